@@ -1,0 +1,83 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+struct System {
+    Phase phase;
+    std::string name;
+    std::function<void()> fn;
+};
+std::vector<System>& Systems()
+{
+    static std::vector<System> s;
+    return s;
+}
+bool g_quit = false;
+
+void RunPhase(Phase p)
+{
+    for (size_t i = 0; i < Systems().size(); ++i)
+        if (Systems()[i].phase == p) Systems()[i].fn();
+}
+} // namespace
+
+void Engine::Boot(const std::function<void()>& bootstrap, int firstScene)
+{
+    g_quit = false;
+    if (bootstrap) bootstrap();
+    SceneManager::LoadScene(firstScene);
+}
+
+void Engine::Frame(float realDelta)
+{
+    Time::Advance(realDelta);
+    SceneManager::ProcessOperations();
+    RunPhase(Phase::Input);
+    Lifecycle::RunStarts();
+    Lifecycle::RunUpdates();
+    Routines::StepFramePass();
+    RunPhase(Phase::AfterRoutines);
+    Lifecycle::RunLateUpdates();
+    RunPhase(Phase::AfterLateUpdate);
+    Lifecycle::ProcessDestroys(false);
+    RunPhase(Phase::Render);
+    Routines::StepEndOfFramePass();
+    RunPhase(Phase::EndOfFrame);
+    Lifecycle::ProcessDestroys(true);
+}
+
+void Engine::AddSystem(Phase phase, const std::string& name, std::function<void()> fn)
+{
+    RemoveSystem(name);
+    Systems().push_back({phase, name, std::move(fn)});
+}
+
+void Engine::RemoveSystem(const std::string& name)
+{
+    auto& s = Systems();
+    s.erase(std::remove_if(s.begin(), s.end(), [&](const System& x) { return x.name == name; }), s.end());
+}
+
+void Engine::Shutdown()
+{
+    Routines::Clear();
+    SceneManager::Clear();
+    Lifecycle::ProcessDestroys(true);
+    Lifecycle::Clear();
+    Time::Reset();
+}
+
+bool Engine::QuitRequested() { return g_quit; }
+void Engine::RequestQuit() { g_quit = true; }
+
+} // namespace engine

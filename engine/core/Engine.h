@@ -1,0 +1,27 @@
+// The frame. One call of Frame() is one whole frame, in this order:
+//   clock → scene loads/activations → input (pointer events) → Start → Update → routines →
+//   tweens and other per-frame systems → LateUpdate → destruction → drawing → end-of-frame routines.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class Phase { Input, AfterRoutines, AfterLateUpdate, Render, EndOfFrame };
+
+class Engine {
+public:
+    // Runs the start-up hook (before the first scene's components wake), then loads `firstScene`.
+    static void Boot(const std::function<void()>& bootstrap, int firstScene);
+    static void Frame(float realDelta);
+    // Adds a per-frame system (input, tweens, animators, drawing…). Systems of one phase run in the
+    // order they were added.
+    static void AddSystem(Phase phase, const std::string& name, std::function<void()> fn);
+    static void RemoveSystem(const std::string& name);
+    // Destroys every scene and object and forgets pending work (tests call this between cases).
+    static void Shutdown();
+    static bool QuitRequested();
+    static void RequestQuit();
+};
+
+} // namespace engine

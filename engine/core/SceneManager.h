@@ -1,0 +1,57 @@
+// Scenes by build index. Each scene is made by a builder function; loading is asynchronous (it
+// finishes at the earliest in the next frame) and a single-mode load may hold its activation back
+// until the caller allows it, so a fade can cover the swap.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+class AsyncOperation {
+public:
+    bool allowSceneActivation = true;
+    bool isDone() const { return _done; }
+    float progress() const { return _progress; }
+
+private:
+    friend class SceneManager;
+    bool _done = false;
+    float _progress = 0.f;
+    int _buildIndex = -1;
+    LoadSceneMode _mode = LoadSceneMode::Single;
+    bool _unload = false;
+    long _requestFrame = 0;
+};
+
+class SceneManager {
+public:
+    static void RegisterScene(int buildIndex, const std::string& name, std::function<void()> builder);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
+    // Immediate load (start-up and tests).
+    static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+
+    static int ActiveSceneBuildIndex();
+    static std::string ActiveSceneName();
+    static bool IsLoaded(int buildIndex);
+    static std::vector<int> LoadedBuildIndices();
+    static int PendingOperations();
+
+    // The handle of the scene new root objects go to (the one being built, else the active one).
+    static int CurrentSceneHandle();
+    static constexpr int DontDestroyOnLoadHandle = 0;
+    // Scene handles in load order, the survivors' scene first.
+    static std::vector<int> SceneHandles();
+    static std::vector<class GameObject*>& Roots(int handle);
+    static void AddRoot(int handle, class GameObject* obj);
+    static void RemoveRoot(int handle, class GameObject* obj);
+
+    static void ProcessOperations(); // once per frame, by the engine loop
+    static void Clear();             // destroys every scene, survivors too
+};
+
+} // namespace engine

@@ -1,0 +1,4 @@
+#pragma once
+namespace Quorvane::Core {
+const char* VersionString();
+}

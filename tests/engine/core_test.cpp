@@ -1,0 +1,363 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/core/Routine.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* g_events = nullptr;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string i = "p") : id(std::move(i)) {}
+    void Log(const char* what) { if (g_events) g_events->push_back(id + ":" + what); }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+};
+
+struct Runner : Component {
+    std::vector<std::string> steps;
+};
+} // namespace
+
+class CoreTest : public EngineTest {
+protected:
+    std::vector<std::string> events;
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        g_events = &events;
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        g_events = nullptr;
+    }
+};
+
+TEST_F(CoreTest, LifecycleOrderAcrossFramesAndDestroy)
+{
+    auto* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Awake", "p:OnEnable"})); // Start waits for the frame
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:LateUpdate"}));
+    events.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:OnDisable", "p:OnEnable"})); // no second Awake/Start
+    events.clear();
+    Ref<Probe> ref(p);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "destruction happens at the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Update", "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(CoreTest, TemplateWakesOnlyAfterBuildAndStartsInCreationOrder)
+{
+    Template t{"T", [&](GameObject& g) {
+                   g.AddComponent<Probe>("first");
+                   EXPECT_TRUE(events.empty()) << "Awake held back while the template is built";
+                   auto* child = GameObject::Create("child", &g);
+                   child->AddComponent<Probe>("second");
+               }};
+    auto* obj = Instantiate(t);
+    EXPECT_EQ(events, (std::vector<std::string>{"first:Awake", "first:OnEnable", "second:Awake", "second:OnEnable"}));
+    events.clear();
+    Frames(1);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "first:Start");
+    EXPECT_EQ(events[1], "second:Start");
+    EXPECT_NE(obj->Find("child"), nullptr);
+}
+
+TEST_F(CoreTest, InactiveObjectWakesWhenFirstActivated)
+{
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Probe>();
+    EXPECT_TRUE(events.empty());
+    go->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+}
+
+TEST_F(CoreTest, DelayedDestroyUsesGameTime)
+{
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    Seconds(0.4f);
+    EXPECT_TRUE(ref);
+    Seconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(CoreTest, DestroyingParentTakesChildrenAndEmptiesRefs)
+{
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent);
+    auto* probe = child->AddComponent<Probe>("c");
+    Ref<GameObject> childRef(child);
+    Ref<Probe> probeRef(probe);
+    DestroyImmediate(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_THROW(probeRef->id, std::logic_error);
+    EXPECT_EQ(events.back(), "c:OnDestroy");
+}
+
+TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked)
+{
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Runner>();
+    a->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Runner>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Runner>(true), nullptr);
+    a->SetActive(true);
+    EXPECT_EQ(FindObjectOfType<Runner>(), a->GetComponent<Runner>());
+}
+
+TEST_F(CoreTest, WorldTransformThroughParents)
+{
+    auto* parent = GameObject::Create("parent");
+    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().localRotation = 90;
+    parent->transform().localScale = {2, 2, 1};
+    auto* child = GameObject::Create("child", parent);
+    child->transform().localPosition = {1, 0, 0};
+    Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 10.f, 1e-4);
+    EXPECT_NEAR(p.y, 2.f, 1e-4);
+    child->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(child->transform().position().x, 0.f, 1e-4);
+    EXPECT_NEAR(child->transform().position().y, 0.f, 1e-4);
+    child->transform().SetParent(nullptr);
+    EXPECT_NEAR(child->transform().localPosition.x, 0.f, 1e-4);
+}
+
+TEST_F(CoreTest, SiblingOrder)
+{
+    auto* parent = GameObject::Create("parent");
+    auto* a = GameObject::Create("a", parent);
+    auto* b = GameObject::Create("b", parent);
+    auto* c = GameObject::Create("c", parent);
+    a->transform().SetAsLastSibling();
+    EXPECT_EQ(parent->transform().children(), (std::vector<GameObject*>{b, c, a}));
+    a->transform().SetSiblingIndex(0);
+    EXPECT_EQ(parent->transform().children(), (std::vector<GameObject*>{a, b, c}));
+    EXPECT_EQ(c->transform().GetSiblingIndex(), 2);
+}
+
+// ---- routines ------------------------------------------------------------------------------------
+
+namespace {
+Routine Steps(Runner* r)
+{
+    r->steps.push_back("first");
+    co_await NextFrame{};
+    r->steps.push_back("second");
+    co_await WaitForSeconds(1.f);
+    r->steps.push_back("after scaled");
+}
+
+Routine RealWait(Runner* r, float s)
+{
+    co_await WaitForSecondsRealtime(s);
+    r->steps.push_back("after real");
+}
+
+Routine ScaledWait(Runner* r, float s)
+{
+    co_await WaitForSeconds(s);
+    r->steps.push_back("after scaled");
+}
+
+Routine Child(Runner* r)
+{
+    r->steps.push_back("child start");
+    co_await WaitForSeconds(0.5f);
+    r->steps.push_back("child end");
+}
+
+Routine Immediate(Runner* r)
+{
+    r->steps.push_back("immediate");
+    co_return;
+}
+
+Routine Parent(Runner* r)
+{
+    r->steps.push_back("parent start");
+    co_await Immediate(r);
+    r->steps.push_back("after immediate");
+    co_await Child(r);
+    r->steps.push_back("parent end");
+}
+
+Routine Forever(Runner* r)
+{
+    for (;;) {
+        r->steps.push_back("tick");
+        co_await NextFrame{};
+    }
+}
+
+Routine Throws(Runner* r)
+{
+    r->steps.push_back("before");
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+}
+} // namespace
+
+TEST_F(CoreTest, RoutineFirstStepRunsAtOnce)
+{
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    r->StartRoutine(Steps(r));
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"first"}));
+    Frames(1);
+    EXPECT_EQ(r->steps.back(), "second");
+    Seconds(0.9f);
+    EXPECT_EQ(r->steps.back(), "second");
+    Seconds(0.2f);
+    EXPECT_EQ(r->steps.back(), "after scaled");
+}
+
+TEST_F(CoreTest, RealWaitsIgnoreTimeScaleZero)
+{
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    Time::SetTimeScale(0.f);
+    r->StartRoutine(RealWait(r, 0.5f));
+    r->StartRoutine(ScaledWait(r, 0.5f));
+    Seconds(1.f);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"after real"}));
+    Time::SetTimeScale(1.f);
+    Seconds(0.6f);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"after real", "after scaled"}));
+}
+
+TEST_F(CoreTest, NestedRoutines)
+{
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    r->StartRoutine(Parent(r));
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"parent start", "immediate", "after immediate", "child start"}));
+    Seconds(0.6f);
+    EXPECT_EQ(r->steps.back(), "parent end");
+    EXPECT_EQ(Routines::RunningCount(r), 0);
+}
+
+TEST_F(CoreTest, WaitUntilAndWhile)
+{
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    bool flag = false;
+    r->StartRoutine([](Runner* rr, bool* f) -> Routine {
+        co_await WaitUntil([f] { return *f; });
+        rr->steps.push_back("until");
+        co_await WaitWhile([f] { return *f; });
+        rr->steps.push_back("while");
+    }(r, &flag));
+    Frames(3);
+    EXPECT_TRUE(r->steps.empty());
+    flag = true;
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"until"}));
+    Frames(2);
+    flag = false;
+    Frames(1);
+    EXPECT_EQ(r->steps.back(), "while");
+}
+
+TEST_F(CoreTest, RoutinesDieWithTheirComponentAndOnStop)
+{
+    auto* go = GameObject::Create("r");
+    auto* r = go->AddComponent<Runner>();
+    auto* other = GameObject::Create("o")->AddComponent<Runner>();
+    r->StartRoutine(Forever(other)); // writes elsewhere, so we can watch it after r is gone
+    Frames(2);
+    size_t ticks = other->steps.size();
+    Destroy(go);
+    Frames(3);
+    EXPECT_EQ(other->steps.size(), ticks + 1) << "one more tick in the destroying frame, then none";
+    other->StartRoutine(Forever(other));
+    other->StopAllRoutines();
+    size_t n = other->steps.size();
+    Frames(2);
+    EXPECT_EQ(other->steps.size(), n);
+}
+
+TEST_F(CoreTest, EndOfFrameAndFailingRoutine)
+{
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    r->StartRoutine([](Runner* rr) -> Routine {
+        co_await WaitForEndOfFrame{};
+        rr->steps.push_back("eof");
+    }(r));
+    r->StartRoutine(Throws(r));
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"before", "eof"}));
+    Frames(1);
+    EXPECT_EQ(engine::Log::ErrorCount(), 1);
+    EXPECT_EQ(Routines::RunningCount(r), 0);
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+TEST_F(CoreTest, AsyncLoadHeldBackUntilAllowedAndSurvivorsStay)
+{
+    int built0 = 0, built1 = 0;
+    SceneManager::RegisterScene(0, "zero", [&] {
+        ++built0;
+        GameObject::Create("in zero")->AddComponent<Probe>("z");
+    });
+    SceneManager::RegisterScene(1, "one", [&] {
+        ++built1;
+        GameObject::Create("in one");
+    });
+    auto* keeper = GameObject::Create("keeper");
+    DontDestroyOnLoad(keeper);
+    SceneManager::LoadScene(0);
+    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 0);
+    Ref<GameObject> inZero(FindObjectByName("in zero"));
+    ASSERT_TRUE(inZero);
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    Frames(5);
+    EXPECT_EQ(built1, 0);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(inZero);
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(built1, 1);
+    EXPECT_FALSE(inZero) << "a replaced scene's objects are gone";
+    EXPECT_TRUE(keeper->IsAlive());
+    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(events.back(), "z:OnDestroy");
+}
+
+TEST_F(CoreTest, AdditiveLoadAndUnload)
+{
+    SceneManager::RegisterScene(0, "zero", [] { GameObject::Create("base"); });
+    SceneManager::RegisterScene(2, "two", [] { GameObject::Create("extra"); });
+    SceneManager::LoadScene(0);
+    SceneManager::LoadSceneAsync(2, LoadSceneMode::Additive);
+    Frames(1);
+    EXPECT_NE(FindObjectByName("extra"), nullptr);
+    EXPECT_NE(FindObjectByName("base"), nullptr);
+    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 0);
+    SceneManager::UnloadSceneAsync(2);
+    Frames(1);
+    EXPECT_EQ(FindObjectByName("extra"), nullptr);
+    EXPECT_NE(FindObjectByName("base"), nullptr);
+}
