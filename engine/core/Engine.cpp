@@ -34,8 +34,9 @@ void RunPhase(Phase p)
 void Engine::Boot(const std::function<void()>& bootstrap, int firstScene)
 {
     g_quit = false;
+    SceneManager::PrepareFirstScene(firstScene);
     if (bootstrap) bootstrap();
-    SceneManager::LoadScene(firstScene);
+    SceneManager::BuildFirstScene();
 }
 
 void Engine::Frame(float realDelta)

@@ -59,6 +59,21 @@ void DestroyScene(int handle)
     v.erase(std::remove_if(v.begin(), v.end(), [&](const LoadedScene& x) { return x.handle == handle; }), v.end());
 }
 
+void RunBuilder(int handle, const SceneInfo& info)
+{
+    auto& s = S();
+    int previousBuilding = s.buildingHandle;
+    s.buildingHandle = handle;
+    Lifecycle::BeginBuild();
+    try {
+        info.builder();
+    } catch (const std::exception& e) {
+        Log::Error("Building scene " + info.name + ": " + e.what());
+    }
+    s.buildingHandle = previousBuilding;
+    Lifecycle::EndBuild();
+}
+
 void BuildScene(int buildIndex, LoadSceneMode mode)
 {
     auto& s = S();
@@ -76,18 +91,32 @@ void BuildScene(int buildIndex, LoadSceneMode mode)
     int handle = s.nextHandle++;
     s.loaded.push_back({handle, buildIndex, {}});
     if (mode == LoadSceneMode::Single || s.activeHandle < 0 || !Find(s.activeHandle)) s.activeHandle = handle;
-    int previousBuilding = s.buildingHandle;
-    s.buildingHandle = handle;
-    Lifecycle::BeginBuild();
-    try {
-        it->second.builder();
-    } catch (const std::exception& e) {
-        Log::Error("Building scene " + it->second.name + ": " + e.what());
-    }
-    s.buildingHandle = previousBuilding;
-    Lifecycle::EndBuild();
+    RunBuilder(handle, it->second);
 }
+int g_firstSceneHandle = -1;
 } // namespace
+
+void SceneManager::PrepareFirstScene(int buildIndex)
+{
+    auto& s = S();
+    int handle = s.nextHandle++;
+    s.loaded.push_back({handle, buildIndex, {}});
+    s.activeHandle = handle;
+    g_firstSceneHandle = handle;
+}
+
+void SceneManager::BuildFirstScene()
+{
+    auto& s = S();
+    LoadedScene* l = Find(g_firstSceneHandle);
+    if (!l) return;
+    auto it = s.registry.find(l->buildIndex);
+    if (it == s.registry.end()) {
+        Log::Error("Scene with build index " + std::to_string(l->buildIndex) + " is not in the build");
+        return;
+    }
+    RunBuilder(g_firstSceneHandle, it->second);
+}
 
 void SceneManager::RegisterScene(int buildIndex, const std::string& name, std::function<void()> builder)
 {

@@ -34,6 +34,9 @@ public:
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     // Immediate load (start-up and tests).
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Start-up: the first scene is active (but empty) while the start-up hook runs, then built.
+    static void PrepareFirstScene(int buildIndex);
+    static void BuildFirstScene();
 
     static int ActiveSceneBuildIndex();
     static std::string ActiveSceneName();

@@ -1,0 +1,60 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+Camera* Camera::main()
+{
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    ForEachObject([&](GameObject& g) {
+        if (tagged) return;
+        if (auto* c = g.GetComponent<Camera>(); c && c->isActiveAndEnabled()) {
+            if (!first) first = c;
+            if (g.tag == "MainCamera") tagged = c;
+        }
+    });
+    return tagged ? tagged : first;
+}
+
+float Camera::aspect() const
+{
+    Vec2 s = Input::ScreenSize();
+    return s.y > 0 ? s.x / s.y : 1.f;
+}
+
+float Camera::PixelsPerUnit() const
+{
+    return Input::ScreenSize().y / (2.f * (orthographicSize != 0 ? orthographicSize : 1.f));
+}
+
+Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const
+{
+    Vec2 size = Input::ScreenSize();
+    float ppu = PixelsPerUnit();
+    Vec2 d{(screen.x - size.x * 0.5f) / ppu, (screen.y - size.y * 0.5f) / ppu};
+    float r = transform().rotation() * PI / 180.f;
+    float c = std::cos(r), s = std::sin(r);
+    Vec3 p = transform().position();
+    return {p.x + d.x * c - d.y * s, p.y + d.x * s + d.y * c};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec2 world) const
+{
+    Vec2 size = Input::ScreenSize();
+    float ppu = PixelsPerUnit();
+    Vec3 p = transform().position();
+    Vec2 d{world.x - p.x, world.y - p.y};
+    float r = -transform().rotation() * PI / 180.f;
+    float c = std::cos(r), s = std::sin(r);
+    Vec2 v{d.x * c - d.y * s, d.x * s + d.y * c};
+    return {size.x * 0.5f + v.x * ppu, size.y * 0.5f + v.y * ppu};
+}
+
+Vec2 Camera::WorldMin() const { return ScreenToWorldPoint({0, 0}); }
+Vec2 Camera::WorldMax() const { return ScreenToWorldPoint(Input::ScreenSize()); }
+
+} // namespace engine

@@ -1,0 +1,66 @@
+// What a frame draws, back to front, in screen pixels (origin bottom-left). Building it is part of
+// the frame budget; handing it to the device is skipped when nobody looks (headless, no screenshot).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class GameObject;
+class Label;
+
+struct ColoredVertex {
+    Vec2 position; // screen pixels, bottom-left origin
+    Color color;
+};
+
+struct DrawItem {
+    enum class Kind { Sprite, Rect, Text, Geometry } kind = Kind::Rect;
+    SpritePtr sprite;
+    Vec2 corners[4]; // bottom-left, top-left, top-right, bottom-right
+    Vec2 uvMin{0, 0}, uvMax{1, 1};
+    Color color = Color::White();
+    // Text
+    const Label* label = nullptr;
+    float fontPixels = 0.f;
+    // Geometry: a range in DrawList::vertices/indices
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+};
+
+struct PickEntry {
+    Vec2 corners[4];
+    GameObject* object;
+    std::weak_ptr<const LifeToken> life;
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;
+    std::vector<ColoredVertex> vertices;
+    std::vector<int> indices;
+    std::vector<PickEntry> picks; // raycast targets, back to front
+    Vec2 screen{1280, 720};
+    Color clear{0.1f, 0.1f, 0.12f, 1.f};
+    void Clear()
+    {
+        items.clear();
+        vertices.clear();
+        indices.clear();
+        picks.clear();
+    }
+};
+
+class RenderSystem {
+public:
+    // Runs the UI layout and builds the frame's draw list and pick list.
+    static void Build();
+    static const DrawList& Current();
+    static int ItemCount();
+    static bool PointInQuad(Vec2 p, const Vec2 q[4]);
+};
+
+} // namespace engine

@@ -1,0 +1,432 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/SdlLibraries.h"
+#include "engine/render/Text.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+RenderDevice* g_active = nullptr;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+SDL_BlendMode ToSdl(BlendMode b)
+{
+    switch (b) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+RenderDevice::RenderDevice()
+    : _textures(std::make_unique<TextureCache>(*this)), _texts(std::make_unique<TextCache>(*this))
+{
+}
+
+RenderDevice::~RenderDevice() { Close(); }
+
+RenderDevice* RenderDevice::Active() { return g_active; }
+
+bool RenderDevice::OpenWindow(const std::string& title, int width, int height, bool resizable)
+{
+    Close();
+    if (width <= 0 || height <= 0) {
+        Log::Error("Window size must be positive");
+        return false;
+    }
+    if (!SdlLibraries::InitVideo()) return false;
+    SdlLibraries::InitImage();
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!_window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    // The frame pacing is the game loop's; a blocking present would hide the real frame cost.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_renderer) {
+        Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    _headless = false;
+    _rendererLife = std::make_shared<int>(0);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _drawBlend = BlendMode::Alpha;
+    _clipOn = false;
+    UpdateSize();
+    g_active = this;
+    return true;
+}
+
+bool RenderDevice::OpenOffscreen(int width, int height)
+{
+    Close();
+    if (width <= 0 || height <= 0) {
+        Log::Error("Off-screen size must be positive");
+        return false;
+    }
+    SdlLibraries::InitImage();
+    if (!CreateOffscreenTarget(width, height)) return false;
+    _headless = true;
+    g_active = this;
+    return true;
+}
+
+bool RenderDevice::CreateOffscreenTarget(int width, int height)
+{
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        Log::Error(std::string("Cannot create the off-screen target: ") + SDL_GetError());
+        if (_surface) SDL_FreeSurface(_surface);
+        _surface = nullptr;
+        return false;
+    }
+    _rendererLife = std::make_shared<int>(0);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _drawBlend = BlendMode::Alpha;
+    _clipOn = false;
+    UpdateSize();
+    return true;
+}
+
+void RenderDevice::DestroyTarget()
+{
+    // Textures first: they belong to the renderer.
+    _textures->Clear();
+    _texts->Clear();
+    _rendererLife.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    _renderer = nullptr;
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = nullptr;
+}
+
+void RenderDevice::Close()
+{
+    DestroyTarget();
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    _width = _height = 0;
+    _headless = false;
+    _pendingSave.clear();
+    if (g_active == this) g_active = nullptr;
+}
+
+void RenderDevice::UpdateSize()
+{
+    int w = 0, h = 0;
+    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) {
+        _width = w;
+        _height = h;
+    }
+}
+
+void RenderDevice::Resize(int width, int height)
+{
+    if (!_renderer) return;
+    if (!_headless) {
+        UpdateSize(); // the window's renderer follows the window by itself
+        return;
+    }
+    if (width <= 0 || height <= 0 || (width == _width && height == _height)) return;
+    DestroyTarget();
+    if (!CreateOffscreenTarget(width, height)) {
+        _width = _height = 0;
+        if (g_active == this) g_active = nullptr;
+    }
+}
+
+Vec2 RenderDevice::PixelsPerWindowUnit() const
+{
+    if (!_window) return {1.f, 1.f};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {1.f, 1.f};
+    return {static_cast<float>(_width) / ww, static_cast<float>(_height) / wh};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void RenderDevice::BeginFrame(Color clear)
+{
+    ++_frame;
+    _drawCalls = 0;
+    if (!DrawingEnabled()) return;
+    ApplyClip(nullptr);
+    SDL_SetRenderDrawColor(_renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+    SDL_RenderClear(_renderer);
+}
+
+void RenderDevice::EndFrame()
+{
+    if (DrawingEnabled()) {
+        if (!_pendingSave.empty()) {
+            SavePNG(_pendingSave);
+            _pendingSave.clear();
+        }
+        if (!_headless) SDL_RenderPresent(_renderer);
+        else SDL_RenderFlush(_renderer);
+    }
+    _textures->EndFrame(_frame);
+    _texts->EndFrame(_frame);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void RenderDevice::ApplyClip(const PixelRect* clip)
+{
+    if (!clip) {
+        if (_clipOn) SDL_RenderSetClipRect(_renderer, nullptr);
+        _clipOn = false;
+        return;
+    }
+    const float x0 = std::floor(clip->X), y0 = std::floor(clip->Y);
+    const PixelRect r(x0, y0, std::ceil(clip->Right()) - x0, std::ceil(clip->Bottom()) - y0);
+    if (_clipOn && r == _clip) return;
+    const SDL_Rect sr{static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.W), static_cast<int>(r.H)};
+    SDL_RenderSetClipRect(_renderer, &sr);
+    _clip = r;
+    _clipOn = true;
+}
+
+void RenderDevice::ApplyBlend(SDL_Renderer* r, BlendMode blend)
+{
+    if (blend == _drawBlend) return;
+    SDL_SetRenderDrawBlendMode(r, ToSdl(blend));
+    _drawBlend = blend;
+}
+
+bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
+{
+    if (!DrawingEnabled() || !texture.Handle() || quad.Tint.a <= 0.f) return false;
+    PixelRect dest = quad.Dest;
+    bool flipX = quad.FlipX, flipY = quad.FlipY;
+    Vec2 pivot = quad.Pivot;
+    if (dest.W < 0.f) {
+        dest.X += dest.W;
+        dest.W = -dest.W;
+        flipX = !flipX;
+        pivot.x = 1.f - pivot.x;
+    }
+    if (dest.H < 0.f) {
+        dest.Y += dest.H;
+        dest.H = -dest.H;
+        flipY = !flipY;
+        pivot.y = 1.f - pivot.y;
+    }
+    if (dest.W <= 0.f || dest.H <= 0.f) return false;
+
+    // Skip what cannot touch the screen (or the clip): a rotated picture stays within the circle
+    // about its pivot through its farthest corner.
+    PixelRect bounds = dest;
+    const Vec2 center{pivot.x * dest.W, pivot.y * dest.H};
+    if (quad.RotationDeg != 0.f) {
+        const float fx = std::fmax(pivot.x, 1.f - pivot.x) * dest.W;
+        const float fy = std::fmax(pivot.y, 1.f - pivot.y) * dest.H;
+        const float r = std::sqrt(fx * fx + fy * fy);
+        bounds = PixelRect(dest.X + center.x - r, dest.Y + center.y - r, 2.f * r, 2.f * r);
+    }
+    const PixelRect screen(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
+    if (!bounds.Overlaps(screen)) return false;
+    if (quad.HasClip && !bounds.Overlaps(quad.Clip)) return false;
+
+    SDL_Texture* t = texture.Handle();
+    SDL_SetTextureColorMod(t, Byte(quad.Tint.r), Byte(quad.Tint.g), Byte(quad.Tint.b));
+    SDL_SetTextureAlphaMod(t, Byte(quad.Tint.a));
+    SDL_SetTextureBlendMode(t, ToSdl(quad.Blend));
+    ApplyClip(quad.HasClip ? &quad.Clip : nullptr);
+
+    SDL_Rect src;
+    const SDL_Rect* srcPtr = nullptr;
+    if (quad.HasSource) {
+        const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+        const int x0 = static_cast<int>(std::lround(Clamp01(quad.Source.X) * tw));
+        const int y0 = static_cast<int>(std::lround(Clamp01(quad.Source.Y) * th));
+        const int x1 = static_cast<int>(std::lround(Clamp01(quad.Source.Right()) * tw));
+        const int y1 = static_cast<int>(std::lround(Clamp01(quad.Source.Bottom()) * th));
+        if (x1 <= x0 || y1 <= y0) return false;
+        src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        srcPtr = &src;
+    }
+    const SDL_FRect dst{dest.X, dest.Y, dest.W, dest.H};
+    int flip = SDL_FLIP_NONE;
+    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip |= SDL_FLIP_VERTICAL;
+    int rc;
+    if (quad.RotationDeg == 0.f && flip == SDL_FLIP_NONE) {
+        rc = SDL_RenderCopyF(_renderer, t, srcPtr, &dst);
+    } else {
+        const SDL_FPoint c{center.x, center.y};
+        rc = SDL_RenderCopyExF(_renderer, t, srcPtr, &dst, quad.RotationDeg, &c, static_cast<SDL_RendererFlip>(flip));
+    }
+    if (rc != 0) return false;
+    ++_drawCalls;
+    return true;
+}
+
+bool RenderDevice::DrawSprite(const Sprite& sprite, DrawQuad quad)
+{
+    if (!DrawingEnabled()) return false;
+    const Texture* tex = _textures->Get(sprite, std::fabs(quad.Dest.W), std::fabs(quad.Dest.H));
+    if (!tex) return false;
+    if (sprite.HasRegion()) {
+        // The quad's own source (a crop) is relative to the sprite's region.
+        const PixelRect region = sprite.RegionUV();
+        const PixelRect inner = quad.HasSource ? quad.Source : PixelRect(0.f, 0.f, 1.f, 1.f);
+        quad.Source = PixelRect(region.X + inner.X * region.W, region.Y + inner.Y * region.H, inner.W * region.W,
+                                inner.H * region.H);
+        quad.HasSource = true;
+    }
+    return DrawTexture(*tex, quad);
+}
+
+bool RenderDevice::DrawTextureCorners(const Texture& texture, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
+                                      Color tint, const PixelRect* clip, BlendMode blend)
+{
+    if (!DrawingEnabled() || !texture.Handle() || tint.a <= 0.f) return false;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::fmin(x0, corners[i].x), x1 = std::fmax(x1, corners[i].x);
+        y0 = std::fmin(y0, corners[i].y), y1 = std::fmax(y1, corners[i].y);
+    }
+    const PixelRect bounds(x0, y0, x1 - x0, y1 - y0);
+    const PixelRect screen(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
+    if (!bounds.Overlaps(screen) || (clip && !bounds.Overlaps(*clip))) return false;
+    const Vec2 uv[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{corners[i], tint, uv[i]};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    return DrawGeometry(v, 4, kIndices, 6, &texture, clip, blend);
+}
+
+bool RenderDevice::DrawSpriteCorners(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color tint,
+                                     const PixelRect* clip, BlendMode blend)
+{
+    if (!DrawingEnabled() || tint.a <= 0.f) return false;
+    const float w = (corners[1] - corners[0]).Length(), h = (corners[3] - corners[0]).Length();
+    const Texture* tex = _textures->Get(sprite, w, h);
+    if (!tex) return false;
+    if (sprite.HasRegion()) {
+        const PixelRect r = sprite.RegionUV();
+        uvMin = {r.X + uvMin.x * r.W, r.Y + uvMin.y * r.H};
+        uvMax = {r.X + uvMax.x * r.W, r.Y + uvMax.y * r.H};
+    }
+    return DrawTextureCorners(*tex, corners, uvMin, uvMax, tint, clip, blend);
+}
+
+bool RenderDevice::DrawRect(const PixelRect& rect, bool filled, Color color, const PixelRect* clip)
+{
+    if (!DrawingEnabled() || color.a <= 0.f || rect.W <= 0.f || rect.H <= 0.f) return false;
+    const PixelRect screen(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
+    if (!rect.Overlaps(screen) || (clip && !rect.Overlaps(*clip))) return false;
+    ApplyClip(clip);
+    ApplyBlend(_renderer, BlendMode::Alpha);
+    SDL_SetRenderDrawColor(_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    const SDL_FRect r{rect.X, rect.Y, rect.W, rect.H};
+    const int rc = filled ? SDL_RenderFillRectF(_renderer, &r) : SDL_RenderDrawRectF(_renderer, &r);
+    if (rc != 0) return false;
+    ++_drawCalls;
+    return true;
+}
+
+bool RenderDevice::DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                                const Texture* texture, const PixelRect* clip, BlendMode blend)
+{
+    if (!DrawingEnabled() || !vertices || vertexCount < 3 || !indices || indexCount < 3) return false;
+    if (indexCount % 3 != 0) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    if (_sdlVertices.size() < static_cast<size_t>(vertexCount)) _sdlVertices.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex& s = _sdlVertices[static_cast<size_t>(i)];
+        s.position = SDL_FPoint{v.Position.x, v.Position.y};
+        s.color = SDL_Color{Byte(v.Col.r), Byte(v.Col.g), Byte(v.Col.b), Byte(v.Col.a)};
+        s.tex_coord = SDL_FPoint{v.UV.x, v.UV.y};
+    }
+    ApplyClip(clip);
+    SDL_Texture* t = texture ? texture->Handle() : nullptr;
+    if (t) {
+        // A previous DrawTexture may have left a tint on it; here the vertices carry the colour.
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, ToSdl(blend));
+    } else {
+        ApplyBlend(_renderer, blend);
+    }
+    if (SDL_RenderGeometry(_renderer, t, _sdlVertices.data(), vertexCount, indices, indexCount) != 0) return false;
+    ++_drawCalls;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read-back
+
+bool RenderDevice::SavePNG(const std::string& path)
+{
+    _lastSaveOk = false;
+    if (!_renderer || _width <= 0 || _height <= 0) {
+        Log::Error("Cannot save " + path + ": nothing is open to draw on");
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        SdlLibraries::InitImage();
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) Log::Error("Cannot save " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    _lastSaveOk = ok;
+    return ok;
+}
+
+void RenderDevice::RequestSavePNG(const std::string& path)
+{
+    if (_headless) SavePNG(path);
+    else _pendingSave = path;
+}
+
+Color RenderDevice::ReadPixel(int x, int y)
+{
+    if (!_renderer || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+    const SDL_Rect r{x, y, 1, 1};
+    Uint32 p = 0;
+    if (SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4) != 0) return Color::Clear();
+    return Color(((p >> 16) & 0xFF) / 255.f, ((p >> 8) & 0xFF) / 255.f, (p & 0xFF) / 255.f, (p >> 24) / 255.f);
+}
+
+TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface)
+{
+    if (!_renderer || !surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return std::make_unique<Texture>(t, w, h, std::weak_ptr<void>(_rendererLife));
+}
+
+} // namespace engine

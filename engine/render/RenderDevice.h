@@ -1,0 +1,139 @@
+// The drawing back end: one SDL renderer, either on a window or on an off-screen software surface
+// (headless: no video subsystem, no display needed). Everything is drawn in screen pixels.
+//
+// Index: opening and closing · frame (BeginFrame / EndFrame) · drawing (DrawTexture, DrawSprite,
+//        DrawRect, DrawGeometry) · read-back (SavePNG) · caches (Textures, Texts) · counters.
+//
+// What a caller must know:
+// - With drawing disabled (a headless run that takes no screenshot) every draw call returns at once
+//   and the caches hand out no textures, so such frames cost nothing; layout still works.
+// - Pointers from Textures()/Texts() stay valid until the end of the frame that handed them out.
+// - In window mode the back buffer is gone after EndFrame: SavePNG reads what has been drawn so far,
+//   so call it before EndFrame, or use RequestSavePNG to have EndFrame save just before presenting.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace engine {
+
+class TextureCache;
+class TextCache;
+
+class RenderDevice {
+public:
+    RenderDevice();
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // --- opening and closing ---
+    // A window with an accelerated renderer (vsync off), falling back to the software renderer.
+    bool OpenWindow(const std::string& title, int width, int height, bool resizable);
+    // An off-screen target of the given size; needs neither a display nor SDL's video subsystem.
+    bool OpenOffscreen(int width, int height);
+    void Close();
+    bool IsOpen() const { return _renderer != nullptr; }
+    bool IsHeadless() const { return _headless; }
+    SDL_Window* Window() const { return _window; }
+    SDL_Renderer* Renderer() const { return _renderer; }
+    // The device opened last (and still open); what components draw with.
+    static RenderDevice* Active();
+
+    // Size of the drawing target in real pixels.
+    Vec2 ScreenSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Window mode: call on a window size change. Off-screen: makes a new target of that size (the
+    // caches are emptied, their textures belonged to the old one).
+    void Resize(int width, int height);
+    // Real pixels per window coordinate (pointer events come in window coordinates); 1 off-screen.
+    Vec2 PixelsPerWindowUnit() const;
+
+    void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
+    bool DrawingEnabled() const { return _drawing && _renderer != nullptr; }
+
+    // --- frame ---
+    void BeginFrame(Color clear);
+    void EndFrame(); // presents in window mode; lets the caches drop what went unused
+    long FrameNumber() const { return _frame; }
+
+    // --- drawing (all return whether anything was sent to the renderer) ---
+    bool DrawTexture(const Texture& texture, const DrawQuad& quad);
+    // Rasterises (or reuses) the sprite at the size it is drawn and draws its region.
+    bool DrawSprite(const Sprite& sprite, DrawQuad quad);
+    // A picture on any four corners (a skewed or mirrored quad): the picture's top-left, top-right,
+    // bottom-right and bottom-left in screen pixels, mapped to uvMin..uvMax (min > max mirrors).
+    bool DrawTextureCorners(const Texture& texture, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color tint,
+                            const PixelRect* clip = nullptr, BlendMode blend = BlendMode::Alpha);
+    // The same for a sprite; it is rasterised at the size of the quad's edges.
+    bool DrawSpriteCorners(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color tint,
+                           const PixelRect* clip = nullptr, BlendMode blend = BlendMode::Alpha);
+    bool DrawRect(const PixelRect& rect, bool filled, Color color, const PixelRect* clip = nullptr);
+    // Triangles: every three indices make one. Without a texture the vertex colours are drawn.
+    bool DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                      const Texture* texture = nullptr, const PixelRect* clip = nullptr,
+                      BlendMode blend = BlendMode::Alpha);
+    bool DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                      const Texture* texture = nullptr, const PixelRect* clip = nullptr,
+                      BlendMode blend = BlendMode::Alpha)
+    {
+        return DrawGeometry(vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                            static_cast<int>(indices.size()), texture, clip, blend);
+    }
+
+    // --- read-back ---
+    // Writes what the target holds (off-screen: the last frame) as a PNG.
+    bool SavePNG(const std::string& path);
+    // Window mode: saved by the next EndFrame just before presenting. Off-screen: saved at once.
+    void RequestSavePNG(const std::string& path);
+    bool LastSaveSucceeded() const { return _lastSaveOk; }
+    // RGBA of one pixel of the target (for checks); transparent black outside or when closed.
+    Color ReadPixel(int x, int y);
+
+    // --- textures and caches ---
+    // A texture made from a surface (the surface stays the caller's); nullptr when closed.
+    TexturePtr CreateTexture(SDL_Surface* surface);
+    TextureCache& Textures() { return *_textures; }
+    TextCache& Texts() { return *_texts; }
+
+    // --- counters ---
+    int DrawCallCount() const { return _drawCalls; } // of the frame being drawn, or the last one
+
+private:
+    void ApplyClip(const PixelRect* clip);
+    void ApplyBlend(SDL_Renderer* r, BlendMode blend);
+    bool CreateOffscreenTarget(int width, int height);
+    void DestroyTarget();
+    void UpdateSize();
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    std::shared_ptr<int> _rendererLife; // textures check it before freeing themselves
+    bool _headless = false;
+    bool _drawing = true;
+    int _width = 0, _height = 0;
+    long _frame = 0;
+    int _drawCalls = 0;
+    bool _clipOn = false;
+    PixelRect _clip;
+    BlendMode _drawBlend = BlendMode::Alpha;
+    std::string _pendingSave;
+    bool _lastSaveOk = false;
+    std::vector<SDL_Vertex> _sdlVertices; // reused, so geometry costs no allocation once warm
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<TextCache> _texts;
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+
+Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<void> owner)
+    : _handle(handle), _width(width), _height(height), _owner(std::move(owner))
+{
+}
+
+Texture::~Texture()
+{
+    // Destroying the renderer already freed every texture it made; touching it again would be a
+    // use after free.
+    if (_handle && !_owner.expired()) SDL_DestroyTexture(_handle);
+}
+
+} // namespace engine

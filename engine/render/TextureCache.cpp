@@ -1,0 +1,294 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// TextureCache
+
+TextureCache::TextureCache(RenderDevice& device) : _device(device) {}
+TextureCache::~TextureCache() { Clear(); }
+
+int TextureCache::Bucket(float pixels)
+{
+    if (!(pixels > 0.f)) return 0;
+    const int px = static_cast<int>(std::ceil(pixels - 1e-3f));
+    auto roundUp = [](int v, int step) { return (v + step - 1) / step * step; };
+    int b;
+    if (px <= 64) {
+        b = roundUp(px < 1 ? 1 : px, 8);
+    } else if (px <= 256) {
+        b = roundUp(px, 32);
+    } else {
+        b = 256;
+        while (b < px && b < MaxTextureSide) b = roundUp(static_cast<int>(std::ceil(b * 1.25f)), 32);
+    }
+    return b > MaxTextureSide ? MaxTextureSide : b;
+}
+
+int TextureCache::PathId(const std::string& path)
+{
+    auto it = _pathIds.find(path);
+    if (it != _pathIds.end()) return it->second;
+    const int id = static_cast<int>(_paths.size());
+    _paths.push_back(path);
+    _failed.push_back(false);
+    _pathIds.emplace(path, id);
+    return id;
+}
+
+const Texture* TextureCache::Get(const Sprite& sprite, float drawW, float drawH)
+{
+    if (!sprite.HasRegion()) return GetPicture(sprite.Path, sprite.SizePixels, drawW, drawH);
+    // A sheet frame: the whole sheet is rasterised at the scale the frame is drawn at.
+    const float sx = sprite.Region.W > 0.f ? drawW / sprite.Region.W : 0.f;
+    const float sy = sprite.Region.H > 0.f ? drawH / sprite.Region.H : 0.f;
+    return GetPicture(sprite.Path, sprite.PictureSize, sprite.PictureSize.x * sx, sprite.PictureSize.y * sy);
+}
+
+const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH)
+{
+    if (!_device.DrawingEnabled() || path.empty()) return nullptr;
+    if (!(naturalSize.x > 0.f) || !(naturalSize.y > 0.f)) return nullptr;
+    const float scale = std::fmax(std::fabs(drawW) / naturalSize.x, std::fabs(drawH) / naturalSize.y);
+    const float longest = std::fmax(naturalSize.x, naturalSize.y);
+    const int bucket = Bucket(longest * scale);
+    if (bucket <= 0) return nullptr;
+
+    const int id = PathId(path);
+    if (_failed[static_cast<size_t>(id)]) return nullptr;
+    const std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
+    const long frame = _device.FrameNumber();
+    auto found = _entries.find(key);
+    if (found != _entries.end()) {
+        auto it = found->second;
+        it->LastFrame = frame;
+        if (it != _lru.begin()) _lru.splice(_lru.begin(), _lru, it);
+        return it->Tex.get();
+    }
+
+    std::string data;
+    if (!Assets::ReadText(path, data)) {
+        _failed[static_cast<size_t>(id)] = true;
+        Log::Error("Cannot read picture " + path);
+        return nullptr;
+    }
+    const float rasterScale = static_cast<float>(bucket) / longest;
+    const int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * rasterScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * rasterScale)));
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+#else
+    // Older SDL2_image (some browser ports) can only rasterise at the natural size.
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 0, "SVG") : nullptr;
+    (void)w, (void)h;
+#endif
+    if (rw) SDL_RWclose(rw);
+    TexturePtr tex = surface ? _device.CreateTexture(surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) {
+        _failed[static_cast<size_t>(id)] = true;
+        Log::Error("Cannot rasterise picture " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    ++_rasters;
+    _bytes += tex->Bytes();
+    _lru.push_front(Entry{key, std::move(tex), frame});
+    _entries.emplace(key, _lru.begin());
+    Evict(frame);
+    return _lru.front().Tex.get();
+}
+
+void TextureCache::Evict(long keepFrame)
+{
+    while (_bytes > _budget && !_lru.empty() && _lru.back().LastFrame < keepFrame) {
+        Entry& e = _lru.back();
+        _bytes -= e.Tex->Bytes();
+        _entries.erase(e.Key);
+        _lru.pop_back();
+    }
+}
+
+void TextureCache::EndFrame(long frame) { Evict(frame); }
+
+void TextureCache::Clear()
+{
+    _entries.clear();
+    _lru.clear();
+    _bytes = 0;
+    // A picture that failed may have been fixed (or the device was reopened): try again.
+    for (size_t i = 0; i < _failed.size(); ++i) _failed[i] = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sprites
+
+namespace {
+
+std::unordered_map<std::string, SpritePtr>& SpriteTable()
+{
+    static std::unordered_map<std::string, SpritePtr> table;
+    return table;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A length such as "120", "120px", "90pt", "3cm"; false for percentages and unknown units.
+bool ParseLength(const std::string& text, float& out)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin) return false;
+    std::string unit(end);
+    while (!unit.empty() && IsSpace(unit.back())) unit.pop_back();
+    size_t lead = 0;
+    while (lead < unit.size() && IsSpace(unit[lead])) ++lead;
+    unit.erase(0, lead);
+    double k;
+    if (unit.empty() || unit == "px") k = 1.0;
+    else if (unit == "pt") k = 96.0 / 72.0;
+    else if (unit == "pc") k = 16.0;
+    else if (unit == "mm") k = 96.0 / 25.4;
+    else if (unit == "cm") k = 96.0 / 2.54;
+    else if (unit == "in") k = 96.0;
+    else return false;
+    out = static_cast<float>(v * k);
+    return std::isfinite(out) && out > 0.f;
+}
+
+bool ParseViewBox(const std::string& text, float& w, float& h)
+{
+    float v[4];
+    const char* p = text.c_str();
+    for (float& x : v) {
+        while (*p && (IsSpace(*p) || *p == ',')) ++p;
+        char* end = nullptr;
+        x = std::strtof(p, &end);
+        if (end == p) return false;
+        p = end;
+    }
+    if (!(v[2] > 0.f) || !(v[3] > 0.f) || !std::isfinite(v[2]) || !std::isfinite(v[3])) return false;
+    w = v[2];
+    h = v[3];
+    return true;
+}
+
+} // namespace
+
+bool Sprites::ReadSvgSize(const std::string& svg, Vec2& size)
+{
+    const size_t n = svg.size();
+    size_t i = 0;
+    // Skip the prolog (declaration, comments, doctype) up to the first element.
+    while (i < n) {
+        i = svg.find('<', i);
+        if (i == std::string::npos) return false;
+        if (svg.compare(i, 4, "<!--") == 0) {
+            const size_t e = svg.find("-->", i + 4);
+            if (e == std::string::npos) return false;
+            i = e + 3;
+        } else if (svg.compare(i, 2, "<?") == 0) {
+            const size_t e = svg.find("?>", i + 2);
+            if (e == std::string::npos) return false;
+            i = e + 2;
+        } else if (svg.compare(i, 2, "<!") == 0) {
+            int depth = 0;
+            size_t j = i + 2;
+            for (; j < n; ++j) {
+                if (svg[j] == '[') ++depth;
+                else if (svg[j] == ']') --depth;
+                else if (svg[j] == '>' && depth <= 0) break;
+            }
+            if (j >= n) return false;
+            i = j + 1;
+        } else {
+            break;
+        }
+    }
+    if (i >= n) return false;
+    size_t j = i + 1;
+    while (j < n && !IsSpace(svg[j]) && svg[j] != '>' && svg[j] != '/') ++j;
+    std::string name = svg.substr(i + 1, j - i - 1);
+    const size_t colon = name.find(':');
+    if (colon != std::string::npos) name.erase(0, colon + 1);
+    if (name != "svg") return false;
+
+    std::string width, height, viewBox;
+    bool hasW = false, hasH = false, hasVB = false;
+    while (j < n) {
+        while (j < n && IsSpace(svg[j])) ++j;
+        if (j >= n || svg[j] == '>' || svg[j] == '/') break;
+        const size_t a = j;
+        while (j < n && !IsSpace(svg[j]) && svg[j] != '=' && svg[j] != '>') ++j;
+        const std::string attr = svg.substr(a, j - a);
+        while (j < n && IsSpace(svg[j])) ++j;
+        if (j >= n || svg[j] != '=') continue; // an attribute without a value
+        ++j;
+        while (j < n && IsSpace(svg[j])) ++j;
+        if (j >= n || (svg[j] != '"' && svg[j] != '\'')) return false;
+        const char quote = svg[j++];
+        const size_t e = svg.find(quote, j);
+        if (e == std::string::npos) return false;
+        const std::string value = svg.substr(j, e - j);
+        j = e + 1;
+        if (attr == "width") width = value, hasW = true;
+        else if (attr == "height") height = value, hasH = true;
+        else if (attr == "viewBox") viewBox = value, hasVB = true;
+    }
+
+    float w = 0.f, h = 0.f, vw = 0.f, vh = 0.f;
+    const bool okW = hasW && ParseLength(width, w);
+    const bool okH = hasH && ParseLength(height, h);
+    const bool okVB = hasVB && ParseViewBox(viewBox, vw, vh);
+    if (okW && okH) {
+        size = {w, h};
+    } else if (okVB) {
+        // One given side keeps the view box's proportions, as a browser would.
+        if (okW) size = {w, w * vh / vw};
+        else if (okH) size = {h * vw / vh, h};
+        else size = {vw, vh};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+SpritePtr Sprites::Load(const std::string& path)
+{
+    auto& table = SpriteTable();
+    auto it = table.find(path);
+    if (it != table.end()) return it->second;
+    std::string text;
+    if (!Assets::ReadText(path, text)) {
+        Log::Error("Missing picture " + path);
+        return nullptr;
+    }
+    Vec2 size;
+    if (!ReadSvgSize(text, size)) {
+        Log::Error("Picture " + path + " has no readable size (svg width/height or viewBox)");
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Path = path;
+    sprite->SizePixels = size;
+    sprite->PictureSize = size;
+    SpritePtr result = sprite;
+    table.emplace(path, result);
+    return result;
+}
+
+void Sprites::Clear() { SpriteTable().clear(); }
+
+} // namespace engine

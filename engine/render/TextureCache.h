@@ -1,0 +1,77 @@
+// SVG pictures become textures at the size they are drawn. Sizes are bucketed (see Bucket) so a
+// sprite that is tweening in scale reuses one texture instead of being rasterised every frame;
+// textures are kept by (picture, bucket) and the least recently used go once the budget is passed.
+// Sprites::Load reads a picture's natural size and keeps one Sprite per path.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderDevice;
+
+class TextureCache {
+public:
+    explicit TextureCache(RenderDevice& device);
+    ~TextureCache();
+
+    // The texture for a sprite drawn at drawW × drawH screen pixels (of its region, if it has
+    // one); nullptr while drawing is disabled, or when the picture cannot be read (logged once).
+    const Texture* Get(const Sprite& sprite, float drawW, float drawH);
+    // The same for a picture by path and natural size.
+    const Texture* GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH);
+
+    // The raster size used for a longest side of `pixels`: a multiple of 8 up to 64, of 32 up to
+    // 256, then steps of 1.25× (rounded up to 32); at most MaxTextureSide.
+    static int Bucket(float pixels);
+    static constexpr int MaxTextureSide = 4096;
+
+    void SetBudgetBytes(size_t bytes) { _budget = bytes; }
+    size_t BudgetBytes() const { return _budget; }
+    size_t BytesUsed() const { return _bytes; }
+    int Count() const { return static_cast<int>(_entries.size()); }
+    long RasterCount() const { return _rasters; } // pictures rasterised so far
+    void Clear();
+    // Called by the device at the end of a frame: evicts the oldest beyond the budget, never
+    // anything handed out during this frame.
+    void EndFrame(long frame);
+
+private:
+    struct Entry {
+        std::uint64_t Key;
+        TexturePtr Tex;
+        long LastFrame;
+    };
+    int PathId(const std::string& path);
+    void Evict(long keepFrame);
+
+    RenderDevice& _device;
+    size_t _budget = 64u * 1024u * 1024u;
+    size_t _bytes = 0;
+    long _rasters = 0;
+    std::unordered_map<std::string, int> _pathIds;
+    std::vector<std::string> _paths;
+    std::vector<bool> _failed; // by path id: could not be read, do not retry every frame
+    std::list<Entry> _lru;     // most recently used first
+    std::unordered_map<std::uint64_t, std::list<Entry>::iterator> _entries;
+};
+
+class Sprites {
+public:
+    // The sprite of an SVG asset, with its natural size read from the file; one per path.
+    // nullptr (and an error naming the file) when the file is missing or has no readable size.
+    static SpritePtr Load(const std::string& path);
+    static void Clear();
+    // Natural size of an SVG document: the root tag's width/height, else its viewBox.
+    static bool ReadSvgSize(const std::string& svgText, Vec2& size);
+};
+
+} // namespace engine

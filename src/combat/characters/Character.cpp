@@ -1,0 +1,351 @@
+#include "combat/characters/Character.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "combat/characters/TargetingSystem.h"
+#include "combat_ui/CameraEffects.h"
+#include "combat_ui/DisperseFXAmongRenderers.h"
+#include "combat_ui/GuardUI.h"
+#include "combat_ui/HealthUI.h"
+#include "combat_ui/StatusUI.h"
+#include "combat_ui/animation/CharacterAnimator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
+
+namespace Quorvane::Combat::CharacterSystem {
+
+using Animation::AnimationTriggers;
+using Audio::SoundEffects;
+using Status::AStatus;
+using UI::ParticleType;
+
+std::vector<std::pair<Character::EffectType, std::unique_ptr<AStatus>>> Character::MakeStatusMap()
+{
+    std::vector<std::pair<EffectType, std::unique_ptr<AStatus>>> map;
+    map.reserve(10);
+    return map;
+}
+
+void Character::Start()
+{
+    _currentHealth = _maximumHealth;
+    if (auto* bar = _healthBar.Get()) bar->SetMaxValue(_maximumHealth);
+}
+
+// ---- rules -------------------------------------------------------------------------------------
+
+void Character::TakeDamage(int hp, EffectType effectType)
+{
+    PlaySoundEffect(SoundEffects::PlayerHurt, SoundEffects::EnemyHurt);
+    if (effectType == EffectType::Recoil) {
+        // Recoil goes straight to health.
+    } else if (effectType == EffectType::Burn) {
+        PlaySoundEffect(SoundEffects::Burn);
+        PlayFX(ParticleType::Burn);
+        PlayAnimation(AnimationTriggers::Hurt);
+    } else {
+        if (!_isPlayer) {
+            PlayFX(hp != 0 ? ParticleType::EnemyHit : ParticleType::Guard);
+            PlaySoundEffect(SoundEffects::EnemyHurt);
+        }
+        if (_currentDefense < hp) {
+            WearDownBlock(hp);
+            if (auto* camera = engine::Camera::main())
+                if (auto* effects = camera->GetComponent<CameraEffects>()) effects->ScreenShake(hp);
+            hp -= _currentDefense;
+            _currentDefense = 0;
+        } else {
+            _currentDefense -= hp;
+            WearDownBlock(hp);
+            hp = 0;
+        }
+    }
+    if (auto* guard = _guardUI.Get()) guard->UpdateDefense(_currentDefense);
+    // A blow made negative (a summon drawback on a small attack) ends in guard above, never here;
+    // the upper bound only keeps health within the bar.
+    _currentHealth = std::clamp(_currentHealth - hp, 0, std::max(0, _maximumHealth));
+    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
+}
+
+void Character::WearDownBlock(int hp)
+{
+    AStatus* block = FindStatus(EffectType::Block);
+    if (!block) return;
+    if (block->Sub(hp)) {
+        SetStatus(EffectType::Block, block->Amount());
+    } else {
+        SetStatus(EffectType::Block, 0);
+        RemoveStatus(EffectType::Block);
+    }
+}
+
+void Character::Heal(int hp)
+{
+    PlayFX(ParticleType::Heal);
+    PlaySoundEffect(SoundEffects::Heal);
+    PlayAnimation(AnimationTriggers::Heal);
+    // A summon drawback can make a heal negative; it then costs health, down to 0 at most.
+    _currentHealth = std::max(0, std::min(_maximumHealth, _currentHealth + hp));
+    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
+}
+
+void Character::IncreaseGuard(int block)
+{
+    _currentDefense += block;
+    PlayFX(ParticleType::Guard);
+    if (auto* guard = _guardUI.Get()) guard->UpdateDefense(_currentDefense);
+}
+
+void Character::ResetGuard()
+{
+    _currentDefense = 0;
+    if (auto* guard = _guardUI.Get()) guard->UpdateDefense(0);
+}
+
+void Character::Rinse(int n)
+{
+    PlayFX(ParticleType::Rinse);
+    PlaySoundEffect(SoundEffects::Rinse);
+    std::vector<EffectType> toRemove;
+    for (auto& [type, status] : _statusMap) {
+        if (!status->Rinse(n)) toRemove.push_back(type);
+        SetStatus(type, status->Amount());
+    }
+    for (EffectType type : toRemove) RemoveStatus(type);
+}
+
+Character::CardScriptable& Character::ProcessStatuses(CardScriptable& card, bool isOutgoing)
+{
+    Status::StatusRemovalSet toRemove;
+    for (auto& [type, status] : _statusMap) {
+        if (isOutgoing)
+            status->ProcessOutgoing(card, toRemove);
+        else
+            status->ProcessIncoming(card, toRemove);
+        SetStatus(type, status->Amount());
+    }
+    for (EffectType type : toRemove) {
+        SetStatus(type, 0);
+        RemoveStatus(type);
+    }
+    return card;
+}
+
+void Character::ApplyStatus(EffectType status, int amount)
+{
+    AStatus* entry = FindStatus(status);
+    if (!entry) {
+        _statusMap.emplace_back(status, AStatus::StatusBuilder(status));
+        entry = _statusMap.back().second.get();
+    }
+    PlayApplyStatus(status);
+    entry->Add(amount);
+    SetStatus(status, entry->Amount());
+    // A status of 0 or less would be invisible (its badge hides) and yet still act until its next
+    // tick, e.g. a weak of 0 would still cut attacks to 0.8; so it goes at once.
+    if (entry->Amount() <= 0) RemoveStatus(status);
+}
+
+void Character::TickUpkeep() { TickStatuses(true); }
+
+void Character::TickEndStep() { TickStatuses(false); }
+
+void Character::TickStatuses(bool upkeep)
+{
+    // Ticks do not change the table (a burn ignores guard, so it never wears down a block), but the
+    // walk goes by kind so it stays sound if one ever does.
+    std::vector<EffectType> order = StatusTypes();
+    std::vector<EffectType> toRemove;
+    for (EffectType type : order) {
+        AStatus* status = FindStatus(type);
+        if (!status) continue;
+        const bool keep = upkeep ? status->TickUpkeep(*this) : status->TickEndStep(*this);
+        if (!keep) toRemove.push_back(type);
+        if (type != EffectType::DelayedHeal) SetStatus(type, status->Amount());
+    }
+    for (EffectType type : toRemove) RemoveStatus(type);
+}
+
+void Character::SetMaximumHealth(int hp)
+{
+    _maximumHealth = hp;
+    _currentHealth = hp;
+    if (auto* bar = _healthBar.Get()) bar->SetMaxValue(hp);
+}
+
+void Character::SetStatus(EffectType s, int n)
+{
+    if (auto* ui = _statusUI.Get()) ui->SetStatus(s, n);
+}
+
+namespace {
+bool IsDefenceKind(Quorvane::Deck::Card::EffectType t)
+{
+    using E = Quorvane::Deck::Card::EffectType;
+    return t == E::DelayedHeal || t == E::Block || t == E::Heal || t == E::Rinse;
+}
+bool IsStatusKind(Quorvane::Deck::Card::EffectType t)
+{
+    using E = Quorvane::Deck::Card::EffectType;
+    return t == E::Burn || t == E::Paralysis || t == E::Spikes || t == E::Weak || t == E::Vulnerable;
+}
+} // namespace
+
+int Character::ProcessAttackSummon(EffectType type, int amount) const
+{
+    if (_summonType != EffectType::Summon_Attack) return amount;
+    if (type == EffectType::Attack) return amount + _summonBenefit;
+    if (IsDefenceKind(type)) return amount + _summonDrawback;
+    return amount;
+}
+
+int Character::ProcessDefenseSummon(EffectType type, int amount) const
+{
+    if (_summonType != EffectType::Summon_Defense) return amount;
+    if (IsDefenceKind(type)) return amount + _summonBenefit;
+    if (IsStatusKind(type)) return amount + _summonDrawback;
+    return amount;
+}
+
+int Character::ProcessStatusSummon(EffectType type, int amount) const
+{
+    if (_summonType != EffectType::Summon_Status) return amount;
+    if (IsStatusKind(type)) return amount + _summonBenefit;
+    if (type == EffectType::Attack) return amount + _summonDrawback;
+    return amount;
+}
+
+bool Character::IsAnimating() const
+{
+    auto* fx = _particleManager.Get();
+    return fx && fx->IsParticleFX();
+}
+
+void Character::isParalyzed(bool value)
+{
+    _isParalyzed = value;
+    if (value) {
+        PlaySoundEffect(SoundEffects::Paralysis);
+        PlayFX(ParticleType::Paralyze);
+    }
+}
+
+// ---- presentation hooks ------------------------------------------------------------------------
+
+void Character::PlayAnimation(AnimationTriggers trigger)
+{
+    if (auto* animator = _characterAnimationManager.Get()) animator->PlayAnimation(trigger);
+}
+
+void Character::PlayAnimation(AnimationTriggers playerTrigger, AnimationTriggers enemyTrigger)
+{
+    PlayAnimation(_isPlayer ? playerTrigger : enemyTrigger);
+}
+
+void Character::PlaySoundEffect(SoundEffects sound)
+{
+    if (auto* audio = Audio::AudioManager::Instance.Get()) audio->PlaySoundEffect(sound);
+}
+
+void Character::PlaySoundEffect(SoundEffects playerSound, SoundEffects enemySound)
+{
+    PlaySoundEffect(_isPlayer ? playerSound : enemySound);
+}
+
+void Character::PlayFX(ParticleType fx)
+{
+    if (auto* particles = _particleManager.Get()) particles->PlayFX(fx);
+}
+
+void Character::PlayFX(ParticleType playerFX, ParticleType enemyFX) { PlayFX(_isPlayer ? playerFX : enemyFX); }
+
+void Character::PlayAttackAnimation()
+{
+    PlaySoundEffect(SoundEffects::PlayerAttack, SoundEffects::EnemyAttack);
+    PlayAnimation(AnimationTriggers::Attack);
+}
+
+void Character::PlayStatus(EffectType effectType)
+{
+    switch (effectType) {
+    case EffectType::Recoil:
+        PlaySoundEffect(SoundEffects::SpikesRecoil);
+        PlayFX(ParticleType::SpikesRecoil);
+        break;
+    case EffectType::Block: PlayAnimation(AnimationTriggers::Guard); break;
+    case EffectType::Burn:
+    case EffectType::Paralysis:
+    case EffectType::Weak:
+    case EffectType::Vulnerable:
+        PlaySoundEffect(SoundEffects::Status);
+        PlayAnimation(AnimationTriggers::Status, AnimationTriggers::Attack);
+        break;
+    case EffectType::Spikes: break;
+    default:
+        PlaySoundEffect(SoundEffects::Status);
+        if (_isPlayer) PlayAnimation(AnimationTriggers::Status);
+        break;
+    }
+}
+
+void Character::PlayApplyStatus(EffectType status)
+{
+    switch (status) {
+    case EffectType::DelayedHeal: PlayFX(ParticleType::Heal); break;
+    case EffectType::Spikes:
+        PlaySoundEffect(SoundEffects::SpikesApplied);
+        PlayFX(ParticleType::SpikesApplied);
+        break;
+    case EffectType::Block:
+        PlaySoundEffect(SoundEffects::Guard);
+        PlayFX(ParticleType::PlayerBlock, ParticleType::EnemyBlock);
+        PlayAnimation(AnimationTriggers::Guard);
+        break;
+    default:
+        // The player's reaction to a hostile status comes from the enemy's attack animation.
+        if (!_isPlayer) {
+            PlayFX(ParticleType::Status);
+            PlaySoundEffect(SoundEffects::Status);
+        }
+        break;
+    }
+}
+
+// ---- table -------------------------------------------------------------------------------------
+
+AStatus* Character::FindStatus(EffectType type)
+{
+    for (auto& entry : _statusMap)
+        if (entry.first == type) return entry.second.get();
+    return nullptr;
+}
+
+const AStatus* Character::GetStatus(EffectType type) const { return const_cast<Character*>(this)->FindStatus(type); }
+
+std::vector<Character::EffectType> Character::StatusTypes() const
+{
+    std::vector<EffectType> types;
+    types.reserve(_statusMap.size());
+    for (auto& entry : _statusMap) types.push_back(entry.first);
+    return types;
+}
+
+void Character::RemoveStatus(EffectType type)
+{
+    _statusMap.erase(std::remove_if(_statusMap.begin(), _statusMap.end(),
+                                    [type](const auto& entry) { return entry.first == type; }),
+                     _statusMap.end());
+}
+
+// ---- scene links -------------------------------------------------------------------------------
+
+void Character::SetAnimator(Animation::CharacterAnimator* animator) { _characterAnimationManager = animator; }
+void Character::SetHealthBar(HealthUI* healthBar) { _healthBar = healthBar; }
+void Character::SetAttackIndicator(engine::Image* indicator) { _attackIndicator = indicator; }
+void Character::SetTargetingSystem(TargetingSystem* targetingSystem) { _targetingSystem = targetingSystem; }
+void Character::SetGuardUI(GuardUI* guardUI) { _guardUI = guardUI; }
+void Character::SetStatusUI(StatusUI* statusUI) { _statusUI = statusUI; }
+void Character::SetParticleManager(UI::DisperseFXAmongRenderers* particleManager) { _particleManager = particleManager; }
+
+} // namespace Quorvane::Combat::CharacterSystem

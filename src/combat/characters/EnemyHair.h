@@ -1,0 +1,35 @@
+// The enemy's hair rig: its pictures and the pending blow of the attack being animated. The hair's
+// attack animation raises PlayerTakesDamage at the moment the blow lands.
+#pragma once
+#include <vector>
+
+#include "cards/EffectType.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace Quorvane::Combat::CharacterSystem {
+
+class Player;
+
+class EnemyHair : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::SpriteRenderer>> HairSpriteRenderers;
+
+    // Finds the player of the scene.
+    void Awake() override;
+
+    // The player shows its reaction to the pending blow; the blow is then spent.
+    void PlayerTakesDamage();
+    // Set for every attack (its amount) and every hostile status (0) aimed at the player.
+    void SetDamageAmount(int cardEffectAmount, Quorvane::Deck::Card::EffectType effectType);
+
+    int PendingDamage() const { return _damage; }
+    Quorvane::Deck::Card::EffectType PendingEffect() const { return _effectType; }
+
+private:
+    engine::Ref<Player> _player;
+    int _damage = 0;
+    Quorvane::Deck::Card::EffectType _effectType = Quorvane::Deck::Card::EffectType::None;
+};
+
+} // namespace Quorvane::Combat::CharacterSystem

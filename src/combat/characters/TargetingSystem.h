@@ -1,0 +1,61 @@
+// Turns a played card into changes on the combatants. The player's cards and the enemy's actions
+// are the same kind of object. Every play works on its own copy of the card: the copy's amounts are
+// adjusted by the actor's summon and by the statuses of both sides, and its effects then resolve one
+// by one, each followed by a wait until neither side is animating and a further 0.5 s of real time.
+// Several plays may resolve at once; each keeps its own actor, target and copy.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "cards/CardScriptable.h"
+#include "engine/core/GameObject.h"
+
+namespace Quorvane::Deck::Card {
+class HandManager;
+}
+
+namespace Quorvane::Combat::CharacterSystem {
+
+class Character;
+class Enemy;
+class EnemyHair;
+class Player;
+
+class TargetingSystem : public engine::Component {
+public:
+    using CardPtr = Quorvane::Deck::Card::CardPtr;
+
+    void Initialize(Player* player, const std::vector<Enemy*>& enemies);
+
+    // The player plays this card at the first enemy and pays its cost; a card it cannot pay for is
+    // not played. (The card view's overload, which takes the definition from the view, joins with
+    // the card view.)
+    void PlayCard(const CardPtr& card);
+    // A card the player cannot pay for: the mana gauge signals the lack; nothing else happens.
+    void PlayCardWithInsufficientMana(const CardPtr& card);
+    // The enemy performs the card against the player.
+    void PlayEnemyActions(Enemy* enemy, const CardPtr& card);
+
+    // The number of plays still resolving.
+    int ResolvingCount() const;
+
+    void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
+
+private:
+    using CardCopy = std::shared_ptr<Quorvane::Deck::Card::CardScriptable>;
+
+    void PlayPlayerActions(Character* target, const CardPtr& card);
+    void PlayActions(Character* character, std::vector<engine::Ref<Character>> targets, const CardPtr& card);
+    void ModifyCardEffectByStatus(const CardPtr& card);
+    engine::Routine EffectOnTarget(engine::Ref<Character> target, CardCopy card);
+    void Resolve(const Quorvane::Deck::Card::CardEffect& effect, Character& actor, Character& target);
+
+    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
+    engine::Ref<Player> _player;
+    std::vector<engine::Ref<Enemy>> _enemies;
+    engine::Ref<EnemyHair> _enemyHair;
+    std::vector<engine::Ref<Character>> _targetedCharacters;
+    engine::Ref<Character> _actingCharacter;
+};
+
+} // namespace Quorvane::Combat::CharacterSystem

@@ -1,0 +1,308 @@
+#include "core/AppRunner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "core/App.h"
+#include "core/DumpState.h"
+#include "core/GameManager.h"
+#include "core/InputScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Presenter.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Text.h"
+#include "engine/services/PrefsStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
+#include "scenes/SceneBuilder.h"
+
+namespace Quorvane::Core {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string FindAssets(const Options& o, const std::string& exe)
+{
+    std::vector<fs::path> candidates;
+    if (!o.assetDir.empty()) candidates.push_back(o.assetDir);
+    fs::path exeDir = fs::path(exe).parent_path();
+    candidates.push_back(exeDir / "assets");
+    candidates.push_back(exeDir.parent_path() / "assets");
+#ifdef QUORVANE_DEFAULT_ASSETS
+    candidates.push_back(QUORVANE_DEFAULT_ASSETS);
+#endif
+    for (auto& c : candidates) {
+        std::error_code ec;
+        if (fs::exists(c / "fonts" / "DejaVuSans.ttf", ec)) return c.string();
+    }
+    return {};
+}
+
+// The data directory must take a file before anything is played, or saves would be lost silently.
+bool ProbeDataDir(const std::string& dir, std::string& why)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    fs::path probe = fs::path(dir) / ".write-test";
+    {
+        std::ofstream f(probe);
+        if (!(f << "ok")) {
+            why = "cannot create files there";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+nlohmann::json UiSection()
+{
+    using namespace engine;
+    nlohmann::json clickable = nlohmann::json::array();
+    Vec2 screen = Input::ScreenSize();
+    for (const PickEntry& p : RenderSystem::Current().picks) {
+        auto l = p.life.lock();
+        if (!l || !l->alive) continue;
+        GameObject* g = p.object;
+        float minX = p.corners[0].x, maxX = minX, minY = p.corners[0].y, maxY = minY;
+        for (auto& c : p.corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        bool interactable = true;
+        if (auto* b = g->GetComponentInParent<Button>()) interactable = b->IsInteractable();
+        // Rectangles are in pixels with the origin at the top-left, as --input counts.
+        clickable.push_back({{"name", g->name},
+                             {"rect", {minX, screen.y - maxY, maxX - minX, maxY - minY}},
+                             {"interactable", interactable}});
+    }
+    nlohmann::json labels = nlohmann::json::array();
+    for (const DrawItem& d : RenderSystem::Current().items)
+        if (d.kind == DrawItem::Kind::Text && d.label) {
+            std::string t = StripTags(d.label->text);
+            if (!t.empty()) labels.push_back(t);
+        }
+    return {{"clickable", clickable}, {"labels", labels}};
+}
+
+void RegisterCoreSections()
+{
+    DumpState::AddSection("state", [] {
+        auto* gm = GameManager::Instance.Get();
+        return nlohmann::json(GameManager::StateName(gm ? gm->State() : GameManager::GameState::None));
+    });
+    DumpState::AddSection("scene", [] { return nlohmann::json(engine::SceneManager::ActiveSceneBuildIndex()); });
+    DumpState::AddSection("records", [] {
+        nlohmann::json r = nlohmann::json::object();
+        for (const char* key : {"Progression", "PersistentSave", "Highscores", "Settings"}) {
+            std::string text = engine::PrefsStore::GetString(key);
+            auto parsed = nlohmann::json::parse(text, nullptr, false);
+            r[key] = parsed.is_discarded() ? nlohmann::json() : parsed;
+        }
+        return r;
+    });
+    DumpState::AddSection("ui", UiSection);
+    DumpState::AddSection("log", [] {
+        return nlohmann::json{{"warnings", engine::Log::WarningCount()}, {"errors", engine::Log::ErrorCount()}};
+    });
+}
+
+void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
+{
+    using engine::Input;
+    using K = Input::Event::Kind;
+    SDL_Event ev;
+    engine::Vec2 ppu = device.PixelsPerWindowUnit();
+    float h = static_cast<float>(device.Height());
+    auto toScreen = [&](int x, int y) { return engine::Vec2{x * ppu.x, h - y * ppu.y}; };
+    auto button = [](Uint8 b) {
+        return b == SDL_BUTTON_RIGHT ? engine::PointerButton::Right
+                                     : (b == SDL_BUTTON_MIDDLE ? engine::PointerButton::Middle : engine::PointerButton::Left);
+    };
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: engine::PrefsStore::Flush(); break;
+        case SDL_MOUSEMOTION: Input::Push({K::Move, toScreen(ev.motion.x, ev.motion.y)}); break;
+        case SDL_MOUSEBUTTONDOWN:
+            Input::Push({K::Move, toScreen(ev.button.x, ev.button.y)});
+            Input::Push({K::Down, toScreen(ev.button.x, ev.button.y), button(ev.button.button)});
+            break;
+        case SDL_MOUSEBUTTONUP: Input::Push({K::Up, toScreen(ev.button.x, ev.button.y), button(ev.button.button)}); break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                device.Resize(ev.window.data1, ev.window.data2);
+                Input::SetScreenSize(device.ScreenSize());
+            }
+            break;
+        default: break; // fingers arrive as mouse events too (SDL's touch-to-mouse), the first finger as the mouse
+        }
+    }
+}
+} // namespace
+
+void InstallEngineSystems()
+{
+    using engine::Engine;
+    using engine::Phase;
+    Engine::AddSystem(Phase::Input, "events", [] { engine::EventSystem::Process(); });
+    Engine::AddSystem(Phase::AfterRoutines, "tweens",
+                      [] { engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime()); });
+    Engine::AddSystem(Phase::Render, "draw", [] {
+        engine::RenderSystem::Build();
+        if (auto* dev = engine::RenderDevice::Active(); dev && dev->DrawingEnabled()) {
+            engine::Present(engine::RenderSystem::Current(), *dev);
+            dev->EndFrame();
+        }
+    });
+    Engine::AddSystem(Phase::EndOfFrame, "input-frame", [] { engine::Input::EndFrame(); });
+}
+
+int RunApp(const Options& o, const std::string& exe)
+{
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "quorvane " << QUORVANE_VERSION << "\n";
+        return 0;
+    }
+    engine::Log::SetEcho(true, false);
+    if (o.seed) engine::Random::Seed(*o.seed);
+
+    std::vector<ScriptEvent> script;
+    if (!o.inputFile.empty()) {
+        std::ifstream in(o.inputFile);
+        if (!in) {
+            std::cerr << "quorvane: --input: cannot read " << o.inputFile << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        try {
+            script = ParseInputScript(ss.str());
+        } catch (const ScriptError& e) {
+            std::cerr << "quorvane: " << o.inputFile << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    std::string assets = FindAssets(o, exe);
+    if (assets.empty()) {
+        std::cerr << "quorvane: cannot find the assets folder (fonts/DejaVuSans.ttf) next to the executable\n";
+        return 1;
+    }
+    engine::Assets::SetRoot(assets);
+    engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
+
+    std::string dataDir = o.dataDir;
+    if (dataDir.empty()) {
+        char* pref = SDL_GetPrefPath("Quorvane", "Quorvane");
+        if (pref) {
+            dataDir = pref;
+            SDL_free(pref);
+        }
+    }
+    std::string why;
+    if (dataDir.empty() || !ProbeDataDir(dataDir, why)) {
+        std::cerr << "quorvane: the data directory " << (dataDir.empty() ? "(none)" : dataDir)
+                  << " is not writable: " << why << "\n";
+        return 1;
+    }
+    engine::PrefsStore::Open(dataDir);
+
+    auto device = std::make_unique<engine::RenderDevice>();
+    if (o.headless) {
+        if (!device->OpenOffscreen(o.width, o.height)) {
+            std::cerr << "quorvane: cannot make an off-screen target of " << o.width << "x" << o.height << "\n";
+            return 1;
+        }
+        device->SetDrawingEnabled(false);
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "quorvane: cannot start the video system: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        if (!device->OpenWindow("Quorvane", o.width, o.height, true)) {
+            std::cerr << "quorvane: cannot open a window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+    }
+    engine::Input::SetScreenSize(device->ScreenSize());
+
+    InstallEngineSystems();
+    RegisterCoreSections();
+    Scenes::SceneBuilder::RegisterAll();
+    try {
+        engine::Engine::Boot(App::Bootstrap, 0);
+    } catch (const std::exception& e) {
+        std::cerr << "quorvane: start-up failed: " << e.what() << "\n";
+        return 1;
+    }
+
+    InputScriptPlayer player(script);
+    const double step = 1.0 / o.fps;
+    double limitSeconds = o.seconds ? *o.seconds : -1;
+    long limitFrames = o.frames ? *o.frames : -1;
+    if (o.headless && limitSeconds < 0 && limitFrames < 0) limitSeconds = script.empty() ? 1.0 : player.EndTime() + 1.0;
+
+    bool quit = false;
+    long frame = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit && !engine::Engine::QuitRequested()) {
+        double dt = step;
+        if (!o.headless) {
+            PumpWindowEvents(*device, quit);
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            last = now;
+        }
+        bool lastFrame = (limitFrames >= 0 && frame + 1 >= limitFrames) ||
+                         (limitSeconds >= 0 && engine::Time::GameTimeD() + dt >= limitSeconds - 1e-9);
+        if (limitFrames == 0) break;
+        if (o.headless && lastFrame && !o.screenshot.empty()) device->SetDrawingEnabled(true);
+        if (!o.headless && lastFrame && !o.screenshot.empty()) device->RequestSavePNG(o.screenshot);
+        player.Feed(engine::Time::RealTimeD() + dt);
+        engine::Engine::Frame(static_cast<float>(dt));
+        ++frame;
+        if (lastFrame) break;
+        if (!o.headless) SDL_Delay(1);
+    }
+    int code = 0;
+    if (!o.screenshot.empty() && o.headless) {
+        if (!device->SavePNG(o.screenshot)) {
+            std::cerr << "quorvane: cannot write the screenshot " << o.screenshot << "\n";
+            code = 1;
+        }
+    }
+    if (o.dumpState) std::cout << DumpState::Build().dump() << std::endl;
+    engine::PrefsStore::Flush();
+    engine::Engine::Shutdown();
+    engine::PrefsStore::Close();
+    device.reset();
+    SDL_Quit();
+    return code;
+}
+
+} // namespace Quorvane::Core

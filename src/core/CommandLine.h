@@ -1,0 +1,37 @@
+// The automation interface: options of the quorvane executable.
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Quorvane::Core {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;        // empty: the platform's per-user folder
+    int width = 1280, height = 720;
+    std::optional<unsigned long long> seed;
+    int fps = 60;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::string inputFile;
+    std::string screenshot;
+    bool dumpState = false;
+    bool bot = false;
+    int runs = 1;
+    int difficulty = 0;
+    double accuracy = 0.9;
+    bool help = false, version = false;
+    std::string assetDir; // hidden: where assets live (defaults next to the executable)
+};
+
+// A bad option or value; its message is one line for the user.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Options ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace Quorvane::Core

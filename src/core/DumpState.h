@@ -1,0 +1,17 @@
+// --dump-state: one JSON object describing the game at exit. Subsystems add their own sections.
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Quorvane::Core {
+
+class DumpState {
+public:
+    // A section provider returns null when it has nothing to say (e.g. "combat" outside a fight).
+    static void AddSection(const std::string& name, std::function<nlohmann::json()> provider);
+    static nlohmann::json Build();
+};
+
+} // namespace Quorvane::Core

@@ -1,0 +1,37 @@
+// The game's scene loader: one scene at a time by build index, behind a full-screen fade, and at
+// most one extra scene loaded on top.
+#pragma once
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UI.h"
+
+namespace Quorvane {
+
+class SceneManager : public engine::Component {
+    QV_WIRED
+public:
+    static constexpr int MENU_SCENE = 0;
+    static constexpr int COMBAT_SCENE = 1;
+    static constexpr int CALENDAR_MENU_SCENE = 2;
+    static inline engine::Ref<SceneManager> Instance;
+
+    void Awake() override;
+    engine::Routine LoadSceneAsync(int buildIndex);
+    bool IsActiveScene(int scene) const { return scene == _activeScene; }
+    void LoadSideScene(int buildIndex);
+    void UnloadSideScene(int buildIndex);
+    int ActiveScene() const { return _activeScene; }
+    int SideLoadedScene() const { return _sideLoadedScene; }
+    float FadeDuration() const { return _fadeDuration; }
+
+private:
+    engine::Routine FadeOut();
+    engine::Routine FadeIn();
+
+    float _fadeDuration = 0.35f;
+    engine::Ref<engine::Image> _screenFadeOverlay;
+    int _activeScene = -1;
+    int _sideLoadedScene = -1;
+};
+
+} // namespace Quorvane

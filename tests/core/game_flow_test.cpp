@@ -1,0 +1,146 @@
+#include "../support/GameFixture.h"
+#include "audio/AudioManager.h"
+#include "core/App.h"
+#include "core/GameManager.h"
+#include "core/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/UI.h"
+#include "progression/ProgressionSystem.h"
+
+using Quorvane::App;
+using Quorvane::Audio::AudioManager;
+using Quorvane::Audio::MusicClips;
+using Quorvane::Core::GameManager;
+using Quorvane::Progression::ProgressionSystem;
+using GS = GameManager::GameState;
+using Loader = Quorvane::SceneManager;
+
+class GameFlowTest : public GameTest {
+protected:
+    GameManager& GM() { return *GameManager::Instance; }
+    engine::Image* Overlay() { return engine::FindObjectByName("Screen Fade", true)->GetComponent<engine::Image>(); }
+    bool SceneIs(int index) { return engine::SceneManager::ActiveSceneBuildIndex() == index; }
+    void Settle() { Seconds(2.f); }
+};
+
+TEST_F(GameFlowTest, StartUpKeepsOneAppObjectAndFadesTheFirstSceneIn)
+{
+    Boot();
+    ASSERT_TRUE(App::Instance);
+    EXPECT_EQ(GM().State(), GS::Menu);
+    EXPECT_TRUE(SceneIs(Loader::MENU_SCENE));
+    EXPECT_TRUE(Loader::Instance->IsActiveScene(Loader::MENU_SCENE));
+    // The opening fade runs without any load: from opaque to clear, then the curtain is put away.
+    EXPECT_GT(Overlay()->color.a, 0.5f);
+    EXPECT_TRUE(Overlay()->enabled());
+    Settle();
+    EXPECT_FLOAT_EQ(Overlay()->color.a, 0.f);
+    EXPECT_FALSE(Overlay()->enabled());
+    // A second bootstrap finds the existing application object instead of making another.
+    App::Bootstrap();
+    EXPECT_EQ(engine::FindObjectsOfType<App>(true).size(), 1u);
+}
+
+TEST_F(GameFlowTest, EveryTransitionOfTheStateTable)
+{
+    Boot();
+    Settle();
+    auto& progression = *ProgressionSystem::Instance;
+    progression.BeginNewRun();
+
+    GM().OpenCalendar();
+    EXPECT_EQ(GM().State(), GS::Calendar) << "the state changes before the new scene has loaded";
+    EXPECT_TRUE(SceneIs(Loader::MENU_SCENE));
+    GM().OpenCalendar(); // a second request while loading starts nothing
+    Settle();
+    EXPECT_TRUE(SceneIs(Loader::CALENDAR_MENU_SCENE));
+
+    GM().BeginCombatRoutine();
+    Settle();
+    EXPECT_EQ(GM().State(), GS::Combat);
+    EXPECT_TRUE(SceneIs(Loader::COMBAT_SCENE));
+    EXPECT_EQ(AudioManager::Instance->CurrentMusic(), MusicClips::Battle);
+
+    GM().EndCombat(true);
+    Settle();
+    EXPECT_EQ(GM().State(), GS::Calendar);
+    EXPECT_TRUE(SceneIs(Loader::CALENDAR_MENU_SCENE));
+    EXPECT_EQ(progression.SaveState().Day, 2) << "a win draws the next enemy";
+    EXPECT_EQ(AudioManager::Instance->CurrentMusic(), MusicClips::Menu);
+
+    GM().EndCombat(false); // outside a fight: nothing happens
+    EXPECT_EQ(GM().State(), GS::Calendar);
+
+    GM().BeginCombatRoutine();
+    Settle();
+    int failed = progression.PersistentSave().FailedRuns;
+    GM().EndCombat(false);
+    Settle();
+    EXPECT_EQ(GM().State(), GS::Menu);
+    EXPECT_TRUE(SceneIs(Loader::MENU_SCENE));
+    EXPECT_EQ(progression.PersistentSave().FailedRuns, failed + 1);
+    EXPECT_EQ(progression.SaveState().Day, 0) << "a loss empties the run";
+
+    GM().GoToMenu(); // already there
+    EXPECT_EQ(GM().State(), GS::Menu);
+}
+
+TEST_F(GameFlowTest, BossDayRequestsBossMusicAndCombatTwiceOnlyRefreshes)
+{
+    Boot();
+    auto& progression = *ProgressionSystem::Instance;
+    progression.SaveState().Day = 5;
+    GM().BeginCombatRoutine();
+    Settle();
+    EXPECT_EQ(AudioManager::Instance->CurrentMusic(), MusicClips::BossBattle);
+    engine::GameObject* fightTitle = engine::FindObjectByName("Title");
+    GM().BeginCombatRoutine(); // requests the music again and stops: no second load
+    Settle();
+    EXPECT_EQ(engine::FindObjectByName("Title"), fightTitle);
+}
+
+TEST_F(GameFlowTest, LoadOfTheActiveSceneEndsAtOnceAndSideScenesAreSingle)
+{
+    Boot();
+    Settle();
+    auto& loader = *Loader::Instance;
+    engine::GameObject* before = engine::FindObjectByName("Title");
+    loader.StartRoutine(loader.LoadSceneAsync(Loader::MENU_SCENE));
+    EXPECT_FALSE(Overlay()->enabled()) << "no fade for the scene already shown";
+    Settle();
+    EXPECT_EQ(engine::FindObjectByName("Title"), before);
+
+    loader.UnloadSideScene(Loader::CALENDAR_MENU_SCENE);
+    EXPECT_TRUE(engine::Log::Contains("Attempted to unload side scene where none exists."));
+    loader.LoadSideScene(Loader::CALENDAR_MENU_SCENE);
+    loader.LoadSideScene(Loader::COMBAT_SCENE);
+    EXPECT_TRUE(engine::Log::Contains("Attempted to side load more than one scene."));
+    Frames(2);
+    EXPECT_TRUE(engine::SceneManager::IsLoaded(Loader::CALENDAR_MENU_SCENE));
+    EXPECT_FALSE(engine::SceneManager::IsLoaded(Loader::COMBAT_SCENE));
+    loader.UnloadSideScene(Loader::CALENDAR_MENU_SCENE);
+    Frames(2);
+    EXPECT_FALSE(engine::SceneManager::IsLoaded(Loader::CALENDAR_MENU_SCENE));
+    EXPECT_TRUE(SceneIs(Loader::MENU_SCENE));
+}
+
+TEST_F(GameFlowTest, FadeOutCoversTheSwapThenFadesIn)
+{
+    Boot();
+    Settle();
+    float half = Loader::Instance->FadeDuration();
+    GM().OpenCalendar();
+    Frames(1);
+    EXPECT_TRUE(Overlay()->enabled());
+    Seconds(half * 0.5f);
+    EXPECT_TRUE(SceneIs(Loader::MENU_SCENE)) << "activation is held back during the fade-out";
+    float mid = Overlay()->color.a;
+    EXPECT_GT(mid, 0.f);
+    EXPECT_LT(mid, 1.f);
+    ASSERT_TRUE(StepUntil([&] { return SceneIs(Loader::CALENDAR_MENU_SCENE); }, 2 * half));
+    // The loader does not wait for the activation: it lands in the first frames of the fade-in.
+    EXPECT_GT(Overlay()->color.a, 0.75f) << "the swap happens behind a near-opaque curtain";
+    Settle();
+    EXPECT_FALSE(Overlay()->enabled());
+}

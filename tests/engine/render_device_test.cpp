@@ -1,0 +1,480 @@
+// The drawing back end off-screen: pictures, text and lines end up as the right pixels, the caches
+// rasterise only when they must, and a frame nobody looks at draws nothing.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Polyline.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Text.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+const Color kBackground{0.1f, 0.1f, 0.12f, 1.f};
+
+const char* kRedSvg = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- <svg width="1" height="1"> inside a comment does not count -->
+<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <rect x="0" y="0" width="100" height="100" fill="#ff0000"/>
+</svg>)";
+const char* kBlueSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50">
+  <rect x="0" y="0" width="50" height="50" fill="#0000ff"/></svg>)";
+const char* kHalvesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+  <rect x="0" y="0" width="100" height="100" fill="#ff0000"/>
+  <rect x="100" y="0" width="100" height="100" fill="#00ff00"/></svg>)";
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb ToRgb(Color c) { return {c.r, c.g, c.b}; }
+
+bool Near(Rgb a, Rgb b, float tol = 0.06f)
+{
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+::testing::AssertionResult HasColor(Rgb got, Rgb want, float tol = 0.06f)
+{
+    if (Near(got, want, tol)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+// A PNG read back from disk, so the check covers what SavePNG wrote.
+class Png {
+public:
+    explicit Png(const std::string& path)
+    {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded) {
+            _s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Png()
+    {
+        if (_s) SDL_FreeSurface(_s);
+    }
+    bool Ok() const { return _s != nullptr; }
+    int W() const { return _s->w; }
+    int H() const { return _s->h; }
+    Rgb At(int x, int y) const
+    {
+        const Uint32 p = static_cast<const Uint32*>(_s->pixels)[y * (_s->pitch / 4) + x];
+        return {((p >> 16) & 0xFF) / 255.f, ((p >> 8) & 0xFF) / 255.f, (p & 0xFF) / 255.f};
+    }
+    // Whether some pixel in the rectangle satisfies `pred`.
+    template <class P> bool Any(const PixelRect& r, P pred) const
+    {
+        for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.Bottom()); ++y)
+            for (int x = static_cast<int>(r.X); x < static_cast<int>(r.Right()); ++x)
+                if (x >= 0 && y >= 0 && x < W() && y < H() && pred(At(x, y))) return true;
+        return false;
+    }
+
+private:
+    SDL_Surface* _s = nullptr;
+};
+
+class RenderDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Log::SetEcho(false, false);
+        _oldRoot = Assets::Root();
+        TempDir::Write(_dir / "red.svg", kRedSvg);
+        TempDir::Write(_dir / "blue.svg", kBlueSvg);
+        TempDir::Write(_dir / "halves.svg", kHalvesSvg);
+        TempDir::Write(_dir / "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
+        Assets::SetRoot(_dir.Path());
+        Sprites::Clear();
+        Fonts::SetFiles(std::string(kFontDir) + "DejaVuSans.ttf", std::string(kFontDir) + "DejaVuSans-Bold.ttf");
+        ASSERT_TRUE(_device.OpenOffscreen(640, 360));
+    }
+    void TearDown() override
+    {
+        _device.Close();
+        Sprites::Clear();
+        Assets::SetRoot(_oldRoot);
+    }
+    SpritePtr Load(const std::string& path)
+    {
+        SpritePtr s = Sprites::Load(path);
+        EXPECT_TRUE(s) << path;
+        return s;
+    }
+    static DrawQuad Quad(float x, float y, float w, float h)
+    {
+        DrawQuad q;
+        q.Dest = PixelRect(x, y, w, h);
+        return q;
+    }
+
+    TempDir _dir;
+    std::string _oldRoot;
+    RenderDevice _device;
+};
+
+} // namespace
+
+TEST_F(RenderDeviceTest, SceneComesOutAsExpectedPixels)
+{
+    SpritePtr red = Load("red.svg"), blue = Load("blue.svg"), halves = Load("halves.svg");
+    ASSERT_TRUE(red && blue && halves);
+    EXPECT_TRUE(_device.IsHeadless());
+    EXPECT_EQ(_device.ScreenSize(), Vec2(640, 360));
+
+    _device.BeginFrame(kBackground);
+    EXPECT_TRUE(_device.DrawSprite(*red, Quad(40, 40, 100, 100)));
+    DrawQuad turned = Quad(200, 40, 100, 100);
+    turned.RotationDeg = 45.f;
+    EXPECT_TRUE(_device.DrawSprite(*blue, turned));
+    DrawQuad rightHalf = Quad(340, 40, 100, 100);
+    rightHalf.HasSource = true;
+    rightHalf.Source = PixelRect(0.5f, 0.f, 0.5f, 1.f);
+    EXPECT_TRUE(_device.DrawSprite(*halves, rightHalf));
+    DrawQuad faded = Quad(460, 40, 60, 60);
+    faded.Tint = Color(1, 1, 1, 0.5f);
+    EXPECT_TRUE(_device.DrawSprite(*red, faded));
+    DrawQuad clipped = Quad(540, 40, 80, 80);
+    clipped.HasClip = true;
+    clipped.Clip = PixelRect(540, 40, 40, 80);
+    EXPECT_TRUE(_device.DrawSprite(*red, clipped));
+    EXPECT_FALSE(_device.DrawSprite(*red, Quad(2000, 40, 100, 100))); // off screen: not sent
+
+    TextStyle style;
+    style.FontSize = 40.f;
+    const std::string label = "<b>Bold</b> <color=#00C000ff>green</color> text";
+    const PixelRect labelBox(40, 170, 560, 60);
+    EXPECT_TRUE(_device.Texts().Draw(label, style, labelBox));
+    const std::string gameText = "Deal <b><color=#6B02F5ff>8</b></color> damage";
+    const PixelRect gameBox(40, 230, 400, 50);
+    EXPECT_TRUE(_device.Texts().Draw(gameText, style, gameBox));
+
+    std::vector<Vertex> verts;
+    std::vector<int> idx;
+    PolylineStyle line;
+    line.Width = 12.f;
+    line.StartColor = Color(1, 1, 0, 1);
+    line.EndColor = Color(0, 1, 1, 1);
+    line.CapVertices = 6;
+    const std::vector<Vec2> points{{380, 320}, {480, 290}, {600, 320}};
+    ASSERT_GT(BuildPolyline(points, line, verts, idx), 0);
+    EXPECT_TRUE(_device.DrawGeometry(verts, idx));
+    EXPECT_EQ(_device.DrawCallCount(), 8);
+    _device.EndFrame();
+    EXPECT_EQ(_device.DrawCallCount(), 8); // still readable after the frame
+
+    const std::string shot = _dir / "scene.png";
+    ASSERT_TRUE(_device.SavePNG(shot));
+    // For a look with one's own eyes: QUORVANE_RENDER_SHOT=/some/file.png keeps a copy.
+    if (const char* keep = std::getenv("QUORVANE_RENDER_SHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    Png png(shot);
+    ASSERT_TRUE(png.Ok());
+    ASSERT_EQ(png.W(), 640);
+    ASSERT_EQ(png.H(), 360);
+    const Rgb bg = ToRgb(kBackground);
+    const Rgb pureRed{1, 0, 0}, pureBlue{0, 0, 1}, pureGreen{0, 1, 0};
+
+    EXPECT_TRUE(HasColor(png.At(90, 90), pureRed));
+    EXPECT_TRUE(HasColor(png.At(42, 42), pureRed));
+    EXPECT_TRUE(HasColor(png.At(145, 90), bg));
+    // Turned by 45°: the diamond reaches further up than the square did, and its corner is gone.
+    EXPECT_TRUE(HasColor(png.At(250, 90), pureBlue));
+    EXPECT_TRUE(HasColor(png.At(250, 32), pureBlue));
+    EXPECT_TRUE(HasColor(png.At(295, 45), bg));
+    // Only the green half of the picture was taken.
+    EXPECT_TRUE(HasColor(png.At(345, 90), pureGreen));
+    EXPECT_TRUE(HasColor(png.At(435, 90), pureGreen));
+    // Half alpha over the background.
+    EXPECT_TRUE(HasColor(png.At(490, 70), {0.55f, 0.05f, 0.06f}, 0.03f));
+    // The clip keeps the right half untouched.
+    EXPECT_TRUE(HasColor(png.At(560, 80), pureRed));
+    EXPECT_TRUE(HasColor(png.At(600, 80), bg));
+
+    // The coloured word is green where the layout put it, the bold word white, and the game's
+    // out-of-order tags still colour the "8".
+    const RenderedText* text = _device.Texts().Get(label, style, {labelBox.W, labelBox.H});
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->Layout.Lines.size(), 1u);
+    const auto& runs = text->Layout.Lines[0].Runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[2].Text, "green");
+    auto runRect = [&](const TextRun& r, const PixelRect& box) {
+        return PixelRect(box.X + r.X, box.Y + text->Layout.Lines[0].Y, r.Width, text->Layout.Lines[0].Height);
+    };
+    const auto greenish = [](Rgb c) { return c.g > 0.6f && c.r < 0.25f && c.b < 0.25f; };
+    const auto whitish = [](Rgb c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
+    EXPECT_TRUE(png.Any(runRect(runs[2], labelBox), greenish));
+    EXPECT_FALSE(png.Any(runRect(runs[2], labelBox), whitish));
+    EXPECT_TRUE(png.Any(runRect(runs[0], labelBox), whitish));
+    EXPECT_FALSE(png.Any(runRect(runs[0], labelBox), greenish));
+    const auto purplish = [](Rgb c) { return c.b > 0.7f && c.r > 0.3f && c.r < 0.55f && c.g < 0.15f; };
+    EXPECT_TRUE(png.Any(PixelRect(gameBox.X, gameBox.Y, gameBox.W, gameBox.H), purplish));
+
+    // The line runs from yellow to cyan, with round ends and nothing beside it.
+    EXPECT_TRUE(HasColor(png.At(376, 321), {1, 1, 0}, 0.1f));
+    EXPECT_TRUE(HasColor(png.At(603, 320), {0, 1, 1}, 0.1f));
+    EXPECT_TRUE(HasColor(png.At(480, 310), bg));
+    const Rgb mid = png.At(480, 291);
+    EXPECT_GT(mid.r, 0.3f);
+    EXPECT_GT(mid.b, 0.3f);
+
+    // Reading the target directly agrees with the file.
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(90, 90)), pureRed));
+}
+
+TEST_F(RenderDeviceTest, DisabledDrawingCostsNothing)
+{
+    SpritePtr red = Load("red.svg");
+    _device.SetDrawingEnabled(false);
+    const long before = _device.FrameNumber();
+    _device.BeginFrame(kBackground);
+    EXPECT_FALSE(_device.DrawSprite(*red, Quad(0, 0, 100, 100)));
+    EXPECT_EQ(_device.Textures().Get(*red, 100, 100), nullptr);
+    EXPECT_EQ(_device.Texts().Get("Your Turn!", TextStyle{}, {400, 100}), nullptr);
+    EXPECT_FALSE(_device.DrawRect(PixelRect(0, 0, 10, 10), true, Color::White()));
+    _device.EndFrame();
+    EXPECT_EQ(_device.FrameNumber(), before + 1);
+    EXPECT_EQ(_device.DrawCallCount(), 0);
+    EXPECT_EQ(_device.Textures().RasterCount(), 0);
+    EXPECT_EQ(_device.Texts().RenderCount(), 0);
+    // Layout still answers without pixels.
+    EXPECT_GT(LayoutText("Your Turn!", TextStyle{}, {0, 0}).Extent.W, 0.f);
+}
+
+TEST_F(RenderDeviceTest, TweeningSizeReusesOneBucket)
+{
+    SpritePtr red = Load("red.svg");
+    for (int i = 0; i <= 20; ++i) {
+        const float size = 100.f + i * 1.25f; // 100 → 125 px, like a punch tween
+        _device.BeginFrame(kBackground);
+        EXPECT_TRUE(_device.DrawSprite(*red, Quad(10, 10, size, size)));
+        _device.EndFrame();
+    }
+    EXPECT_EQ(_device.Textures().RasterCount(), 1);
+    _device.BeginFrame(kBackground);
+    _device.DrawSprite(*red, Quad(10, 10, 300, 300));
+    _device.EndFrame();
+    EXPECT_EQ(_device.Textures().RasterCount(), 2);
+    // The bigger raster is the one drawn: a texture at least as large as the drawn size.
+    const Texture* big = _device.Textures().Get(*red, 300, 300);
+    ASSERT_TRUE(big);
+    EXPECT_GE(big->Width(), 300);
+}
+
+TEST(RenderTextureBucket, CoversTheSizeWithBoundedWaste)
+{
+    struct Case {
+        float px;
+        int bucket;
+    };
+    const Case cases[] = {{0.f, 0},     {1.f, 8},       {8.f, 8},     {8.5f, 16},  {64.f, 64},  {65.f, 96},
+                          {100.f, 128}, {256.f, 256},   {257.f, 320}, {321.f, 416}, {5000.f, 4096}};
+    for (const Case& c : cases) EXPECT_EQ(TextureCache::Bucket(c.px), c.bucket) << c.px;
+    int previous = 0;
+    for (int px = 1; px <= TextureCache::MaxTextureSide; ++px) {
+        const int b = TextureCache::Bucket(static_cast<float>(px));
+        ASSERT_GE(b, px);
+        ASSERT_LE(b, px * 1.25f + 32.f) << px;
+        ASSERT_GE(b, previous);
+        previous = b;
+    }
+}
+
+TEST_F(RenderDeviceTest, LeastRecentlyUsedTexturesGoBeyondTheBudget)
+{
+    SpritePtr red = Load("red.svg"), blue = Load("blue.svg");
+    TextureCache& cache = _device.Textures();
+    cache.SetBudgetBytes(100 * 1024); // one 128×128 picture (64 KiB) fits, two do not
+
+    _device.BeginFrame(kBackground);
+    const Texture* a = cache.Get(*red, 128, 128);
+    const Texture* b = cache.Get(*blue, 128, 128);
+    ASSERT_TRUE(a && b);
+    // Both were handed out in this frame, so neither may go yet.
+    EXPECT_EQ(cache.Count(), 2);
+    EXPECT_TRUE(_device.DrawTexture(*a, Quad(0, 0, 128, 128)));
+    _device.EndFrame();
+    EXPECT_EQ(cache.Count(), 2);
+
+    _device.BeginFrame(kBackground);
+    ASSERT_TRUE(cache.Get(*blue, 128, 128));
+    _device.EndFrame();
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_EQ(cache.BytesUsed(), 128u * 128u * 4u);
+
+    const long rasters = cache.RasterCount();
+    _device.BeginFrame(kBackground);
+    ASSERT_TRUE(cache.Get(*red, 128, 128));
+    _device.EndFrame();
+    EXPECT_EQ(cache.RasterCount(), rasters + 1); // the evicted one is made again
+    EXPECT_EQ(cache.Count(), 1);                 // and the other one is now the oldest
+}
+
+TEST_F(RenderDeviceTest, MissingAndBrokenPicturesAreNamed)
+{
+    Log::ResetCounts();
+    EXPECT_TRUE(Assets::Exists("red.svg"));
+    EXPECT_FALSE(Assets::Exists("svg/missing.svg"));
+    EXPECT_FALSE(Assets::Exists(""));
+    std::filesystem::create_directories(_dir / "svg");
+    EXPECT_FALSE(Assets::Exists("svg")); // a folder is not a picture
+    EXPECT_EQ(Sprites::Load("svg"), nullptr);
+    EXPECT_EQ(Sprites::Load("svg/missing.svg"), nullptr);
+    EXPECT_TRUE(Log::Contains("svg/missing.svg"));
+    EXPECT_EQ(Sprites::Load("broken.svg"), nullptr);
+    EXPECT_TRUE(Log::Contains("broken.svg"));
+
+    SpritePtr red = Load("red.svg");
+    EXPECT_EQ(red->SizePixels, Vec2(100, 100));
+    EXPECT_EQ(red->Path, "red.svg");
+    EXPECT_EQ(Sprites::Load("red.svg"), red); // one sprite per path
+
+    // A picture that vanishes after loading is reported once, not every frame.
+    Sprite gone = *red;
+    gone.Path = "gone.svg";
+    const int errors = Log::ErrorCount();
+    for (int i = 0; i < 3; ++i) {
+        _device.BeginFrame(kBackground);
+        EXPECT_FALSE(_device.DrawSprite(gone, Quad(0, 0, 50, 50)));
+        _device.EndFrame();
+    }
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_TRUE(Log::Contains("gone.svg"));
+}
+
+TEST(RenderSvgSize, ReadsTheRootTag)
+{
+    struct Case {
+        const char* svg;
+        bool ok;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {R"(<svg width="120" height="80"></svg>)", true, {120, 80}},
+        {R"(<svg width='120px' height='80px' viewBox='0 0 12 8'/>)", true, {120, 80}},
+        {R"(<svg viewBox="0 0 300 150"></svg>)", true, {300, 150}},
+        {R"(<svg viewBox="-10,-10,300,150"></svg>)", true, {300, 150}},
+        {R"(<svg width="100%" height="100%" viewBox="0 0 64 32"></svg>)", true, {64, 32}},
+        {R"(<svg width="200" viewBox="0 0 100 50"></svg>)", true, {200, 100}},
+        {R"(<svg width="72pt" height="36pt"></svg>)", true, {96, 48}},
+        {R"(<?xml version="1.0"?><!DOCTYPE svg [ <!ENTITY a "b"> ]><!-- <svg width="1"> -->
+            <svg xmlns="http://www.w3.org/2000/svg"
+                 width="40" height="30"><rect width="1" height="1"/></svg>)", true, {40, 30}},
+        {R"(<svg:svg xmlns:svg="http://www.w3.org/2000/svg" width="5" height="6"/>)", true, {5, 6}},
+        {R"(<svg><rect width="10" height="10"/></svg>)", false, {}},
+        {R"(<svg width="0" height="0"></svg>)", false, {}},
+        {R"(<html width="10" height="10"></html>)", false, {}},
+        {R"(<svg width="10" height="10)", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        Vec2 size{-1, -1};
+        EXPECT_EQ(Sprites::ReadSvgSize(c.svg, size), c.ok) << c.svg;
+        if (c.ok) {
+            EXPECT_NEAR(size.x, c.size.x, 1e-3f) << c.svg;
+            EXPECT_NEAR(size.y, c.size.y, 1e-3f) << c.svg;
+        }
+    }
+}
+
+TEST_F(RenderDeviceTest, TextIsRasterisedOnlyWhenItsLookChanges)
+{
+    TextCache& texts = _device.Texts();
+    TextStyle style;
+    style.FontSize = 30.f;
+    const Vec2 box{300, 80};
+    auto renders = [&] { return texts.RenderCount(); };
+
+    _device.BeginFrame(kBackground);
+    const RenderedText* first = texts.Get("Your Turn!", style, box);
+    ASSERT_TRUE(first && first->Tex);
+    EXPECT_EQ(renders(), 1);
+    EXPECT_EQ(texts.Get("Your Turn!", style, box), first);
+
+    // A fade (alpha) or a tint of an untagged text is applied when drawing.
+    TextStyle faded = style;
+    faded.BaseColor = Color(1, 0, 0, 0.25f);
+    const RenderedText* f = texts.Get("Your Turn!", faded, box);
+    EXPECT_EQ(renders(), 1);
+    EXPECT_EQ(f->Tint, faded.BaseColor);
+
+    // Under a colour tag the base colour is in the pixels, but alpha still is not.
+    TextStyle tagged = style;
+    const std::string rich = "<color=red>8</color> damage";
+    texts.Get(rich, tagged, box);
+    EXPECT_EQ(renders(), 2);
+    tagged.BaseColor = Color(1, 1, 1, 0.5f);
+    EXPECT_EQ(texts.Get(rich, tagged, box)->Tint, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(renders(), 2);
+    tagged.BaseColor = Color(0, 0, 0, 1);
+    texts.Get(rich, tagged, box);
+    EXPECT_EQ(renders(), 3);
+
+    // A new box width or size is a new look.
+    texts.Get("Your Turn!", style, {150, 80});
+    EXPECT_EQ(renders(), 4);
+    TextStyle bigger = style;
+    bigger.FontSize = 31.f;
+    texts.Get("Your Turn!", bigger, box);
+    EXPECT_EQ(renders(), 5);
+    _device.EndFrame();
+
+    for (int i = 0; i < 10; ++i) {
+        _device.BeginFrame(kBackground);
+        EXPECT_TRUE(texts.Draw("Your Turn!", style, PixelRect(10, 10, box.x, box.y), i / 10.f + 0.1f));
+        _device.EndFrame();
+    }
+    EXPECT_EQ(renders(), 5);
+    // Nothing visible: no texture and nothing drawn.
+    _device.BeginFrame(kBackground);
+    const RenderedText* blank = texts.Get("   ", style, box);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->Tex, nullptr);
+    EXPECT_FALSE(texts.Draw("", style, PixelRect(0, 0, 100, 100)));
+    _device.EndFrame();
+}
+
+TEST_F(RenderDeviceTest, CornersAndResizeAndBadGeometry)
+{
+    SpritePtr halves = Load("halves.svg");
+    _device.BeginFrame(kBackground);
+    // Mirrored through the UVs: green on the left, red on the right.
+    const Vec2 corners[4] = {{100, 100}, {300, 100}, {300, 200}, {100, 200}};
+    EXPECT_TRUE(_device.DrawSpriteCorners(*halves, corners, {1, 0}, {0, 1}, Color::White()));
+    const Vertex tri[3] = {{{0, 0}, Color::White(), {}}, {{10, 0}, Color::White(), {}}, {{0, 10}, Color::White(), {}}};
+    const int outOfRange[3] = {0, 1, 3};
+    const int notTriangles[4] = {0, 1, 2, 0};
+    EXPECT_FALSE(_device.DrawGeometry(tri, 3, outOfRange, 3));
+    EXPECT_FALSE(_device.DrawGeometry(tri, 3, notTriangles, 4));
+    EXPECT_EQ(_device.DrawCallCount(), 1);
+    _device.EndFrame();
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(120, 150)), {0, 1, 0}));
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(280, 150)), {1, 0, 0}));
+
+    // A new off-screen size drops the old target's textures and keeps drawing.
+    _device.Resize(320, 200);
+    EXPECT_EQ(_device.ScreenSize(), Vec2(320, 200));
+    EXPECT_EQ(_device.Textures().Count(), 0);
+    _device.BeginFrame(kBackground);
+    EXPECT_TRUE(_device.DrawSprite(*halves, Quad(0, 0, 320, 200)));
+    _device.EndFrame();
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(300, 100)), {0, 1, 0}));
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(20, 100)), {1, 0, 0}));
+}

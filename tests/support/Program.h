@@ -1,0 +1,16 @@
+// Runs the real quorvane executable and captures what it prints.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out, err;
+    nlohmann::json State() const; // the --dump-state object (last line of stdout)
+};
+
+ProgramResult RunProgram(const std::vector<std::string>& args);
+std::string WriteTempFile(const std::string& name, const std::string& content);
+std::string FreshDataDir();
