@@ -128,6 +128,22 @@ Vec2 Transform::TransformPoint(Vec2 p) const
     return p;
 }
 
+Affine2D Transform::LocalMatrix() const
+{
+    float r = Rad(localRotation);
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * localScale.x, sn * localScale.x, -sn * localScale.y, cs * localScale.y, localPosition.x, localPosition.y};
+}
+
+Affine2D Transform::WorldMatrix() const
+{
+    Affine2D m = LocalMatrix();
+    for (const Transform* t = _parent ? &_parent->_transform : nullptr; t;
+         t = t->_parent ? &t->_parent->_transform : nullptr)
+        m = t->LocalMatrix() * m;
+    return m;
+}
+
 Vec2 Transform::InverseTransformPoint(Vec2 w) const
 {
     if (_parent) w = _parent->_transform.InverseTransformPoint(w);

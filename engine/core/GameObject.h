@@ -58,6 +58,11 @@ public:
     virtual void OnDestroy() {}
     // Only the UI rectangle answers this; it lets the transform find its rectangle cheaply.
     virtual RectTransform* AsRectTransform() { return nullptr; }
+    // Drawing finds its components without a dynamic_cast per component per frame.
+    virtual class SpriteRenderer* AsSpriteRenderer() { return nullptr; }
+    virtual class Graphic* AsGraphic() { return nullptr; }
+    virtual class CanvasGroup* AsCanvasGroup() { return nullptr; }
+    virtual class Canvas* AsCanvas() { return nullptr; }
 
 protected:
     Component() = default;
@@ -99,6 +104,8 @@ public:
     Vec3 lossyScale() const;
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
+    Affine2D LocalMatrix() const;
+    Affine2D WorldMatrix() const;
 
     // The UI rectangle of this object, when it has one (a RectTransform component).
     RectTransform* rect() const { return _rect; }

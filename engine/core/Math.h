@@ -47,6 +47,18 @@ struct Color {
     }
 };
 
+// A 2D affine map: p' = (a·x + c·y + tx, b·x + d·y + ty).
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // this ∘ o: first o, then this.
+    constexpr Affine2D operator*(const Affine2D& o) const
+    {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+};
+
 inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }

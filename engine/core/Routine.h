@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Coroutine.h"
@@ -114,9 +115,19 @@ struct WaitForEndOfFrame { // after this frame has been drawn
     void await_resume() const noexcept {}
 };
 
+// GCC 12 destroys a lambda temporary in a co_await expression twice when the lambda captures
+// something with a destructor (a Ref, a shared_ptr, a std::string...). The predicates of these
+// waits must therefore capture only plain values and pointers (`this`, raw pointers, numbers); read
+// Refs through `this` inside the lambda. The check below makes a wrong capture a compile error.
+template <class F>
+constexpr bool SafeAwaitCapture = std::is_trivially_destructible_v<std::decay_t<F>>;
+
 struct WaitUntil { // checked once per frame from the next frame on
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F> explicit WaitUntil(F&& p) : predicate(std::forward<F>(p))
+    {
+        static_assert(SafeAwaitCapture<F>, "capture only pointers and plain values in a wait predicate");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(detail::RoutineHandle h);
     void await_resume() const noexcept {}
@@ -124,7 +135,10 @@ struct WaitUntil { // checked once per frame from the next frame on
 
 struct WaitWhile {
     std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F> explicit WaitWhile(F&& p) : predicate(std::forward<F>(p))
+    {
+        static_assert(SafeAwaitCapture<F>, "capture only pointers and plain values in a wait predicate");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(detail::RoutineHandle h);
     void await_resume() const noexcept {}

@@ -1,23 +1,50 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/input/Input.h"
 
 namespace engine {
 
+namespace {
+std::vector<Camera*>& EnabledCameras()
+{
+    static std::vector<Camera*> c;
+    return c;
+}
+} // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnDisable()
+{
+    auto& v = EnabledCameras();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 Camera* Camera::main()
 {
     Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    ForEachObject([&](GameObject& g) {
-        if (tagged) return;
-        if (auto* c = g.GetComponent<Camera>(); c && c->isActiveAndEnabled()) {
-            if (!first) first = c;
-            if (g.tag == "MainCamera") tagged = c;
-        }
-    });
-    return tagged ? tagged : first;
+    for (Camera* c : EnabledCameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->tag == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+Camera::Mapping Camera::ScreenMapping() const
+{
+    Mapping m;
+    Vec2 size = Input::ScreenSize();
+    m.ppu = PixelsPerUnit();
+    float r = transform().rotation() * PI / 180.f;
+    m.cs = std::cos(r);
+    m.sn = std::sin(r);
+    m.pos = transform().position().xy();
+    m.half = size * 0.5f;
+    return m;
 }
 
 float Camera::aspect() const

@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 
@@ -16,6 +18,7 @@ std::vector<std::string>& Layers()
     static std::vector<std::string> l{"Default"};
     return l;
 }
+unsigned g_layerVersion = 1;
 
 struct Keyed {
     int layer, order;
@@ -23,7 +26,12 @@ struct Keyed {
     GameObject* pickObject; // raycast target, or nullptr
 };
 
+struct SortKey {
+    int layer, order, index;
+};
+
 struct Builder {
+    std::vector<SortKey> order;
     DrawList list;
     std::vector<Keyed> world;
     struct OverlayItems {
@@ -33,6 +41,7 @@ struct Builder {
     };
     std::vector<OverlayItems> overlays;
     Camera* cam = nullptr;
+    Camera::Mapping map;
     long canvasSeq = 0;
 };
 Builder& B()
@@ -44,40 +53,44 @@ Builder& B()
 void ToScreen(Vec2 q[4], bool overlay, Camera* cam)
 {
     if (overlay || !cam) return;
-    for (int i = 0; i < 4; ++i) q[i] = cam->WorldToScreenPoint(q[i]);
+    const Camera::Mapping& m = B().map;
+    for (int i = 0; i < 4; ++i) q[i] = m.Apply(q[i]);
 }
 
-void AddSprite(SpriteRenderer& sr, Camera* cam, std::vector<Keyed>& out)
+void AddSprite(SpriteRenderer& sr, const Affine2D& m, Camera* cam, std::vector<Keyed>& out)
 {
     if (!sr.sprite || sr.color.a <= 0.f) return;
     Vec2 size = sr.DrawnSize();
     Vec2 piv = sr.sprite->Pivot;
     Vec2 mn{-piv.x * size.x, -piv.y * size.y}, mx{(1 - piv.x) * size.x, (1 - piv.y) * size.y};
-    const Transform& t = sr.transform();
-    Keyed k{SortingLayers::IndexOf(sr.sortingLayerName), sr.sortingOrder, {}, nullptr};
+    Keyed k{sr.LayerIndex(), sr.sortingOrder, {}, nullptr};
     DrawItem& d = k.item;
     d.kind = DrawItem::Kind::Sprite;
     d.sprite = sr.sprite;
     d.color = sr.color;
-    d.corners[0] = t.TransformPoint({mn.x, mn.y});
-    d.corners[1] = t.TransformPoint({mn.x, mx.y});
-    d.corners[2] = t.TransformPoint({mx.x, mx.y});
-    d.corners[3] = t.TransformPoint({mx.x, mn.y});
+    d.corners[0] = m.Apply({mn.x, mn.y});
+    d.corners[1] = m.Apply({mn.x, mx.y});
+    d.corners[2] = m.Apply({mx.x, mx.y});
+    d.corners[3] = m.Apply({mx.x, mn.y});
     if (sr.flipX) std::swap(d.uvMin.x, d.uvMax.x);
     if (sr.flipY) std::swap(d.uvMin.y, d.uvMax.y);
     ToScreen(d.corners, false, cam);
     out.push_back(std::move(k));
 }
 
-void AddGraphic(Graphic& g, float groupAlpha, bool blocked, bool overlay, Camera* cam, int layer, int order,
-                std::vector<Keyed>& out)
+void AddGraphic(Graphic& g, const Affine2D& m, float groupAlpha, bool blocked, bool overlay, Camera* cam, int layer,
+                int order, std::vector<Keyed>& out)
 {
     RectTransform* r = g.rect();
     if (!r) return;
     float alpha = g.color.a * groupAlpha;
     Keyed k{layer, order, {}, nullptr};
     DrawItem& d = k.item;
-    r->GetWorldCorners(d.corners);
+    Vec2 mn = r->LocalMin(), mx = r->LocalMax();
+    d.corners[0] = m.Apply({mn.x, mn.y});
+    d.corners[1] = m.Apply({mn.x, mx.y});
+    d.corners[2] = m.Apply({mx.x, mx.y});
+    d.corners[3] = m.Apply({mx.x, mn.y});
     ToScreen(d.corners, overlay, cam);
     d.color = g.color.WithAlpha(alpha);
     if (auto* b = g.gameObject()->GetComponent<Button>(); b && b->targetGraphic == &g) {
@@ -130,51 +143,64 @@ void AddGraphic(Graphic& g, float groupAlpha, bool blocked, bool overlay, Camera
     out.push_back(std::move(k));
 }
 
-void Walk(GameObject& go, Canvas* canvas, float groupAlpha, bool blocked, Camera* cam, std::vector<Keyed>* target)
+void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlpha, bool blocked, Camera* cam,
+          std::vector<Keyed>* target)
 {
     if (!go.activeSelf() || go.IsPendingDestroy()) return;
+    const Affine2D m = parent * go.transform().LocalMatrix();
     Builder& b = B();
     std::vector<Keyed>* out = target;
     bool overlayRoot = false;
     size_t overlayIndex = 0;
-    if (!canvas) {
-        if (auto* c = go.GetComponent<Canvas>(); c && c->enabled()) {
-            canvas = c;
-            if (c->IsOverlay()) {
-                b.overlays.push_back({c->sortingOrder, b.canvasSeq++, {}});
-                overlayRoot = true;
-                overlayIndex = b.overlays.size() - 1;
+    for (auto& comp : go.components()) {
+        Component* c = comp.get();
+        if (!c->enabled()) continue;
+        if (!canvas) {
+            if (Canvas* cv = c->AsCanvas()) {
+                canvas = cv;
+                if (cv->IsOverlay()) {
+                    b.overlays.push_back({cv->sortingOrder, b.canvasSeq++, {}});
+                    overlayRoot = true;
+                    overlayIndex = b.overlays.size() - 1;
+                }
             }
         }
-    }
-    for (auto* cg : go.GetComponents<CanvasGroup>())
-        if (cg->enabled()) {
+        if (CanvasGroup* cg = c->AsCanvasGroup()) {
             groupAlpha *= cg->alpha;
-            if (!cg->blocksRaycasts || !cg->interactable) blocked = blocked || !cg->blocksRaycasts;
+            if (!cg->blocksRaycasts) blocked = true;
         }
+    }
     std::vector<Keyed> local;
     if (overlayRoot) out = &local;
     for (auto& comp : go.components()) {
         Component* c = comp.get();
         if (!c->enabled()) continue;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-            AddSprite(*sr, cam, *out);
-        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* sr = c->AsSpriteRenderer()) {
+            AddSprite(*sr, m, cam, *out);
+        } else if (auto* g = c->AsGraphic()) {
             if (!canvas) continue;
             bool overlay = canvas->IsOverlay();
             int layer = overlay ? 0 : SortingLayers::IndexOf(canvas->sortingLayerName);
             int order = overlay ? 0 : canvas->sortingOrder;
-            AddGraphic(*g, groupAlpha, blocked, overlay, cam, layer, order, *out);
+            AddGraphic(*g, m, groupAlpha, blocked, overlay, cam, layer, order, *out);
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+            DrawItem d;
+            if (lr->AppendGeometry(b.list, canvas && canvas->IsOverlay() ? nullptr : cam, d))
+                out->push_back({SortingLayers::IndexOf(lr->sortingLayerName), lr->sortingOrder, std::move(d), nullptr});
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            const int layer = SortingLayers::IndexOf(ps->renderer.sortingLayerName);
+            for (const DrawItem& d : ps->BuildDrawItems(canvas && canvas->IsOverlay() ? nullptr : cam))
+                out->push_back({layer, ps->renderer.sortingOrder, d, nullptr});
         }
     }
-    for (GameObject* ch : go.transform().children()) Walk(*ch, canvas, groupAlpha, blocked, cam, out);
+    for (GameObject* ch : go.transform().children()) Walk(*ch, m, canvas, groupAlpha, blocked, cam, out);
     if (overlayRoot) b.overlays[overlayIndex].items = std::move(local);
 }
 
 void Emit(Keyed& k)
 {
     DrawList& l = B().list;
-    if (k.item.color.a > 0.f) l.items.push_back(k.item);
+    if (k.item.color.a > 0.f) l.items.push_back(std::move(k.item));
     if (k.pickObject) {
         PickEntry p;
         for (int i = 0; i < 4; ++i) p.corners[i] = k.item.corners[i];
@@ -185,7 +211,22 @@ void Emit(Keyed& k)
 }
 } // namespace
 
-void SortingLayers::Set(const std::vector<std::string>& backToFront) { Layers() = backToFront; }
+void SortingLayers::Set(const std::vector<std::string>& backToFront)
+{
+    Layers() = backToFront;
+    ++g_layerVersion;
+}
+unsigned SortingLayers::Version() { return g_layerVersion; }
+
+int SpriteRenderer::LayerIndex() const
+{
+    if (_cachedLayerVersion != g_layerVersion || _cachedLayer < 0 || _cachedLayerName != sortingLayerName) {
+        _cachedLayerName = sortingLayerName;
+        _cachedLayer = SortingLayers::IndexOf(sortingLayerName);
+        _cachedLayerVersion = g_layerVersion;
+    }
+    return _cachedLayer;
+}
 int SortingLayers::IndexOf(const std::string& name)
 {
     auto& l = Layers();
@@ -209,17 +250,27 @@ void RenderSystem::Build()
     b.canvasSeq = 0;
     b.list.screen = Input::ScreenSize();
     b.cam = Camera::main();
-    if (b.cam) b.list.clear = b.cam->backgroundColor;
-    for (auto* c : FindObjectsOfType<Canvas>())
-        if (!c->transform().parent() || !c->transform().parent()->GetComponentInParent<Canvas>()) c->Layout();
-    for (int h : SceneManager::SceneHandles()) {
-        auto roots = SceneManager::Roots(h);
-        for (auto* r : roots) Walk(*r, nullptr, 1.f, false, b.cam, &b.world);
+    if (b.cam) {
+        b.list.clear = b.cam->backgroundColor;
+        b.map = b.cam->ScreenMapping();
     }
-    std::stable_sort(b.world.begin(), b.world.end(), [](const Keyed& x, const Keyed& y) {
-        return x.layer != y.layer ? x.layer < y.layer : x.order < y.order;
+    auto canvases = Canvas::Enabled(); // layout may not change the list, but be safe
+    for (auto* c : canvases)
+        if (c->isActiveAndEnabled() &&
+            (!c->transform().parent() || !c->transform().parent()->GetComponentInParent<Canvas>()))
+            c->Layout();
+    for (int h : SceneManager::SceneHandles())
+        for (auto* r : SceneManager::Roots(h)) Walk(*r, Affine2D{}, nullptr, 1.f, false, b.cam, &b.world);
+    // Sort small keys, not the items themselves; equal keys keep their hierarchy order.
+    b.order.clear();
+    for (size_t i = 0; i < b.world.size(); ++i)
+        b.order.push_back({b.world[i].layer, b.world[i].order, static_cast<int>(i)});
+    std::sort(b.order.begin(), b.order.end(), [](const SortKey& x, const SortKey& y) {
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        return x.index < y.index;
     });
-    for (auto& k : b.world) Emit(k);
+    for (auto& k : b.order) Emit(b.world[static_cast<size_t>(k.index)]);
     std::stable_sort(b.overlays.begin(), b.overlays.end(),
                      [](const Builder::OverlayItems& x, const Builder::OverlayItems& y) { return x.order < y.order; });
     for (auto& o : b.overlays)

@@ -13,6 +13,7 @@ class SortingLayers {
 public:
     static void Set(const std::vector<std::string>& backToFront);
     static int IndexOf(const std::string& name);
+    static unsigned Version(); // changes whenever the layers are set
 };
 
 class SpriteRenderer : public Component {
@@ -26,6 +27,14 @@ public:
     Vec2 size{0, 0};
 
     Vec2 DrawnSize() const;
+    SpriteRenderer* AsSpriteRenderer() override { return this; }
+    // Sorting layer index, looked up again only when the name changes.
+    int LayerIndex() const;
+
+private:
+    mutable std::string _cachedLayerName;
+    mutable int _cachedLayer = -1;
+    mutable unsigned _cachedLayerVersion = 0;
 };
 
 // Masks only change which renderers show inside them; they carry the sorting range they affect.

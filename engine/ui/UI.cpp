@@ -1,5 +1,6 @@
 #include "engine/ui/UI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -99,6 +100,22 @@ void Canvas::Awake()
 {
     if (!gameObject()->transform().rect()) gameObject()->AddComponent<RectTransform>();
 }
+
+namespace {
+std::vector<Canvas*>& EnabledCanvases()
+{
+    static std::vector<Canvas*> c;
+    return c;
+}
+} // namespace
+
+void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnDisable()
+{
+    auto& v = EnabledCanvases();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
 
 float Canvas::ScaleFactor() const
 {

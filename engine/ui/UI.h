@@ -72,11 +72,15 @@ public:
     float referenceHeight = 1080.f;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    static const std::vector<Canvas*>& Enabled();
     // Units per screen pixel inverse: screen pixels per canvas unit (overlay).
     float ScaleFactor() const;
     // Lays out an overlay canvas over the screen and every rectangle below it.
     void Layout();
     bool IsOverlay() const { return renderMode == RenderMode::Overlay; }
+    Canvas* AsCanvas() override { return this; }
 };
 
 class CanvasGroup : public Component {
@@ -86,6 +90,7 @@ public:
     bool blocksRaycasts = true;
     // Product of this group's alpha and every group above it.
     float EffectiveAlpha() const;
+    CanvasGroup* AsCanvasGroup() override { return this; }
 };
 
 class Graphic : public Component {
@@ -96,6 +101,7 @@ public:
     // Alpha from canvas groups above, times this graphic's alpha.
     float EffectiveAlpha() const;
     bool RaycastBlocked() const; // a canvas group above blocks raycasts or is not interactable
+    Graphic* AsGraphic() override { return this; }
 };
 
 enum class FillMethod { Horizontal, Vertical };

@@ -48,10 +48,4 @@ private:
     std::shared_ptr<Cards> _cards;
 };
 
-// Nothing refers to it; it exists so scenes that carry it still load.
-class CardLibrary : public engine::Component {
-public:
-    CardLibrary() = default;
-};
-
 } // namespace Quorvane::Deck

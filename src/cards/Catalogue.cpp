@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <unordered_set>
 
 #include "cards/HashUtil.h"
@@ -223,11 +221,12 @@ private:
         return s;
     }
 
-    // The label of a card entry for messages: its name when it has a readable one.
-    static std::string CardLabel(const char* kind, const Json& entry, size_t index)
+    // The label of an entry for messages: a card by its name (what a designer knows it by), an action
+    // by its id (one name serves several strengths); the other one, or the index, when that is missing.
+    static std::string CardLabel(const char* kind, const Json& entry, size_t index, bool isEnemyAction)
     {
         if (entry.is_object()) {
-            for (const char* key : {"Name", "Id"}) {
+            for (const char* key : {isEnemyAction ? "Id" : "Name", isEnemyAction ? "Name" : "Id"}) {
                 auto it = entry.find(key);
                 if (it != entry.end() && it->is_string() && !it->get<std::string>().empty())
                     return std::string(kind) + " " + Quoted(it->get<std::string>());
@@ -297,7 +296,7 @@ private:
         std::unordered_map<std::string, std::string> names;
         std::unordered_map<std::uint64_t, std::string> keys;
         for (size_t i = 0; i < list.size(); ++i) {
-            const Place place{file, CardLabel(kind, list[i], i)};
+            const Place place{file, CardLabel(kind, list[i], i, isEnemyAction)};
             auto card = ParseCard(list[i], place, isEnemyAction);
             if (byId.count(card->AssetName)) place.Fail("Id", "duplicate id " + Quoted(card->AssetName));
             // Saves name player cards by the key of their name; enemy actions are never saved, and

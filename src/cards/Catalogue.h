@@ -3,6 +3,23 @@
 // pools, unsummon card, rosters). Load checks everything a run relies on and refuses a broken
 // catalogue with one line naming the file, the entry and the field, so bad data stops start-up
 // instead of a fight. Definitions are shared and live as long as anything holds them.
+//
+// The files, with enum values by name ("Attack", "Summon_Defense", ...):
+//   cards.json   {"cards": [card...]}
+//     card: {"Id": "snip", "Name": "Snip", "Type": "Attack", "Cost": 1,
+//            "EffectList": [{"Type": "Attack", "Amount": 5}], "Image": "svg/cards/snip.svg"}
+//       plus "SpecialReward": "Health" | "Mana" | "RemoveCard" on a reward card (Type SpecialReward,
+//       no effects). Summon effects take no Amount; every other effect an Amount of at least 1.
+//       Names must be unique: a saved run names cards by the key of their name.
+//   enemies.json {"enemy_actions": [card...], "enemies": [enemy...]}
+//     an action is a card without Cost; actions are named by Id from the levels.
+//     enemy: {"Id": "curls", "EnemyID": 1, "Hair": "CurlsHair", "EnemySprite": "svg/...",
+//             "EnemyBeforeSprite", "EnemyAfterSprite", "EnemyThumbnail", "EnemyBeatenThumbnail": "svg/...",
+//             "EnemyLevels": [{"StartingHealth": 18, "EnemyTurns": ["tug_4", "fuss_3"]}, ...]}
+//       with levels 0 to 6 at least (a run reaches day + difficulty - 1 = 6).
+//   run.json     {"StarterDeck": [card ids, repeats allowed], "CardDraftPool": [...],
+//                 "PoseDraftPool": [...], "RewardDraftPool": [...], "UnsummonCard": "id",
+//                 "Enemies": [enemy ids], "Bosses": [enemy ids]}
 #pragma once
 #include <cstdint>
 #include <memory>

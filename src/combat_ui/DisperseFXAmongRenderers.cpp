@@ -28,6 +28,8 @@ void DisperseFXAmongRenderers::PlayFX(ParticleType particleType)
         return;
     }
     _particleSystemQueue.push_back(manager->GetParticleSystem(particleType));
+    _recent.push_back(particleType);
+    if (_recent.size() > HistoryLimit) _recent.pop_front();
 }
 
 void DisperseFXAmongRenderers::Update()

@@ -34,6 +34,9 @@ public:
 
     float ScaleEmissions() const { return _scaleEmissions; }
     int QueuedCount() const { return static_cast<int>(_particleSystemQueue.size()); }
+    // The effects asked for, oldest first (the last HistoryLimit), for the fight log and tests.
+    const std::deque<ParticleType>& RecentEffects() const { return _recent; }
+    static constexpr size_t HistoryLimit = 64;
 
 private:
     void PlayFX(const ParticleTemplate& particleSystem);
@@ -45,6 +48,7 @@ private:
     std::deque<ParticleTemplate> _particleSystemQueue;
     bool _particleFXIsActive = false;
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
+    std::deque<ParticleType> _recent;
 };
 
 } // namespace Quorvane::Combat::UI

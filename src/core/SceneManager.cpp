@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenAwait.h"
 
 namespace Quorvane {
 
@@ -44,7 +45,7 @@ engine::Routine SceneManager::FadeOut()
     overlay->SetEnabled(true);
     overlay->color.a = 0.f;
     engine::Tween t = FadeOverlay(overlay, 1.f, _fadeDuration);
-    co_await engine::WaitWhile([t] { return t.IsActive(); });
+    co_await engine::WaitForCompletion(t);
 }
 
 engine::Routine SceneManager::FadeIn()
@@ -53,7 +54,7 @@ engine::Routine SceneManager::FadeIn()
     engine::Image* overlay = _screenFadeOverlay.Get();
     overlay->color.a = 1.f;
     engine::Tween t = FadeOverlay(overlay, 0.f, _fadeDuration);
-    co_await engine::WaitWhile([t] { return t.IsActive(); });
+    co_await engine::WaitForCompletion(t);
     if (_screenFadeOverlay) _screenFadeOverlay->SetEnabled(false);
 }
 

@@ -172,7 +172,7 @@ TEST_F(CardsCatalogue, BrokenCataloguesAreRefusedWithFileEntryAndField)
         {"action naming an unknown card", [&](Files& f) { enemy(f, 4)["EnemyLevels"][0]["EnemyTurns"] = Json::array({"nope"}); },
          "assets/enemies.json: enemy \"boss\": field \"EnemyLevels[0].EnemyTurns[0]\": unknown action \"nope\""},
         {"action with an unknown effect", [&](Files& f) { f.Enemies["enemy_actions"][0]["EffectList"][0]["Type"] = "Hug"; },
-         "assets/enemies.json: action \"Tug\": field \"EffectList[0].Type\": unknown effect kind \"Hug\""},
+         "assets/enemies.json: action \"tug\": field \"EffectList[0].Type\": unknown effect kind \"Hug\""},
         {"draft pool of two", [&](Files& f) { f.Run["CardDraftPool"].erase(2); },
          "assets/run.json: run: field \"CardDraftPool\": needs at least 3 cards, has 2"},
         {"reward pool of two", [&](Files& f) { f.Run["RewardDraftPool"].erase(0); },

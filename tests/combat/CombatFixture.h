@@ -197,15 +197,15 @@ protected:
         soundMark = audio->RecentSoundEffects().size();
         playerTriggerMark = player.Triggers().size();
         enemyTriggerMark = enemy.Triggers().size();
+        playerFxMark = player.fx->RecentEffects().size();
+        enemyFxMark = enemy.fx->RecentEffects().size();
     }
     // What was asked for since the last ClearPresentationRecords().
-    std::vector<SoundEffects> NewSounds() const
-    {
-        const auto& all = audio->RecentSoundEffects();
-        return {all.begin() + static_cast<long>(std::min(soundMark, all.size())), all.end()};
-    }
+    std::vector<SoundEffects> NewSounds() const { return Since(audio->RecentSoundEffects(), soundMark); }
     std::vector<std::string> NewPlayerTriggers() const { return Since(player.Triggers(), playerTriggerMark); }
     std::vector<std::string> NewEnemyTriggers() const { return Since(enemy.Triggers(), enemyTriggerMark); }
+    std::vector<ParticleType> NewPlayerEffects() const { return Since(player.fx->RecentEffects(), playerFxMark); }
+    std::vector<ParticleType> NewEnemyEffects() const { return Since(enemy.fx->RecentEffects(), enemyFxMark); }
 
     int StatusAmount(const Character& c, EffectType t) const
     {
@@ -214,11 +214,11 @@ protected:
     }
 
 private:
-    static std::vector<std::string> Since(const std::deque<std::string>& all, size_t mark)
+    template <class T> static std::vector<T> Since(const std::deque<T>& all, size_t mark)
     {
         return {all.begin() + static_cast<long>(std::min(mark, all.size())), all.end()};
     }
-    size_t soundMark = 0, playerTriggerMark = 0, enemyTriggerMark = 0;
+    size_t soundMark = 0, playerTriggerMark = 0, enemyTriggerMark = 0, playerFxMark = 0, enemyFxMark = 0;
 };
 
 } // namespace combat_test

@@ -120,9 +120,10 @@ engine::Routine TargetingSystem::EffectOnTarget(engine::Ref<Character> target, C
         Character* t = target.Get();
         if (!a || !t) co_return;
         Resolve(card->EffectList[i], *a, *t);
-        co_await engine::WaitWhile([actor, target] {
-            const Character* actorNow = actor.Get();
-            const Character* targetNow = target.Get();
+        // The Refs live in this routine's frame; the predicate reads them through pointers.
+        co_await engine::WaitWhile([pa = &actor, pt = &target] {
+            const Character* actorNow = pa->Get();
+            const Character* targetNow = pt->Get();
             return (actorNow && actorNow->IsAnimating()) || (targetNow && targetNow->IsAnimating());
         });
         co_await engine::WaitForSecondsRealtime(0.5f);
