@@ -10,6 +10,7 @@
 #ifndef QUORVANE_NO_THREADS
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -119,15 +120,24 @@ public:
 
     void Hand(const std::string& dir, std::string text, std::uint64_t version)
     {
+        bool started;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if (!_thread.joinable()) {
-                _stop = false;
-                _thread = std::thread([this] { Run(); });
+            started = Started();
+            if (started) {
+                _dir = dir;
+                _text = std::move(text);
+                _handed = version;
             }
-            _dir = dir;
-            _text = std::move(text);
-            _handed = version;
+        }
+        if (!started) {
+            // No thread could be had: this one write-out is done here rather than lost.
+            std::string error;
+            bool ok = WriteStore(dir, text, error);
+            std::lock_guard<std::mutex> lock(_mutex);
+            _outcome.Add(ok, error);
+            _handed = _taken = _written = version;
+            return;
         }
         _wake.notify_one();
     }
@@ -159,6 +169,19 @@ public:
     }
 
 private:
+    // With the lock held.
+    bool Started()
+    {
+        if (_thread.joinable()) return true;
+        try {
+            _stop = false;
+            _thread = std::thread([this] { Run(); });
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
     void Run()
     {
         std::unique_lock<std::mutex> lock(_mutex);

@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -238,3 +241,38 @@ TEST_F(PrefsStoreTest, AFolderThatHealsAndBreaksAgainIsReportedAgain)
     EXPECT_EQ(Log::ErrorCount(), 2);
     EXPECT_EQ(PrefsStore::GetString("k"), "4");
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// When no writer thread can be started (here: too little address space for its stack), Save
+// writes the store itself instead of losing it.
+TEST_F(PrefsStoreTest, NoThreadToBeHadWritesInline)
+{
+    PrefsStore::Close();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (2 << 20);
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+        try {
+            PrefsStore::Open(_dir.Path());
+            PrefsStore::SetString("k", "inline");
+            PrefsStore::Save();
+            PrefsStore::Flush();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(Log::ErrorCount() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::Read(Current()), "{\"k\":\"inline\"}");
+}
+#endif

@@ -4,6 +4,7 @@
 // last one it handed over.
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <new>
@@ -35,6 +36,8 @@ namespace {
 struct Progress {
     std::atomic<std::uint64_t> handed{0};  // highest version handed to the store
     std::atomic<std::uint64_t> durable{0}; // highest version the child saw durable (after Flush)
+    std::atomic<int> errors{0};            // errors the child's store logged
+    char lastLine[512] = {};               // the child's last log line, when it logged errors
 };
 
 // A run record that tells its version, with arrays whose length changes so the texts differ in size.
@@ -50,17 +53,35 @@ Save RunOf(std::uint64_t version)
 
 const Settings Marker(VolumeMixerSettings(0.1f, 0.3f, 1.f / 3.f), false);
 
-[[noreturn]] void StoreUntilKilled(const std::string& dir, std::uint64_t first, Progress* progress)
+void StoreInALoop(const std::string& dir, std::uint64_t first, Progress* progress)
 {
     PrefsStore::Open(dir);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (std::uint64_t v = first; std::chrono::steady_clock::now() < giveUp; ++v) {
         progress->handed.store(v);
         SaveManager::Save(RunOf(v));
-        if (v % 8 == 0) {
+        if (v % 4 == 0) {
             PrefsStore::Flush();
+            if (Log::ErrorCount() > 0) {
+                std::snprintf(progress->lastLine, sizeof progress->lastLine, "%s", Log::Recent().back().c_str());
+                progress->errors.store(Log::ErrorCount());
+                continue; // a failed write-out is not durable
+            }
             progress->durable.store(v);
         }
+    }
+}
+
+// The child never returns into the test framework, whatever happens.
+[[noreturn]] void StoreUntilKilled(const std::string& dir, std::uint64_t first, Progress* progress)
+{
+    try {
+        StoreInALoop(dir, first, progress);
+    } catch (const std::exception& e) {
+        std::snprintf(progress->lastLine, sizeof progress->lastLine, "exception: %s", e.what());
+        ::_exit(4);
+    } catch (...) {
+        ::_exit(5);
     }
     ::_exit(3);
 }
@@ -81,7 +102,7 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
     Progress* progress = new (shared) Progress();
 
     std::mt19937 gen(std::random_device{}());
-    std::uniform_int_distribution<int> pause(0, 6000); // microseconds until the kill
+    std::uniform_int_distribution<int> pause(0, 5000); // microseconds until the kill
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(18);
     int kills = 0;
     std::uint64_t newestSeen = 0;
@@ -90,16 +111,25 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) StoreUntilKilled(dir.Path(), first, progress);
+        // The pause counts from the child's first hand-over, so a slow fork (sanitizers) still
+        // leaves the kill landing inside the storing loop.
+        const auto waitStart = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (progress->handed.load() < first && std::chrono::steady_clock::now() < waitStart)
+            std::this_thread::yield();
         std::this_thread::sleep_for(std::chrono::microseconds(pause(gen)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself: exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ", signal "
+            << (WIFSIGNALED(status) ? WTERMSIG(status) : -1) << "; " << progress->lastLine;
         ++kills;
+        ASSERT_EQ(progress->errors.load(), 0) << progress->lastLine;
 
         const std::uint64_t handed = progress->handed.load(), durable = progress->durable.load();
         PrefsStore::Open(dir.Path());
-        EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0) << "after kill " << kills;
+        EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0)
+            << "after kill " << kills << ": " << (Log::Recent().empty() ? "" : Log::Recent().back());
         EXPECT_EQ(PrefsStore::GetString("Settings"), Marker.ToString()) << "after kill " << kills;
         const std::string text = PrefsStore::GetString("Progression");
         if (text.empty()) {
@@ -107,7 +137,7 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
         } else {
             Save run;
             std::string error;
-            ASSERT_TRUE(Save::TryFromJSON(text, run, error)) << text;
+            ASSERT_TRUE(Save::TryFromJSON(text, run, error)) << text << ": " << error;
             ASSERT_EQ(run.ToString(), text) << "not canonical after kill " << kills;
             const auto version = static_cast<std::uint64_t>(run.TotalManaUsed);
             EXPECT_EQ(run, RunOf(version)) << text;
