@@ -11,7 +11,9 @@ void GridLayoutGroup::Shape(int childCount, float innerWidth, int& columns, int&
     if (childCount <= 0) return;
     int cols = 1;
     switch (constraint) {
-    case Constraint::FixedColumnCount: cols = std::max(1, constraintCount); break;
+    case Constraint::FixedColumnCount:
+        cols = std::max(1, constraintCount);
+        break;
     case Constraint::FixedRowCount: {
         int r = std::max(1, constraintCount);
         cols = (childCount + r - 1) / r;
@@ -20,7 +22,8 @@ void GridLayoutGroup::Shape(int childCount, float innerWidth, int& columns, int&
     case Constraint::Flexible: {
         float step = cellSize.x + spacing.x;
         // The small allowance keeps a width that fits exactly from losing a column to rounding.
-        cols = step > 0.f ? static_cast<int>(std::floor((innerWidth + spacing.x + 0.001f) / step)) : childCount;
+        cols =
+            step > 0.f ? static_cast<int>(std::floor((innerWidth + spacing.x + 0.001f) / step)) : childCount;
         break;
     }
     }
@@ -51,7 +54,8 @@ void GridLayoutGroup::Place(const std::vector<RectTransform*>& children, Vec2 gr
                padding.top + (innerH - blockH) * VerticalFactor(childAlignment)};
     for (size_t i = 0; i < children.size(); ++i) {
         int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-        PlaceChild(*children[i], {start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)},
+        PlaceChild(*children[i],
+                   {start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)},
                    cellSize);
     }
 }

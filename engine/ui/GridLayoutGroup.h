@@ -6,7 +6,7 @@
 namespace engine {
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vec2 cellSize{100.f, 100.f};
@@ -20,7 +20,7 @@ public:
     void Shape(int childCount, float innerWidth, int& columns, int& rows) const;
     float PreferredHeight(const std::vector<RectTransform*>& children, float width) const override;
 
-protected:
+  protected:
     void Place(const std::vector<RectTransform*>& children, Vec2 groupSize) override;
 };
 

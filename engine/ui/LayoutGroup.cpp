@@ -32,11 +32,14 @@ float LayoutGroup::HorizontalFactor(TextAnchor a)
     switch (a) {
     case TextAnchor::UpperCenter:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter: return 0.5f;
+    case TextAnchor::LowerCenter:
+        return 0.5f;
     case TextAnchor::UpperRight:
     case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return 1.f;
-    default: return 0.f;
+    case TextAnchor::LowerRight:
+        return 1.f;
+    default:
+        return 0.f;
     }
 }
 
@@ -45,11 +48,14 @@ float LayoutGroup::VerticalFactor(TextAnchor a)
     switch (a) {
     case TextAnchor::MiddleLeft:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight: return 0.5f;
+    case TextAnchor::MiddleRight:
+        return 0.5f;
     case TextAnchor::LowerLeft:
     case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight: return 1.f;
-    default: return 0.f;
+    case TextAnchor::LowerRight:
+        return 1.f;
+    default:
+        return 0.f;
     }
 }
 
@@ -57,7 +63,8 @@ void LayoutGroup::PlaceChild(RectTransform& child, Vec2 topLeft, Vec2 size)
 {
     child.anchorMin = child.anchorMax = {0.f, 1.f};
     child.sizeDelta = size;
-    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1.f - child.pivot.y) * size.y)};
+    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x,
+                              -(topLeft.y + (1.f - child.pivot.y) * size.y)};
 }
 
 // ---- VerticalLayoutGroup -------------------------------------------------------------------------
@@ -65,7 +72,8 @@ void LayoutGroup::PlaceChild(RectTransform& child, Vec2 topLeft, Vec2 size)
 float VerticalLayoutGroup::PreferredHeight(const std::vector<RectTransform*>& children, float) const
 {
     float h = padding.top + padding.bottom;
-    for (size_t i = 0; i < children.size(); ++i) h += children[i]->Size().y + (i > 0 ? spacing : 0.f);
+    for (size_t i = 0; i < children.size(); ++i)
+        h += children[i]->Size().y + (i > 0 ? spacing : 0.f);
     return h;
 }
 
@@ -93,7 +101,8 @@ void VerticalLayoutGroup::Place(const std::vector<RectTransform*>& children, Vec
 float HorizontalLayoutGroup::PreferredHeight(const std::vector<RectTransform*>& children, float) const
 {
     float tallest = 0.f;
-    for (auto* c : children) tallest = std::max(tallest, c->Size().y);
+    for (auto* c : children)
+        tallest = std::max(tallest, c->Size().y);
     return padding.top + padding.bottom + tallest;
 }
 

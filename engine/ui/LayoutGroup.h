@@ -20,7 +20,7 @@ struct RectOffset {
 };
 
 class LayoutGroup : public Component {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     // The group's own height follows its content, padding included (its width stays as it is).
@@ -33,7 +33,7 @@ public:
     // The height the content needs at the given width of the group, padding included.
     virtual float PreferredHeight(const std::vector<RectTransform*>& children, float width) const = 0;
 
-protected:
+  protected:
     virtual void Place(const std::vector<RectTransform*>& children, Vec2 groupSize) = 0;
     // Where the alignment puts surplus space: 0 (left / upper), 0.5 (centre) or 1 (right / lower).
     static float HorizontalFactor(TextAnchor a);
@@ -44,25 +44,25 @@ protected:
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0.f; // between neighbouring children
 };
 
 // Children stacked top to bottom, each at its own size.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     float PreferredHeight(const std::vector<RectTransform*>& children, float width) const override;
 
-protected:
+  protected:
     void Place(const std::vector<RectTransform*>& children, Vec2 groupSize) override;
 };
 
 // Children in a row left to right, each at its own size.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     float PreferredHeight(const std::vector<RectTransform*>& children, float width) const override;
 
-protected:
+  protected:
     void Place(const std::vector<RectTransform*>& children, Vec2 groupSize) override;
 };
 

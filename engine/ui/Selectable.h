@@ -6,7 +6,7 @@
 namespace engine {
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
 
     // Interactable here, enabled and active, and not switched off by any canvas group above.

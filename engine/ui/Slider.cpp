@@ -16,7 +16,10 @@ float Slider::Constrain(float v) const
     return v;
 }
 
-float Slider::value() const { return Constrain(_value); }
+float Slider::value() const
+{
+    return Constrain(_value);
+}
 
 void Slider::Set(float v, bool notify)
 {
@@ -26,8 +29,14 @@ void Slider::Set(float v, bool notify)
     if (notify && _value != before) onValueChanged.Invoke(_value, Life());
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v)
+{
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v)
+{
+    Set(v, false);
+}
 
 float Slider::normalizedValue() const
 {
@@ -35,7 +44,10 @@ float Slider::normalizedValue() const
     return Clamp01((value() - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Lerp(minValue, maxValue, Clamp01(n))); }
+void Slider::SetNormalizedValue(float n)
+{
+    SetValue(Lerp(minValue, maxValue, Clamp01(n)));
+}
 
 void Slider::UpdateVisuals()
 {
@@ -103,6 +115,9 @@ void Slider::OnDrag(PointerEventData& e)
     DragTo(e.position);
 }
 
-void Slider::OnPointerUp(PointerEventData&) { _dragging = false; }
+void Slider::OnPointerUp(PointerEventData&)
+{
+    _dragging = false;
+}
 
 } // namespace engine

@@ -21,7 +21,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
-public:
+  public:
     float minValue = 0.f;
     float maxValue = 1.f;
     bool wholeNumbers = false; // values snap to whole numbers
@@ -54,7 +54,7 @@ public:
 
     bool IsDragging() const { return _dragging; }
 
-private:
+  private:
     float Constrain(float v) const;
     void Set(float v, bool notify);
     RectTransform* TrackRect() const;

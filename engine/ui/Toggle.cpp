@@ -12,8 +12,14 @@ void Toggle::Set(bool on, bool notify)
     if (notify && changed) onValueChanged.Invoke(on, Life());
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on)
+{
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on)
+{
+    Set(on, false);
+}
 
 void Toggle::UpdateGraphic()
 {

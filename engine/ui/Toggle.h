@@ -14,8 +14,8 @@ namespace engine {
 class Graphic;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
-    Ref<Graphic> graphic;                  // the checkmark
+  public:
+    Ref<Graphic> graphic;                   // the checkmark
     ValueChangedEvent<bool> onValueChanged; // called when the state changes
 
     bool isOn() const { return _isOn; }
@@ -26,7 +26,7 @@ public:
     void OnEnable() override { UpdateGraphic(); }
     void OnPointerClick(PointerEventData& e) override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void UpdateGraphic();
     bool _isOn = false;

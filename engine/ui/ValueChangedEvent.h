@@ -10,9 +10,8 @@
 
 namespace engine {
 
-template <class T>
-class ValueChangedEvent {
-public:
+template <class T> class ValueChangedEvent {
+  public:
     void AddListener(std::function<void(T)> fn) { _listeners.push_back(std::move(fn)); }
     void RemoveAllListeners() { _listeners.clear(); }
     int ListenerCount() const { return static_cast<int>(_listeners.size()); }
@@ -29,7 +28,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::function<void(T)>> _listeners;
 };
 

@@ -13,6 +13,7 @@
 #include "core/DumpState.h"
 #include "core/GameManager.h"
 #include "core/InputScript.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -250,6 +251,8 @@ int RunApp(const Options& o, const std::string& exe)
         }
     }
     engine::Input::SetScreenSize(device->ScreenSize());
+    // Headless runs are silent; the sources keep time on the game clock all the same.
+    if (!o.headless) engine::AudioDevice::Open();
 
     InstallEngineSystems();
     RegisterCoreSections();
@@ -300,6 +303,7 @@ int RunApp(const Options& o, const std::string& exe)
     engine::PrefsStore::Flush();
     engine::Engine::Shutdown();
     engine::PrefsStore::Close();
+    engine::AudioDevice::Close();
     device.reset();
     SDL_Quit();
     return code;

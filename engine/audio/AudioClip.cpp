@@ -1,0 +1,162 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
+
+namespace engine {
+
+namespace {
+// Both tables outlive every static destructor: a clip may be let go after them at exit.
+std::unordered_map<std::string, AudioClipPtr>& Cache()
+{
+    static auto* c = new std::unordered_map<std::string, AudioClipPtr>();
+    return *c;
+}
+std::vector<AudioClip*>& Live()
+{
+    static auto* l = new std::vector<AudioClip*>();
+    return *l;
+}
+
+double ChunkSeconds(const Mix_Chunk* chunk)
+{
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0.0;
+    double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    return chunk->alen / bytesPerFrame / freq;
+}
+
+std::uint64_t Le(const unsigned char* p, int bytes)
+{
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// An Ogg stream's length from its first page (the codec's rate) and its last page (the final
+// granule position), for when no mixer is there to decode it. Vorbis and Opus.
+bool OggSeconds(const std::string& bytes, double& seconds)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t n = bytes.size();
+    if (n < 28 || std::memcmp(b, "OggS", 4) != 0) return false;
+    size_t packet = 27 + b[26];
+    if (packet + 19 > n) return false;
+    double rate = 0.0;
+    std::uint64_t preSkip = 0;
+    if (b[packet] == 1 && std::memcmp(b + packet + 1, "vorbis", 6) == 0 && packet + 16 <= n) {
+        rate = static_cast<double>(Le(b + packet + 12, 4));
+    } else if (std::memcmp(b + packet, "OpusHead", 8) == 0) {
+        rate = 48000.0; // Opus granules always count 48 kHz samples
+        preSkip = Le(b + packet + 10, 2);
+    }
+    if (rate <= 0.0) return false;
+    for (long pos = static_cast<long>(n) - 27; pos >= 0; --pos) {
+        const unsigned char* page = b + pos;
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) continue;
+        std::uint64_t granule = Le(page + 6, 8);
+        if (granule == ~std::uint64_t{0}) continue; // no packet ends on this page
+        seconds = granule > preSkip ? static_cast<double>(granule - preSkip) / rate : 0.0;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+AudioClipPtr AudioClip::Load(const std::string& path)
+{
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    AudioClipPtr clip(new AudioClip());
+    clip->_path = path;
+    std::string why;
+    if (!clip->Measure(why)) {
+        Log::Error("Cannot load the sound " + path + ": " + why);
+        clip.reset(); // remembered as missing, so a sound played every turn logs once
+    }
+    cache[path] = clip;
+    return clip;
+}
+
+void AudioClip::ClearCache()
+{
+    Cache().clear();
+}
+
+bool AudioClip::Measure(std::string& why)
+{
+    if (!Assets::Exists(_path)) {
+        why = "no such file";
+        return false;
+    }
+    Live().push_back(this);
+    std::string full = Assets::Path(_path);
+    if (AudioDevice::IsOpen()) {
+        _chunk = Mix_LoadWAV(full.c_str());
+        if (!_chunk) {
+            why = Mix_GetError();
+            return false;
+        }
+        _length = static_cast<float>(ChunkSeconds(_chunk));
+        return true;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (SDL_LoadWAV(full.c_str(), &spec, &buf, &len)) {
+        double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+        _length =
+            spec.freq > 0 && bytesPerFrame > 0 ? static_cast<float>(len / bytesPerFrame / spec.freq) : 0.f;
+        SDL_FreeWAV(buf);
+        return true;
+    }
+    why = SDL_GetError();
+    std::string bytes;
+    double seconds = 0.0;
+    if (Assets::ReadFile(full, bytes) && OggSeconds(bytes, seconds)) {
+        _length = static_cast<float>(seconds);
+        return true;
+    }
+    return false;
+}
+
+AudioClip::~AudioClip()
+{
+    auto& l = Live();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    if (_chunk) Mix_FreeChunk(_chunk);
+}
+
+Mix_Chunk* AudioClip::Chunk()
+{
+    if (!_chunk && !_decodeFailed && AudioDevice::IsOpen()) {
+        _chunk = Mix_LoadWAV(Assets::Path(_path).c_str());
+        if (!_chunk) {
+            _decodeFailed = true;
+            Log::Error("Cannot decode the sound " + _path + ": " + Mix_GetError());
+        }
+    }
+    return _chunk;
+}
+
+void AudioClip::ReleaseChunks()
+{
+    for (AudioClip* c : Live()) {
+        if (c->_chunk) Mix_FreeChunk(c->_chunk);
+        c->_chunk = nullptr;
+        c->_decodeFailed = false;
+    }
+}
+
+} // namespace engine
