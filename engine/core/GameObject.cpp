@@ -272,7 +272,8 @@ const Template* Resources::Load(const std::string& name)
 }
 void Resources::Clear() { Templates().clear(); }
 
-GameObject* Instantiate(const Template& t, GameObject* parent)
+namespace {
+GameObject* Build(const Template& t, GameObject* parent, const Vec3* worldPosition)
 {
     Lifecycle::BeginBuild();
     GameObject* g = GameObject::Create(t.name, parent);
@@ -281,22 +282,17 @@ GameObject* Instantiate(const Template& t, GameObject* parent)
     } catch (const std::exception& e) {
         Log::Error("Instantiate " + t.name + ": " + e.what());
     }
+    if (worldPosition) g->transform().SetPosition(*worldPosition);
     Lifecycle::EndBuild();
     return g;
 }
+} // namespace
+
+GameObject* Instantiate(const Template& t, GameObject* parent) { return Build(t, parent, nullptr); }
 
 GameObject* Instantiate(const Template& t, Vec3 worldPosition, GameObject* parent)
 {
-    Lifecycle::BeginBuild();
-    GameObject* g = GameObject::Create(t.name, parent);
-    try {
-        if (t.build) t.build(*g);
-    } catch (const std::exception& e) {
-        Log::Error("Instantiate " + t.name + ": " + e.what());
-    }
-    g->transform().SetPosition(worldPosition);
-    Lifecycle::EndBuild();
-    return g;
+    return Build(t, parent, &worldPosition);
 }
 
 void Destroy(Object* obj, float delay)
