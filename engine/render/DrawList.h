@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ struct DrawItem {
     Vec2 corners[4]; // bottom-left, top-left, top-right, bottom-right
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     Color color = Color::White();
+    BlendMode blend = BlendMode::Alpha;
     // Text
     const Label* label = nullptr;
     float fontPixels = 0.f;

@@ -22,10 +22,11 @@ using json = nlohmann::json;
 
 constexpr float Gravity = 9.81f;
 
+// Never destroyed: objects still alive when the program ends unhook themselves from it.
 std::vector<ParticleSystem*>& AllSystems()
 {
-    static std::vector<ParticleSystem*> all;
-    return all;
+    static auto* all = new std::vector<ParticleSystem*>();
+    return *all;
 }
 bool g_systemInstalled = false;
 
@@ -547,6 +548,7 @@ const std::vector<DrawItem>& ParticleSystem::BuildDrawItems(const Camera* camera
         d.kind = sprite ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;
         d.sprite = sprite;
         d.color = col;
+        d.blend = renderer.blend;
         d.corners[0] = c - ux * h - uy * h;
         d.corners[1] = c - ux * h + uy * h;
         d.corners[2] = c + ux * h + uy * h;

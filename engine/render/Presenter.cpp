@@ -14,7 +14,8 @@ namespace {
 // The device draws with the origin at the top-left.
 Vec2 Flip(Vec2 p, float h) { return {p.x, h - p.y}; }
 
-void Quad(RenderDevice& dev, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col, const Texture* tex, float h)
+void Quad(RenderDevice& dev, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col, const Texture* tex, float h,
+          BlendMode blend = BlendMode::Alpha)
 {
     // The quad is a rotated rectangle: draw it as a copy about its centre, which every renderer
     // does well (the software renderer's textured triangles can read past a texture's edge).
@@ -27,6 +28,7 @@ void Quad(RenderDevice& dev, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col,
     q.Dest = PixelRect(centre.x - w * 0.5f, centre.y - ht * 0.5f, w, ht);
     q.RotationDeg = std::atan2(across.y, across.x) * 180.f / PI;
     q.Tint = col;
+    q.Blend = blend;
     // A mirrored quad (up pointing down the screen after the flip is the normal case).
     float cross = across.x * up.y - across.y * up.x;
     bool mirrored = cross > 0;
@@ -112,7 +114,7 @@ void Present(const DrawList& list, RenderDevice& dev)
             float fw = std::fabs(d.uvMax.x - d.uvMin.x), fh = std::fabs(d.uvMax.y - d.uvMin.y);
             // A filled image shows part of its texture: rasterise the whole picture at full size.
             const Texture* tex = dev.Textures().Get(*d.sprite, fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht);
-            if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h);
+            if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h, d.blend);
             break;
         }
         case DrawItem::Kind::Rect: Quad(dev, d.corners, {0, 0}, {1, 1}, d.color, nullptr, h); break;
