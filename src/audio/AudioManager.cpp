@@ -1,5 +1,7 @@
 #include "audio/AudioManager.h"
 
+#include "core/SettingsManager.h"
+
 namespace Quorvane::Audio {
 
 void AudioManager::Awake()
@@ -32,6 +34,47 @@ void AudioManager::SetMusic(MusicClips clip)
 {
     if (clip != MusicClips::Battle && clip != MusicClips::BossBattle) clip = MusicClips::Menu;
     _currentMusic = clip;
+}
+
+} // namespace Quorvane::Audio
+
+namespace Quorvane::Audio {
+
+void AudioManager::FadeMusicOut(bool isVictory)
+{
+    // The fade and the sting become audible with the mixer; the track choice is already final.
+    _lastEndSting = isVictory ? 1 : 0;
+    _currentMusic = MusicClips::Menu;
+}
+
+} // namespace Quorvane::Audio
+
+namespace Quorvane::Audio {
+
+namespace {
+template <class F> void ChangeLevels(F change)
+{
+    auto* settings = Core::SettingsManager::Instance.Get();
+    if (!settings) return;
+    Core::VolumeMixerSettings levels = settings->VolumeSettings();
+    change(levels);
+    settings->VolumeSettings(levels);
+}
+} // namespace
+
+void AudioManager::ChangeMasterVolume(float value)
+{
+    ChangeLevels([value](Core::VolumeMixerSettings& levels) { levels.Master = value; });
+}
+
+void AudioManager::ChangeMusicVolume(float value)
+{
+    ChangeLevels([value](Core::VolumeMixerSettings& levels) { levels.Music = value; });
+}
+
+void AudioManager::ChangeSoundEffectsVolume(float value)
+{
+    ChangeLevels([value](Core::VolumeMixerSettings& levels) { levels.SoundEffects = value; });
 }
 
 } // namespace Quorvane::Audio

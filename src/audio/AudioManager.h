@@ -25,6 +25,15 @@ public:
     // Changes the music track (the same track keeps playing).
     void SetMusic(MusicClips clip);
     MusicClips CurrentMusic() const { return _currentMusic; }
+    // The end of a fight: the music goes back to the menu track, with the victory or defeat sting.
+    void FadeMusicOut(bool isVictory);
+    // The sting of the last fight's end: 1 victory, 0 defeat, -1 none yet.
+    int LastEndSting() const { return _lastEndSting; }
+    // The volume sliders: each stores its level in the settings at once (the sources will play the
+    // music at Master × Music and the effects at Master × SoundEffects).
+    void ChangeMasterVolume(float value);
+    void ChangeMusicVolume(float value);
+    void ChangeSoundEffectsVolume(float value);
 
     // The effects asked for, oldest first; only the last RecentLimit are kept.
     const std::deque<SoundEffects>& RecentSoundEffects() const { return _recent; }
@@ -33,6 +42,7 @@ public:
 private:
     std::deque<SoundEffects> _recent;
     MusicClips _currentMusic = MusicClips::Menu;
+    int _lastEndSting = -1;
 };
 
 } // namespace Quorvane::Audio

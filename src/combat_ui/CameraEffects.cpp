@@ -4,8 +4,13 @@
 
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenAwait.h"
+#include "engine/ui/UI.h"
 
 namespace Quorvane::Combat {
+
+using engine::Ease;
+using engine::Tween;
 
 void CameraEffects::Awake() { cam = GetComponent<engine::Camera>(); }
 
@@ -21,6 +26,64 @@ void CameraEffects::ScreenShake(int damage)
         go, [t] { return engine::Vec3(0.f, 0.f, t->localRotation); }, [t](engine::Vec3 v) { t->localRotation = v.z; },
         _shakeDuration, _shakeRotStrength * f, 10, 90.f, false, true);
     engine::Sequence::Create(go).Append(position).Join(rotation);
+}
+
+float CameraEffects::HandY(engine::GameObject& hand)
+{
+    if (engine::RectTransform* r = hand.transform().rect()) return r->anchoredPosition.y;
+    return hand.transform().localPosition.y;
+}
+
+void CameraEffects::SetHandY(engine::GameObject& hand, float y)
+{
+    if (engine::RectTransform* r = hand.transform().rect())
+        r->anchoredPosition.y = y;
+    else
+        hand.transform().localPosition.y = y;
+}
+
+engine::Routine CameraEffects::ZoomIn()
+{
+    if (engine::Camera* c = cam.Get()) _originalZoom = c->orthographicSize;
+    if (engine::GameObject* hand = _handManager.Get()) _originalHandYPos = HandY(*hand);
+    if (engine::GameObject* bg = _backgroundImage.Get()) _originalBGScale = bg->transform().localScale;
+    co_await Zoom(_originalZoom + _cameraZoomAmount, _handYPosTarget, _BGScaleTarget, _zoomInDuration);
+}
+
+engine::Routine CameraEffects::ZoomOut()
+{
+    co_await Zoom(_originalZoom, _originalHandYPos, _originalBGScale, _zoomOutDuration);
+}
+
+engine::Routine CameraEffects::Zoom(float size, float handY, engine::Vec3 backgroundScale, float duration)
+{
+    // The three move together; the routine ends when the last of them has arrived.
+    engine::Sequence seq = engine::Sequence::Create(gameObject());
+    bool any = false;
+    auto add = [&](const Tween& t) {
+        if (!any)
+            seq.Append(t);
+        else
+            seq.Join(t);
+        any = true;
+    };
+    if (engine::Camera* c = cam.Get())
+        add(Tween::To(
+                c, [c] { return c->orthographicSize; }, [c](float s) { c->orthographicSize = s; }, size, duration)
+                .SetEase(Ease::InOutCirc));
+    if (engine::GameObject* hand = _handManager.Get())
+        add(Tween::To(
+                hand, [hand] { return HandY(*hand); }, [hand](float y) { SetHandY(*hand, y); }, handY, duration)
+                .SetEase(Ease::InOutCirc));
+    if (engine::GameObject* bg = _backgroundImage.Get()) {
+        engine::Transform* t = &bg->transform();
+        add(Tween::To(
+                bg, [t] { return t->localScale; }, [t](engine::Vec3 v) { t->localScale = v; }, backgroundScale,
+                duration)
+                .SetEase(Ease::InOutCirc));
+    }
+    if (!any) seq.AppendInterval(duration);
+    co_await engine::WaitForCompletion(seq);
 }
 
 } // namespace Quorvane::Combat

@@ -1,17 +1,36 @@
 // Camera moves of a fight, on the main camera: a shake in proportion to a blow that breaks through
-// guard. (The zoom around a summon joins it with the summon sequence.)
+// guard, and the zoom around a summon, which moves the hand of cards and scales the background
+// along with the camera.
+//
+// What a caller must know:
+// - ZoomIn and ZoomOut are routines that end when their three tweens (camera size, hand height,
+//   background scale) are done; the summon sequence waits on them.
+// - ZoomOut restores what the last ZoomIn remembered, so it only follows a ZoomIn.
+// - The hand's height is its anchored y when it is a UI rectangle, else its local y; the background
+//   is scaled through its transform, whether it is a UI image or a sprite.
 #pragma once
+#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+
+namespace Quorvane::Scenes {
+class SummonBuilder;
+}
 
 namespace Quorvane::Combat {
 
 class CameraEffects : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::SummonBuilder;
+
 public:
     void Awake() override;
 
     // 10 or more damage shakes at full strength, 4 at 0.4 of it, 0 not at all.
     void ScreenShake(int damage);
+
+    engine::Routine ZoomIn();
+    engine::Routine ZoomOut();
 
     // Scene data.
     void SetShake(float duration, engine::Vec3 posStrength, engine::Vec3 rotStrength)
@@ -24,11 +43,47 @@ public:
     engine::Vec3 ShakeRotStrength() const { return _shakeRotStrength; }
     float ShakeDuration() const { return _shakeDuration; }
 
+    void SetZoom(float zoomInDuration, float zoomOutDuration, float cameraZoomAmount, float handYPosTarget,
+                 engine::Vec3 backgroundScaleTarget)
+    {
+        _zoomInDuration = zoomInDuration;
+        _zoomOutDuration = zoomOutDuration;
+        _cameraZoomAmount = cameraZoomAmount;
+        _handYPosTarget = handYPosTarget;
+        _BGScaleTarget = backgroundScaleTarget;
+    }
+    void SetZoomTargets(engine::GameObject* backgroundImage, engine::GameObject* hand)
+    {
+        _backgroundImage = backgroundImage;
+        _handManager = hand;
+    }
+    float ZoomInDuration() const { return _zoomInDuration; }
+    float ZoomOutDuration() const { return _zoomOutDuration; }
+    float CameraZoomAmount() const { return _cameraZoomAmount; }
+    float HandYPosTarget() const { return _handYPosTarget; }
+    engine::Vec3 BackgroundScaleTarget() const { return _BGScaleTarget; }
+
+    // The hand's height as the zoom moves it (anchored y of a rectangle, else local y).
+    static float HandY(engine::GameObject& hand);
+    static void SetHandY(engine::GameObject& hand, float y);
+
 private:
+    engine::Routine Zoom(float size, float handY, engine::Vec3 backgroundScale, float duration);
+
     float _shakeDuration = 0.35f;
     engine::Vec3 _shakePosStrength{0.25f, 0.25f, 0.f};
     engine::Vec3 _shakeRotStrength{0.f, 0.f, 2.f};
+    float _zoomInDuration = 0.6f;
+    float _zoomOutDuration = 0.6f;
+    float _cameraZoomAmount = -0.9f;
+    float _handYPosTarget = 0.f;
+    engine::Vec3 _BGScaleTarget{1.1f, 1.1f, 1.f};
+    engine::Ref<engine::GameObject> _backgroundImage;
+    engine::Ref<engine::GameObject> _handManager;
     engine::Ref<engine::Camera> cam;
+    float _originalZoom = 5.4f;
+    float _originalHandYPos = 0.f;
+    engine::Vec3 _originalBGScale{1.f, 1.f, 1.f};
 };
 
 } // namespace Quorvane::Combat

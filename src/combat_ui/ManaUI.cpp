@@ -25,6 +25,19 @@ void ManaUI::UpdateMana(int maxMana, int mana)
     }
     _shownMaxMana = maxMana;
     _shownMana = mana;
+    if (auto* fill = _manaFill.Get()) {
+        engine::TweenManager::KillAll(fill);
+        const float e = maxMana > 0 ? static_cast<float>(mana) / static_cast<float>(maxMana) : 0.f;
+        // Rising mana fills up smoothly; spent mana drops at once, so the gauge never shows mana the
+        // player no longer has.
+        if (fill->fillAmount < e)
+            engine::Tween::To(
+                fill, [fill] { return fill->fillAmount; }, [fill](float f) { fill->fillAmount = f; }, e, _smoothTime)
+                .SetEase(_followFillEase);
+        else
+            fill->fillAmount = e;
+    }
+    if (auto* text = _manaText.Get()) text->text = std::to_string(mana);
 }
 
 void ManaUI::IndicateNotEnoughMana()

@@ -1,5 +1,9 @@
 #include "combat_ui/StatusUI.h"
 
+#include <string>
+
+#include "engine/ui/UI.h"
+
 namespace Quorvane::Combat::CharacterSystem {
 
 using Quorvane::Deck::Card::EffectType;
@@ -17,13 +21,26 @@ int StatusUI::SlotOf(EffectType s)
     }
 }
 
+EffectType StatusUI::KindOf(int slot)
+{
+    static constexpr EffectType kinds[SlotCount] = {EffectType::Block, EffectType::Burn,  EffectType::Paralysis,
+                                                    EffectType::Spikes, EffectType::Weak, EffectType::Vulnerable};
+    return slot >= 0 && slot < SlotCount ? kinds[slot] : EffectType::None;
+}
+
 void StatusUI::SetStatus(EffectType s, int t)
 {
     const int slot = SlotOf(s);
     if (slot >= 0) SetStatus(slot, t);
 }
 
-void StatusUI::SetStatus(int slot, int t) { _shown[static_cast<size_t>(slot)] = t <= 0 ? 0 : t; }
+void StatusUI::SetStatus(int slot, int t)
+{
+    const size_t i = static_cast<size_t>(slot);
+    _shown[i] = t <= 0 ? 0 : t;
+    if (auto* root = _badges[i].root.Get()) root->SetActive(_shown[i] > 0);
+    if (auto* number = _badges[i].number.Get()) number->text = std::to_string(_shown[i]);
+}
 
 int StatusUI::ShownStatus(EffectType s) const
 {

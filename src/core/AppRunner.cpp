@@ -3,17 +3,22 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "bot/Bot.h"
 #include "core/App.h"
 #include "core/DumpState.h"
 #include "core/GameManager.h"
 #include "core/InputScript.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,7 +34,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "scenes/CatalogueWiring.h"
 #include "scenes/SceneBuilder.h"
+#include "summon/RuneCatalogue.h"
 
 namespace Quorvane::Core {
 
@@ -166,6 +173,10 @@ void InstallEngineSystems()
 {
     using engine::Engine;
     using engine::Phase;
+    // Installed up front, so that no system is added while another system's callback runs.
+    engine::Animator::InstallSystem();
+    engine::Physics2D::InstallSystem();
+    engine::ParticleSystem::InstallSystem();
     Engine::AddSystem(Phase::Input, "events", [] { engine::EventSystem::Process(); });
     Engine::AddSystem(Phase::AfterRoutines, "tweens",
                       [] { engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime()); });
@@ -216,6 +227,13 @@ int RunApp(const Options& o, const std::string& exe)
     }
     engine::Assets::SetRoot(assets);
     engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
+    try {
+        CatalogueStore::Set(Catalogue::Load(assets));
+        Minigame::RuneCatalogue::LoadAll();
+    } catch (const CatalogueError& e) {
+        std::cerr << "quorvane: " << e.what() << "\n";
+        return 1;
+    }
 
     std::string dataDir = o.dataDir;
     if (dataDir.empty()) {
@@ -265,10 +283,21 @@ int RunApp(const Options& o, const std::string& exe)
     }
 
     InputScriptPlayer player(script);
+    std::unique_ptr<Bot::Bot> bot;
+    if (o.bot) {
+        Bot::BotOptions bo;
+        bo.runs = o.runs;
+        bo.difficulty = o.difficulty;
+        bo.accuracy = o.accuracy;
+        bo.seed = o.seed ? *o.seed : 1;
+        bot = std::make_unique<Bot::Bot>(bo);
+    }
     const double step = 1.0 / o.fps;
     double limitSeconds = o.seconds ? *o.seconds : -1;
     long limitFrames = o.frames ? *o.frames : -1;
-    if (o.headless && limitSeconds < 0 && limitFrames < 0) limitSeconds = script.empty() ? 1.0 : player.EndTime() + 1.0;
+    if (o.headless && limitSeconds < 0 && limitFrames < 0 && !bot)
+        limitSeconds = script.empty() ? 1.0 : player.EndTime() + 1.0;
+    const std::clock_t cpuStart = std::clock();
 
     bool quit = false;
     long frame = 0;
@@ -287,6 +316,10 @@ int RunApp(const Options& o, const std::string& exe)
         if (o.headless && lastFrame && !o.screenshot.empty()) device->SetDrawingEnabled(true);
         if (!o.headless && lastFrame && !o.screenshot.empty()) device->RequestSavePNG(o.screenshot);
         player.Feed(engine::Time::RealTimeD() + dt);
+        if (bot) {
+            bot->Feed(engine::Time::RealTimeD() + dt);
+            if (bot->Done()) lastFrame = true;
+        }
         engine::Engine::Frame(static_cast<float>(dt));
         ++frame;
         if (lastFrame) break;
@@ -298,6 +331,10 @@ int RunApp(const Options& o, const std::string& exe)
             std::cerr << "quorvane: cannot write the screenshot " << o.screenshot << "\n";
             code = 1;
         }
+    }
+    if (bot) {
+        double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        std::cout << bot->Report(frame, cpu).dump() << std::endl;
     }
     if (o.dumpState) std::cout << DumpState::Build().dump() << std::endl;
     engine::PrefsStore::Flush();

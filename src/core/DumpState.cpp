@@ -22,6 +22,13 @@ void DumpState::AddSection(const std::string& name, std::function<nlohmann::json
     Sections().emplace_back(name, std::move(provider));
 }
 
+std::function<nlohmann::json()> DumpState::Section(const std::string& name)
+{
+    for (auto& s : Sections())
+        if (s.first == name) return s.second;
+    return {};
+}
+
 nlohmann::json DumpState::Build()
 {
     nlohmann::json out = nlohmann::json::object();

@@ -11,6 +11,8 @@ class DumpState {
 public:
     // A section provider returns null when it has nothing to say (e.g. "combat" outside a fight).
     static void AddSection(const std::string& name, std::function<nlohmann::json()> provider);
+    // The provider registered under `name` (empty when none), so a later one can extend it.
+    static std::function<nlohmann::json()> Section(const std::string& name);
     static nlohmann::json Build();
 };
 

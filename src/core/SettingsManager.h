@@ -1,32 +1,62 @@
-// The settings record for the whole application and the settings panel opened by the gear.
-// (Here: the gear and the panel's exits by scene; sliders and the hand toggle follow with the panel.)
+// The settings record for the whole application and the settings panel that the gear opens in the
+// calendar and in fights: the right-hand switch, the three volumes, and one way out — abandoning the
+// run in a fight, going to the main menu in the calendar and after the final victory. Every change of
+// a setting is stored at once.
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "progression/Settings.h"
 
+namespace engine {
+class Toggle;
+}
+namespace Quorvane::Scenes {
+class MenuScene;
+}
+
 namespace Quorvane::Core {
 
 class SettingsManager : public engine::Component {
     QV_WIRED
+    friend class ::Quorvane::Scenes::MenuScene;
+
 public:
     static inline engine::Ref<SettingsManager> Instance;
+    // Registers (a second manager removes its own object), loads the settings record and ties the
+    // right-hand switch to it.
     void Awake() override;
     void Start() override { IsFinalVictory = false; }
 
+    // From the final victory until a new run begins: the fight's panel offers the menu instead of
+    // abandoning the (already emptied) run.
     bool IsFinalVictory = false;
-    void SetGearActive(bool isActive);
-    void InBattleScene(bool isInBattle);
+
+    // A copy of the stored levels; writing stores the record.
+    VolumeMixerSettings VolumeSettings() const { return _settings.AudioSettings; }
+    void VolumeSettings(VolumeMixerSettings value);
     bool RightHandMode() const { return _settings.RightHandMode; }
     const Progression::Settings& SettingsRecord() const { return _settings; }
 
+    // Whether the panel is shown; showing or hiding it also picks its way out by the scene shown.
+    bool IsActive() const;
+    void IsActive(bool value);
+
+    void SetGearActive(bool isActive);
+    void InBattleScene(bool isInBattle);
+
+    // The panel's exits. Going to the menu keeps the run for later; abandoning it counts and empties it.
+    void GoToMenu();
+    void AbandonRun();
+
 private:
+    void RightHandMode(bool value);
     void InCalendarScene(bool isInCalendar);
 
     engine::Ref<engine::GameObject> _panel;
     engine::Ref<engine::GameObject> _gear;
     engine::Ref<engine::GameObject> _abandonRun;
     engine::Ref<engine::GameObject> _goToMenu;
+    engine::Ref<engine::Toggle> _rightHandToggle;
     Progression::Settings _settings;
 };
 

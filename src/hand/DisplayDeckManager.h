@@ -1,31 +1,133 @@
-// The deck viewer: the open-deck button and the sorted grid of the run's or the fight's cards.
-// (Here: the button and the list it shows; the grid and removal mode follow with the viewer.)
+// The deck viewer: an overlay that lays a list of cards out as a sorted grid, with an enlarged preview
+// of the card the player taps. On the calendar it shows the whole deck ("Deck View"), in a fight the
+// cards still to be drawn ("Remaining Cards"), and for the removal reward it asks for the card to
+// take out ("Remove A Card").
+//
+// The grid holds as many rows as its height allows and grows sideways; the player drags it to see
+// the rest (DeckScrollView), and a tap that turned into a drag does not pick a card (DeckEntryButton).
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "cards/CardScriptable.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
 
-namespace Quorvane {
+namespace engine {
+class GridLayoutGroup;
+}
+namespace Quorvane::Scenes {
+class MenuScene;
+}
+
+namespace Quorvane::Deck {
+
+namespace Card {
+class DisplayCard;
+}
 
 class DisplayDeckManager : public engine::Component {
     QV_WIRED
+    friend class ::Quorvane::Scenes::MenuScene;
+
 public:
+    using CardPtr = Card::CardPtr;
+    using Cards = std::vector<CardPtr>;
+
+    static constexpr const char* DeckViewPrompt = "Deck View";
+    static constexpr const char* RemainingCardsPrompt = "Remaining Cards";
+    static constexpr const char* RemoveCardPrompt = "Remove A Card";
+    // The narrowest grid; 701 rather than 700, as the rule has always had it.
+    static constexpr float MinimumGridWidth = 701.f;
+
     static inline engine::Ref<DisplayDeckManager> Instance;
     void Awake() override;
 
-    void DisplayButtonActive(bool active);
+    // Shows a copy of these cards: a fight's draw pile is never reordered by being looked at.
+    void SetAvailableDeck(const Cards& cards);
+    // Shows this very list; opening the viewer sorts it in place, so its owner sees the card order.
+    void SetAvailableDeck(std::shared_ptr<Cards> cards);
+
+    // The open button is shown exactly when asked for and the viewer is not waiting for a removal.
+    void DisplayButtonActive(bool isActive);
+    // The open button's action.
+    void ToggleDisplayingDeck();
     void HideDeck();
-    void SetAvailableDeck(const std::vector<Deck::Card::CardPtr>& cards);
+    bool IsDisplayingDeck() const { return _isDisplayingDeck; }
+    bool IsCardRemoval() const { return _isCardRemoval; }
+
+    // The removal reward: the viewer opens on the deck and waits for the player's card.
+    void StartCardRemoval();
+    // The card has been removed: the viewer closes and clears the run's RemovingCard.
+    void EndCardRemoval();
+    // The remove button's action (removal mode only).
+    void RemoveSelectedCard();
+
+    // Width of a grid of `childCount` cells in a container `height` high: the whole rows that fit
+    // (rounded up, with three spacings to a row) give the columns, each a cell and two spacings
+    // wide; never below MinimumGridWidth.
+    static float GridWidth(float height, engine::Vec2 cellSize, engine::Vec2 spacing, int childCount);
+    // Rows of that grid (0 when the height holds none).
+    static int GridRows(float height, engine::Vec2 cellSize, engine::Vec2 spacing);
 
     bool IsButtonActive() const;
-    const std::vector<Deck::Card::CardPtr>& AvailableDeck() const { return _availableDeck; }
+    const Cards& AvailableDeck() const { return *_availableCards; }
+    const std::vector<engine::Ref<Card::DisplayCard>>& DisplayCards() const { return _displayCards; }
+    Card::DisplayCard* SelectedCard() const { return _selectedCard.Get(); }
+    engine::Label* Prompt() const { return _prompt.Get(); }
+    engine::GameObject* GridDisplay() const { return _gridDisplay.Get(); }
 
 private:
+    void LoadDeck();
+    void SizeGridPanel();
+    void ClearDisplayCards();
+    void ShowWindow(bool shown);
+
+    engine::Ref<engine::Label> _prompt;
+    engine::Ref<Card::DisplayCard> _selectedCard;
+    engine::Template _displayCardPrefab;
+    engine::Ref<engine::GameObject> _background;
+    engine::Ref<engine::GameObject> _selectedCardParent;
+    engine::Ref<engine::GameObject> _deckDisplay;
+    engine::Ref<engine::GameObject> _gridDisplay;
     engine::Ref<engine::GameObject> _displayButton;
-    engine::Ref<engine::GameObject> _deckWindow;
-    std::vector<Deck::Card::CardPtr> _availableDeck;
+    engine::Ref<engine::GameObject> _removeCardButton;
+    std::vector<engine::Ref<Card::DisplayCard>> _displayCards;
+    bool _isDisplayingDeck = false;
+    bool _isCardRemoval = false;
+    std::shared_ptr<Cards> _availableCards = std::make_shared<Cards>();
 };
 
+// Drags the deck grid sideways inside its frame, never further than its cards reach.
+class DeckScrollView : public engine::Component, public engine::IDragHandler {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::MenuScene;
+
+public:
+    void OnDrag(engine::PointerEventData& eventData) override;
+    // Back to the first cards (the left end).
+    void ResetScroll();
+    void LateUpdate() override { Clamp(); }
+
+private:
+    float ContentWidth() const;
+    void Clamp();
+    float _offset = 0.f; // canvas units the grid is moved to the right of the first-cards position
+    engine::Ref<engine::RectTransform> _content;
+};
+
+// A button that ignores a press which travelled further than a tap: that was a drag of the grid.
+class DeckEntryButton : public engine::Button {
+public:
+    static constexpr float TapTolerance = 24.f; // screen pixels
+    void OnPointerClick(engine::PointerEventData& e) override;
+};
+
+} // namespace Quorvane::Deck
+
+namespace Quorvane {
+// Most of the game reaches the viewer from the Quorvane namespace.
+using Deck::DisplayDeckManager;
 } // namespace Quorvane

@@ -2,17 +2,69 @@
 
 #include <utility>
 
+#include "audio/AudioManager.h"
 #include "cards/CardList.h"
 #include "combat/characters/Player.h"
 #include "combat/characters/TargetingSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
+#include "hand/CardDraggable.h"
+#include "hand/CardFormatter.h"
+#include "hand/DisplayDeckManager.h"
+#include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Deck::Card {
+
+using Audio::SoundEffects;
+using Combat::CharacterSystem::Animation::AnimationTriggers;
+using engine::Vec3;
+
+namespace {
+// The card gap at the reference screen width, in the hand's units.
+constexpr float CardGapAtBaseWidth = 15.5f;
+
+void PlaySound(SoundEffects sound)
+{
+    if (auto* audio = Audio::AudioManager::Instance.Get()) audio->PlaySoundEffect(sound);
+}
+
+// A card view with nothing to show, for hands set up without the card template (rules-only fights).
+const engine::Template& BareCardTemplate()
+{
+    static const engine::Template bare{"Card", [](engine::GameObject& card) {
+                                           auto* view = card.AddComponent<CardFormatter>();
+                                           view->CardDraggable = card.AddComponent<Quorvane::CardDraggable>();
+                                       }};
+    return bare;
+}
+} // namespace
+
+void HandManager::Awake()
+{
+    _maxCardGap = engine::Input::ScreenSize().x / _baseScreenWidth * CardGapAtBaseWidth;
+}
+
+// ---- the player's calls ----------------------------------------------------------------------------
 
 void HandManager::Initialize(Combat::CharacterSystem::Player* player)
 {
     _player = player;
     newGame = true;
+    NewGame();
+}
+
+void HandManager::NewGame()
+{
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
+    if (!progression) {
+        engine::Log::Error("HandManager: no run progression to take the fight's deck from");
+        return;
+    }
+    _playerDeck.emplace(progression->PlayerDeck());
+    _playerDeck->Shuffle();
 }
 
 void HandManager::NewGame(const Quorvane::Deck::CardList& playerCards)
@@ -21,37 +73,197 @@ void HandManager::NewGame(const Quorvane::Deck::CardList& playerCards)
     _playerDeck->Shuffle();
 }
 
-void HandManager::AddCard() { AddCards(1); }
-
-void HandManager::AddCards(int count)
+void HandManager::NewTurn()
 {
-    for (int i = 0; i < count && CardCount() < MaxHandSize; ++i) {
-        // An empty deck (both piles) ends the draw quietly rather than failing mid-turn.
-        if (!_playerDeck || !_playerDeck->HasNextCard()) break;
-        _cards.push_back(_playerDeck->DrawCard());
+    if (newGame) {
+        PlaySound(SoundEffects::ShuffleDeck);
+        newGame = false;
+    } else {
+        PlaySound(SoundEffects::RuffleDeck);
     }
-    SortCards();
-    UpdateCardsBySummon(_currentSummon, _gameScore);
+    AddCards(CardsPerTurn);
+    if (auto* viewer = DisplayDeckManager::Instance.Get())
+        viewer->SetAvailableDeck(_playerDeck ? _playerDeck->GetAvailableCards() : std::vector<CardPtr>{});
+    DeselectCard();
 }
 
-void HandManager::SortCards()
+void HandManager::RemoveAllCards()
 {
-    // The card order only compares the common prefix of two effect lists, so "equal" is not
-    // transitive; std::sort needs a strict weak order and may misbehave without one. A plain
-    // insertion sort is safe with any comparison and the hand holds at most seven cards.
-    for (size_t i = 1; i < _cards.size(); ++i) {
-        CardPtr card = _cards[i];
-        size_t j = i;
-        for (; j > 0 && card->CompareTo(_cards[j - 1].get()) < 0; --j) _cards[j] = _cards[j - 1];
-        _cards[j] = std::move(card);
+    for (auto it = _cards.rbegin(); it != _cards.rend(); ++it) {
+        CardFormatter* view = it->Get();
+        if (!view) continue;
+        if (_playerDeck && view->Info()) _playerDeck->DiscardCard(view->Info());
+        engine::TweenManager::KillAll(view->gameObject());
+        engine::Destroy(view->gameObject());
     }
+    _cards.clear();
 }
 
 void HandManager::UpdateCardsBySummon(EffectType Summon, int gameScore)
 {
     _currentSummon = Summon;
     _gameScore = gameScore;
+    for (CardFormatter* view : CardViews()) view->FormatBySummon(Summon, gameScore);
 }
+
+// ---- drawing and laying out ------------------------------------------------------------------------
+
+void HandManager::AddCard() { AddCards(1); }
+
+void HandManager::AddCards(int count)
+{
+    if (!_playerDeck && count > 0) engine::Log::Error("HandManager: cards were drawn before the fight's deck was made");
+    for (int i = 0; i < count && CardCount() < MaxHandSize; ++i) {
+        // Both piles empty: the draw ends quietly instead of failing mid-turn.
+        if (!_playerDeck || !_playerDeck->HasNextCard()) break;
+        engine::GameObject* card = engine::Instantiate(CardPrefab(), gameObject());
+        auto* view = card->GetComponent<CardFormatter>();
+        if (!view) {
+            engine::Log::Error("HandManager: the card template has no card view");
+            engine::Destroy(card);
+            break;
+        }
+        view->Initialize(_playerDeck->DrawCard());
+        if (auto* draggable = view->CardDraggable.Get()) draggable->Initialize(this);
+        _cards.emplace_back(view);
+    }
+    SortCards();
+    HandleCardPositions();
+    UpdateManaDisplay();
+    UpdateCardsBySummon(_currentSummon, _gameScore);
+}
+
+void HandManager::SortCards()
+{
+    // The card order compares only the common prefix of two effect lists, so it is not a strict weak
+    // order; std::sort may misbehave on it. An insertion sort is safe with any comparison, and the
+    // hand holds at most seven cards.
+    for (size_t i = 1; i < _cards.size(); ++i) {
+        engine::Ref<CardFormatter> card = _cards[i];
+        size_t j = i;
+        for (; j > 0 && card.Get() && card->CompareTo(_cards[j - 1].Get()) < 0; --j) _cards[j] = _cards[j - 1];
+        _cards[j] = std::move(card);
+    }
+}
+
+void HandManager::HandleCardPositions()
+{
+    if (_cards.empty()) return;
+    FanOutCards();
+}
+
+Vec3 HandManager::FanPosition(int i, int n) const
+{
+    return {_maxCardGap * (static_cast<float>(i) - static_cast<float>(n - 1) / 2.f), 0.f, 0.f};
+}
+
+float HandManager::FanAngle(int i, int n)
+{
+    return (FanSpreadDegrees / static_cast<float>(n)) * (static_cast<float>(n - 1) / 2.f - static_cast<float>(i));
+}
+
+void HandManager::FanOutCards()
+{
+    const int n = CardCount();
+    for (int i = 0; i < n; ++i) {
+        CardFormatter* view = _cards[static_cast<size_t>(i)].Get();
+        if (!view) continue;
+        const Vec3 home = FanPosition(i, n);
+        const float angle = FanAngle(i, n);
+        if (auto* draggable = view->CardDraggable.Get()) draggable->SetHomePos(home, angle);
+        // Running tweens are left alone; these start beside them.
+        TweenHome(*view->gameObject(), home, Quorvane::CardDraggable::OriginalScale, angle);
+        // Cards further right are drawn on top.
+        view->transform().SetAsLastSibling();
+    }
+}
+
+void HandManager::TweenHome(engine::GameObject& card, Vec3 position, float scale, float angle)
+{
+    engine::Transform* t = &card.transform();
+    engine::Tween::To(
+        &card, [t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, position, LayoutSeconds);
+    engine::Tween::To(
+        &card, [t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, Vec3{scale, scale, scale},
+        LayoutSeconds);
+    engine::Tween::To(
+        &card, [t] { return t->localRotation; }, [t](float v) { t->localRotation = v; }, angle, LayoutSeconds);
+}
+
+// ---- the pointer interaction's calls ---------------------------------------------------------------
+
+void HandManager::SetSelectedCard(CardFormatter* card)
+{
+    if (auto* player = _player.Get()) player->PlayAnimation(AnimationTriggers::Thinking);
+    _selectedCard = card;
+    SetIsCardSelected(true);
+}
+
+void HandManager::DeselectCard()
+{
+    if (auto* player = _player.Get()) player->PlayAnimation(AnimationTriggers::Idle);
+    _selectedCard = nullptr;
+    SetIsCardSelected(false);
+}
+
+void HandManager::PlayCard(CardFormatter* playedCard)
+{
+    if (auto* targeting = _targetingSystem.Get())
+        targeting->PlayCard(playedCard);
+    else
+        engine::Log::Error("HandManager: a card was played with no resolution system");
+    UpdateManaDisplay();
+    RemoveCard(playedCard);
+}
+
+void HandManager::BringToFront(CardFormatter* card)
+{
+    if (card) card->transform().SetAsLastSibling();
+}
+
+void HandManager::SendToHand(CardFormatter* card)
+{
+    const int i = IndexOf(card);
+    if (i < 0) return;
+    card->transform().SetSiblingIndex(i);
+    engine::Transform* t = &card->transform();
+    engine::Tween::To(
+        card->gameObject(), [t] { return t->localRotation; }, [t](float v) { t->localRotation = v; },
+        FanAngle(i, CardCount()), LayoutSeconds);
+}
+
+void HandManager::RemoveCard(CardFormatter* card)
+{
+    if (!card || !card->Info() || card->Info()->EffectList.empty() || !_playerDeck) return;
+    const int i = IndexOf(card);
+    if (i < 0) return;
+    PlaySound(SoundEffects::PlayCard);
+    _playerDeck->DiscardCard(card->Info());
+    _cards.erase(_cards.begin() + i);
+    engine::TweenManager::KillAll(card->gameObject());
+    engine::Destroy(card->gameObject());
+    HandleCardPositions();
+}
+
+void HandManager::UpdateManaDisplay()
+{
+    const auto* player = _player.Get();
+    if (!player) return;
+    for (CardFormatter* view : CardViews()) view->UpdateManaDisplay(player->CurrentMana);
+}
+
+void HandManager::SetIsCardSelected(bool isSelected)
+{
+    if (auto* button = _endTurn.Get()) button->interactable = !isSelected;
+    IsCardSelected = isSelected;
+}
+
+void HandManager::PlayCardWithInsufficientMana(CardFormatter* attemptToPlayCard)
+{
+    if (auto* targeting = _targetingSystem.Get()) targeting->PlayCardWithInsufficientMana(attemptToPlayCard);
+}
+
+// ---- gating ----------------------------------------------------------------------------------------
 
 void HandManager::GateEndTurn(bool isActive)
 {
@@ -66,6 +278,39 @@ void HandManager::SetAnimationInProgress(bool isActive)
 }
 
 void HandManager::SetFXActive(bool isActive) { GateEndTurn(isActive); }
+
+// ---- reading and links -----------------------------------------------------------------------------
+
+std::vector<CardFormatter*> HandManager::CardViews() const
+{
+    std::vector<CardFormatter*> views;
+    views.reserve(_cards.size());
+    for (const auto& card : _cards)
+        if (auto* view = card.Get()) views.push_back(view);
+    return views;
+}
+
+std::vector<CardPtr> HandManager::Cards() const
+{
+    std::vector<CardPtr> cards;
+    for (CardFormatter* view : CardViews()) cards.push_back(view->Info());
+    return cards;
+}
+
+int HandManager::IndexOf(const CardFormatter* card) const
+{
+    if (!card) return -1;
+    for (size_t i = 0; i < _cards.size(); ++i)
+        if (_cards[i].Get() == card) return static_cast<int>(i);
+    return -1;
+}
+
+const engine::Template& HandManager::CardPrefab()
+{
+    if (_cardPrefab) return _cardPrefab;
+    if (const engine::Template* registered = engine::Resources::Load("Card")) return *registered;
+    return BareCardTemplate();
+}
 
 void HandManager::SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem)
 {

@@ -1,10 +1,13 @@
-// The player's hand during a fight: the fight's deck, the cards drawn from it, and the gating of the
-// end-turn button while something animates.
+// The player's hand during a fight: the fight's deck, the turn's draw of five up to a hand of seven,
+// the card order, the fan the cards rest in, handing a played card to the resolution system and
+// discarding it, discarding the hand at the end of the turn, each card's cost colouring and demon-
+// adjusted text, and the gating of the end-turn button while a card is held or something animates.
 //
-// Built so far: the deck, drawing up to the hand's limit (sorted by the card order), the summon
-// state for the card texts, and the gating. The card views with their fan layout, playing and
-// discarding from the hand, and the turn's draw join with the hand's own work; until the card view
-// exists the hand holds the drawn definitions.
+// The fan is laid out in the hand's own space around its origin (the hand object's position), so the
+// hand object's scale sets how large the layout's units are in the world.
+//
+// When a card is to be drawn and the fight's deck has nothing left in either pile, the hand simply
+// stops drawing: a long fight with a thin deck never fails mid-turn.
 #pragma once
 #include <optional>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "cards/CardScriptable.h"
 #include "cards/Deck.h"
 #include "cards/EffectType.h"
+#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -24,55 +28,108 @@ namespace Quorvane::Combat::CharacterSystem {
 class Player;
 class TargetingSystem;
 } // namespace Quorvane::Combat::CharacterSystem
+namespace Quorvane::Scenes {
+class HandBuilder;
+}
 
 namespace Quorvane::Deck::Card {
 
+class CardFormatter;
+
 class HandManager : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::HandBuilder;
+
 public:
     static constexpr int MaxHandSize = 7;
     static constexpr int CardsPerTurn = 5;
+    static constexpr float FanSpreadDegrees = 30.f;
+    static constexpr float LayoutSeconds = 0.5f;
 
-    // When the player is set up for a fight. The fight's deck is then made from the run's deck
-    // (NewGame) once the run progression exists.
+    void Awake() override;
+
+    // ---- the player's calls ------------------------------------------------------------------------
+    // When the player is set up for a fight: the fight's deck is made from the run's deck.
     void Initialize(Combat::CharacterSystem::Player* player);
-    // The fight's deck: a deck made of the given cards, shuffled once more.
+    // The fight's deck: the run progression's player deck, shuffled once more.
+    void NewGame();
+    // The same from a given list (fights set up without a run).
     void NewGame(const Quorvane::Deck::CardList& playerCards);
-
-    // One card of a Draw effect.
-    void AddCard();
-    // Draws up to `count` cards, stopping at the hand's limit, or when the deck has nothing left in
-    // either pile; then sorts the hand.
-    void AddCards(int count);
-    void SortCards();
+    // The upkeep's draw: a shuffle sound for the fight's first turn, a ruffle after; five cards; the
+    // deck viewer learns the remaining draw pile.
+    void NewTurn();
+    // The end step: every card back to the discard pile, right to left. No sound, no layout.
+    void RemoveAllCards();
     void UpdateCardsBySummon(EffectType Summon, int gameScore);
 
+    // ---- drawing and laying out --------------------------------------------------------------------
+    // One card of a Draw effect.
+    void AddCard();
+    // Up to `count` cards, stopping at seven in the hand (or when the deck is empty); then sorts,
+    // lays out and refreshes every card's cost colour and text.
+    void AddCards(int count);
+    void SortCards();
+    void HandleCardPositions();
+    void FanOutCards();
+    // Home position and rotation of card i of n in the fan, in the hand's space.
+    engine::Vec3 FanPosition(int i, int n) const;
+    static float FanAngle(int i, int n);
+
+    // ---- the pointer interaction's calls --------------------------------------------------------
+    void SetSelectedCard(CardFormatter* card);
+    void DeselectCard();
+    // Only for a card whose cost the player's mana covers: resolves it, then discards it.
+    void PlayCard(CardFormatter* playedCard);
+    void BringToFront(CardFormatter* card);
+    void SendToHand(CardFormatter* card);
+    // A card without effects stays in the hand.
+    void RemoveCard(CardFormatter* card);
+    void UpdateManaDisplay();
+    void SetIsCardSelected(bool isSelected);
+    void PlayCardWithInsufficientMana(CardFormatter* attemptToPlayCard);
+
+    // ---- gating ------------------------------------------------------------------------------------
     // True: the end-turn button is disabled and the hand, with its cards, is hidden.
     void SetAnimationInProgress(bool isActive);
-    // True: the end-turn button is disabled and the hand is busy, but stays visible.
+    // True: the end-turn button is disabled, but the hand stays visible.
     void SetFXActive(bool isActive);
     bool IsAnimationActive() const { return _isAnimationActive; }
     void IsAnimationActive(bool value) { _isAnimationActive = value; }
 
     bool IsCardSelected = false;
 
-    const std::vector<CardPtr>& Cards() const { return _cards; }
+    // ---- reading -----------------------------------------------------------------------------------
+    // The card views, left to right.
+    std::vector<CardFormatter*> CardViews() const;
+    // The definitions they show, left to right.
+    std::vector<CardPtr> Cards() const;
     int CardCount() const { return static_cast<int>(_cards.size()); }
     // Absent until the first NewGame.
     const Quorvane::Deck::Deck<CardPtr>* PlayerDeck() const { return _playerDeck ? &*_playerDeck : nullptr; }
+    CardFormatter* SelectedCard() const { return _selectedCard.Get(); }
     EffectType CurrentSummon() const { return _currentSummon; }
     int GameScore() const { return _gameScore; }
+    float MaxCardGap() const { return _maxCardGap; }
 
-    // Scene links.
+    // ---- scene links -------------------------------------------------------------------------------
     void SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem);
     void SetEndTurnButton(engine::Button* endTurn);
+    void SetCardPrefab(engine::Template cardPrefab) { _cardPrefab = std::move(cardPrefab); }
 
 private:
     void GateEndTurn(bool isActive);
+    const engine::Template& CardPrefab();
+    int IndexOf(const CardFormatter* card) const;
+    void TweenHome(engine::GameObject& card, engine::Vec3 position, float scale, float angle);
 
     engine::Ref<Combat::CharacterSystem::TargetingSystem> _targetingSystem;
-    std::vector<CardPtr> _cards;
+    std::vector<engine::Ref<CardFormatter>> _cards;
     std::optional<Quorvane::Deck::Deck<CardPtr>> _playerDeck;
+    engine::Ref<CardFormatter> _selectedCard;
     engine::Ref<Combat::CharacterSystem::Player> _player;
+    engine::Template _cardPrefab;
+    float _baseScreenWidth = 2048.f;
+    float _maxCardGap = 15.5f;
     EffectType _currentSummon = EffectType::None;
     int _gameScore = 3;
     bool _isAnimationActive = false;

@@ -1,9 +1,77 @@
 #include "progression/ProgressionSystem.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "analytics/AnalyticsEvents.h"
+#include "combat/characters/Player.h"
+#include "core/DumpState.h"
+#include "core/SettingsManager.h"
 #include "engine/core/Log.h"
+#include "hand/DisplayDeckManager.h"
 #include "progression/SaveManager.h"
 
 namespace Quorvane::Progression {
+
+using Quorvane::Combat::CharacterSystem::Player;
+using Quorvane::Deck::Card::CardType;
+using Quorvane::Deck::Card::EffectType;
+using Quorvane::Deck::Card::Reward;
+
+namespace {
+
+const ProgressionSystem::Cards& NoCards()
+{
+    static const ProgressionSystem::Cards none;
+    return none;
+}
+
+const ProgressionSystem::Cards& CardsOf(const engine::Ref<Quorvane::Deck::CardList>& list)
+{
+    const auto* l = list.Get();
+    return l ? *l->GetCards() : NoCards();
+}
+
+std::vector<ProgressionSystem::EnemyPtr> RosterOf(const engine::Ref<EnemyList>& list)
+{
+    auto* l = list.Get();
+    return l ? l->Enemies() : std::vector<ProgressionSystem::EnemyPtr>{};
+}
+
+// Takes the first enemy with this identity out of `enemies`; empty when none carries it.
+ProgressionSystem::EnemyPtr TakeEnemy(std::vector<ProgressionSystem::EnemyPtr>& enemies, std::int32_t identity)
+{
+    for (auto it = enemies.begin(); it != enemies.end(); ++it) {
+        if (*it && (*it)->GetHashCode() == identity) {
+            ProgressionSystem::EnemyPtr enemy = *it;
+            enemies.erase(it);
+            return enemy;
+        }
+    }
+    return nullptr;
+}
+
+void ShowDeckInViewer(const ProgressionSystem::Cards& cards)
+{
+    if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->SetAvailableDeck(cards);
+}
+
+nlohmann::json RunSection()
+{
+    auto* progression = ProgressionSystem::Instance.Get();
+    if (!progression) return nullptr;
+    nlohmann::json deck = nlohmann::json::array();
+    for (const auto& card : progression->AllPlayerCards()) deck.push_back(card ? card->Name : std::string());
+    nlohmann::json enemies = nlohmann::json::array();
+    for (const auto& enemy : progression->EnemySequence()) enemies.push_back(enemy ? enemy->GetHashCode() : -1);
+    return {{"day", progression->SaveState().Day},
+            {"deck", deck},
+            {"enemies", enemies},
+            {"currentEnemyLevel", progression->CurrentEnemyLevel()}};
+}
+
+} // namespace
 
 void ProgressionSystem::Awake()
 {
@@ -12,24 +80,143 @@ void ProgressionSystem::Awake()
         return;
     }
     Instance = this;
+    Core::DumpState::AddSection("run", RunSection);
+}
+
+const ProgressionSystem::Cards& ProgressionSystem::StarterDeckCards() const { return CardsOf(_starterDeck); }
+
+const ProgressionSystem::Cards& ProgressionSystem::StarterCardDraftPoolCards() const
+{
+    return CardsOf(_starterCardDraftPool);
+}
+
+const ProgressionSystem::Cards& ProgressionSystem::PoseDraftPool() const { return CardsOf(_poseDraftPool); }
+
+Quorvane::Deck::Deck<ProgressionSystem::CardPtr> ProgressionSystem::RewardDraftDeck() const
+{
+    return Quorvane::Deck::Deck<CardPtr>(CardsOf(_rewardDraftPool));
+}
+
+void ProgressionSystem::RememberPoseDraftPool()
+{
+    if (!_poseDraftPoolAtStart) _poseDraftPoolAtStart = CardsOf(_poseDraftPool);
 }
 
 void ProgressionSystem::Initialize()
 {
+    RememberPoseDraftPool();
     _saveState = SaveManager::LoadFromSave<Save>();
     _persistentSave = SaveManager::LoadFromSave<PersistentSaveInfo>();
     _highscores = SaveManager::LoadFromSave<Quorvane::Progression::Highscores>();
+    RebuildRun();
+    // A damaged record can name enemies that no longer exist; a run without its enemy cannot be
+    // played, so the menu must not offer to continue it.
+    if (HasActiveRun() && _enemiesDrawn.empty()) {
+        engine::Log::Error("The saved run on day " + std::to_string(_saveState.Day) +
+                           " has no enemy left to fight; the run is emptied");
+        ClearProgression();
+    }
+}
+
+void ProgressionSystem::RebuildRun()
+{
+    // Rebuilt from nothing, so that a second call cannot double the deck.
+    _playerDeck.Reset();
+    _playerDeck.AddCards(StarterDeckCards());
+    _cardDraftPool.SetCards(StarterCardDraftPoolCards());
+
+    for (std::uint64_t key : _saveState.DraftedCards) {
+        const Cards& pool = *_cardDraftPool.GetCards();
+        auto it = std::find_if(pool.begin(), pool.end(),
+                               [key](const CardPtr& c) { return c && c->GetCustomHashcode() == key; });
+        if (it == pool.end()) {
+            engine::Log::Error("Could not locate a card in the draft pool with the following hash code: " +
+                               std::to_string(key));
+            continue;
+        }
+        _playerDeck.AddCard(*it); // the pool keeps it: a card can be drafted again
+    }
+
+    if (HasChosenPoseCard()) {
+        auto has = [](const std::vector<std::uint64_t>& keys, std::uint64_t key) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        };
+        for (const CardPtr& pose : CardsOf(_poseDraftPool)) {
+            if (!pose) continue;
+            const std::uint64_t key = pose->GetCustomHashcode();
+            if (has(_saveState.PoseCards, key) && !has(_saveState.RemovedCards, key))
+                _playerDeck.AddCard(pose);
+            else
+                _cardDraftPool.AddCard(pose);
+        }
+        if (_unsummonCard) _playerDeck.AddCard(_unsummonCard);
+    }
+
+    for (std::uint64_t key : _saveState.RemovedCards) {
+        CardPtr removed;
+        _playerDeck.TryRemoveCard(key, removed); // a key that matches nothing is skipped silently
+    }
+
+    _enemiesDrawn.clear();
+    _bossDrawn = false;
+    std::vector<EnemyPtr> enemies = RosterOf(_enemyList);
+    for (std::int32_t identity : _saveState.DrawnEnemies) {
+        if (EnemyPtr enemy = TakeEnemy(enemies, identity))
+            _enemiesDrawn.push_back(std::move(enemy));
+        else
+            engine::Log::Error("Could not locate an enemy in the enemy roster with the following identity: " +
+                               std::to_string(identity));
+    }
+    _enemyPool = Quorvane::Deck::Deck<EnemyPtr>(enemies);
+
+    std::vector<EnemyPtr> bosses = RosterOf(_bossList);
+    if (_saveState.Boss != -1 && _enemiesDrawn.size() == static_cast<size_t>(FightsBeforeBoss)) {
+        if (EnemyPtr boss = TakeEnemy(bosses, _saveState.Boss)) {
+            _enemiesDrawn.push_back(std::move(boss));
+            _bossDrawn = true;
+        } else {
+            engine::Log::Error("Could not locate a boss in the boss roster with the following identity: " +
+                               std::to_string(_saveState.Boss));
+        }
+    }
+    _bossPool = Quorvane::Deck::Deck<EnemyPtr>(bosses);
+    // The player's RunHealth is left alone: each fight reads it from the run record.
 }
 
 void ProgressionSystem::BeginNewRun()
 {
+    if (auto* settings = Core::SettingsManager::Instance.Get()) settings->IsFinalVictory = false;
     ClearProgression();
     NextEnemy();
 }
 
 void ProgressionSystem::ClearProgression()
 {
+    _playerDeck.Reset();
+
+    // Decided by where the last enemy came from rather than by counting, so that a record with
+    // five ordinary enemies can never slip one of them into the boss pool.
+    if (_bossDrawn && !_enemiesDrawn.empty()) {
+        EnemyPtr boss = _enemiesDrawn.back();
+        _enemiesDrawn.pop_back();
+        for (const EnemyPtr& enemy : _enemiesDrawn) _enemyPool.DiscardCard(enemy);
+        _bossPool.DiscardCard(std::move(boss));
+        _bossPool.Shuffle();
+    } else {
+        for (const EnemyPtr& enemy : _enemiesDrawn) _enemyPool.DiscardCard(enemy);
+    }
+    _enemiesDrawn.clear();
+    _bossDrawn = false;
+    _enemyPool.Shuffle();
+
+    _playerDeck.AddCards(StarterDeckCards());
+    _cardDraftPool.SetCards(StarterCardDraftPoolCards());
+    // One run's opening pose choice must not shrink the choice of the next run of this launch.
+    if (_poseDraftPoolAtStart)
+        if (auto* pose = _poseDraftPool.Get()) pose->SetCards(*_poseDraftPoolAtStart);
+
     _saveState = Save::Default();
+    Player::RunHealth(_saveState.RunHealth);
     SaveManager::Save(_saveState);
     SaveManager::Save(_persistentSave);
 }
@@ -40,8 +227,168 @@ void ProgressionSystem::NextEnemy()
         engine::Log::Info("Player has beat the game! Resetting progress...");
         return;
     }
+    const bool bossDay = _enemiesDrawn.size() == static_cast<size_t>(FightsBeforeBoss);
+    Quorvane::Deck::Deck<EnemyPtr>& pool = bossDay ? _bossPool : _enemyPool;
+    if (!pool.HasNextCard()) {
+        engine::Log::Error(std::string("There is no ") + (bossDay ? "boss" : "enemy") +
+                           " left to draw; the run stays on day " + std::to_string(_saveState.Day));
+        return;
+    }
+    EnemyPtr enemy = pool.DrawCard();
+    if (bossDay)
+        _saveState.Boss = enemy->GetHashCode();
+    else
+        _saveState.DrawnEnemies.push_back(enemy->GetHashCode());
+    _enemiesDrawn.push_back(std::move(enemy));
+    _bossDrawn = bossDay;
     _saveState.Day += 1;
+    _saveState.RunHealth = Player::RunHealth();
     SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::SelectInitialPoseCard(const CardPtr& card)
+{
+    RememberPoseDraftPool();
+    auto* posePool = _poseDraftPool.Get();
+    if (card) {
+        if (posePool) {
+            // From the last card towards the first, out of the pool itself.
+            auto cards = posePool->GetCards();
+            const std::uint64_t key = card->GetCustomHashcode();
+            for (auto it = cards->rbegin(); it != cards->rend(); ++it) {
+                if (*it && (*it)->GetCustomHashcode() == key) {
+                    cards->erase(std::next(it).base());
+                    break;
+                }
+            }
+        }
+        AddCardToDeck(card);
+        if (_unsummonCard) AddCardToDeck(_unsummonCard);
+    }
+    _cardDraftPool.SetCards(StarterCardDraftPoolCards());
+    _cardDraftPool.AddCards(CardsOf(_poseDraftPool));
+    ShowDeckInViewer(*_playerDeck.GetCards());
+}
+
+void ProgressionSystem::AddCardToDeck(const CardPtr& card)
+{
+    if (!card) {
+        engine::Log::Error("ProgressionSystem: no card was given to add to the deck");
+        return;
+    }
+    _playerDeck.AddCard(card);
+    if (card->Type == CardType::Pose) {
+        // A rebuilt run always receives the unsummon card, so it is not recorded.
+        if (!card->EffectList.empty() && card->EffectList.front().Type == EffectType::Summon_None) return;
+        const std::uint64_t key = card->GetCustomHashcode();
+        _saveState.PoseCards.push_back(key);
+        AnalyticsEvents::SummonCardDrafted(card->AssetName, HasChosenPoseCard());
+        if (_saveState.PoseCards.size() > 1) {
+            CardPtr removed;
+            _cardDraftPool.TryRemoveCard(key, removed);
+        }
+    } else {
+        AnalyticsEvents::CardDrafted(card->Name);
+        _saveState.DraftedCards.push_back(card->GetCustomHashcode());
+    }
+    SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::ApplySpecialReward(const CardPtr& card)
+{
+    if (!card) {
+        engine::Log::Error("ProgressionSystem: no reward card was given");
+        return;
+    }
+    AnalyticsEvents::SpecialRewardChosen(card->Name);
+    switch (card->SpecialReward) {
+    case Reward::Health:
+        // -1 stands for full health; the five extra points go on top of the full bar.
+        if (_saveState.RunHealth == -1) _saveState.RunHealth = _saveState.MaxHealth;
+        _saveState.RunHealth += 5;
+        _saveState.MaxHealth += 5;
+        Player::RunHealth(_saveState.RunHealth);
+        SaveManager::Save(_saveState);
+        break;
+    case Reward::Mana:
+        _saveState.MaxMana += 1;
+        SaveManager::Save(_saveState);
+        break;
+    case Reward::RemoveCard:
+        RemovingCard = true;
+        if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->StartCardRemoval();
+        break;
+    default:
+        throw std::out_of_range("SpecialReward: " + std::to_string(static_cast<int>(card->SpecialReward)));
+    }
+}
+
+void ProgressionSystem::RemoveCardFromDeck(const CardPtr& card)
+{
+    if (!card) {
+        engine::Log::Error("ProgressionSystem: no card was given to remove from the deck");
+        return;
+    }
+    const std::uint64_t key = card->GetCustomHashcode();
+    _playerDeck.RemoveCard(key);
+    const Cards& starter = StarterDeckCards();
+    const bool fromStarterDeck = std::any_of(starter.begin(), starter.end(),
+                                             [&card](const CardPtr& c) { return c && c->Equals(card.get()); });
+    if (fromStarterDeck) {
+        _saveState.RemovedCards.push_back(key);
+    } else {
+        auto it = std::find(_saveState.DraftedCards.begin(), _saveState.DraftedCards.end(), key);
+        if (it != _saveState.DraftedCards.end()) _saveState.DraftedCards.erase(it);
+    }
+    SaveManager::Save(_saveState);
+    if (auto* viewer = DisplayDeckManager::Instance.Get()) {
+        viewer->EndCardRemoval();
+        viewer->SetAvailableDeck(PlayerDeck().GetAvailableCards());
+    } else {
+        RemovingCard = false;
+    }
+}
+
+void ProgressionSystem::Difficulty(int value)
+{
+    _saveState.Difficulty = value;
+    AnalyticsEvents::DifficultyChosen(value == 0 ? "easy" : value == 1 ? "medium" : "hard");
+    SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::IncreaseTotalManaUsed(int manaUsed)
+{
+    _saveState.TotalManaUsed += manaUsed;
+    SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::IncreaseTotalTurnNum()
+{
+    _saveState.TotalTurnNum += 1;
+    SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::IncreaseTotalCardsUsed()
+{
+    _saveState.TotalCardsUsed += 1;
+    SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::UpdateHighscores()
+{
+    _persistentSave.SuccessfulRuns += 1;
+    auto keepLowest = [](std::int32_t& best, std::int32_t run) {
+        if (best == -1 || run < best) best = run;
+    };
+    keepLowest(_highscores.LowestTotalManaUsed, _saveState.TotalManaUsed);
+    keepLowest(_highscores.LowestTotalCardsUsed, _saveState.TotalCardsUsed);
+    keepLowest(_highscores.LowestTotalTurnNum, _saveState.TotalTurnNum);
+    const std::int32_t score = _saveState.TotalManaUsed + _saveState.TotalCardsUsed + _saveState.TotalTurnNum;
+    _highscores.IsValid = score > 0;
+    if (_highscores.HighestOverallScore == 0 || score < _highscores.HighestOverallScore)
+        _highscores.HighestOverallScore = score;
+    SaveManager::Save(_persistentSave);
+    SaveManager::Save(_highscores);
 }
 
 } // namespace Quorvane::Progression

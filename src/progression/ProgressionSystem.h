@@ -1,41 +1,135 @@
-// The run: the player's deck, the pools, the enemies of the run and the three records that describe
-// it. (This is the part the game flow needs; drafts, rewards and the rebuilt deck follow.)
+// The run: the player's deck, the pools that drafts and enemies are drawn from, the enemies of the
+// run so far (four ordinary ones, then a boss) and the three records that describe it all. A saved
+// run is rebuilt from its record at start-up; every change of the run record is stored at once.
+//
+// Two things go beyond the plain rules, so that one launch can play many runs and a damaged record
+// can never leave the menu offering a run that cannot be played:
+// - emptying a run puts the pose cards taken out by the opening pose choice back into their pool;
+// - a stored enemy identity that no roster enemy carries is skipped (with an error line) while the
+//   run is rebuilt, and a rebuilt run left without a current enemy is emptied, counters untouched.
 #pragma once
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <vector>
 
+#include "cards/CardList.h"
 #include "cards/CardScriptable.h"
+#include "cards/Deck.h"
+#include "cards/EnemyList.h"
+#include "combat/characters/EnemyScriptable.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "progression/Highscores.h"
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Save.h"
 
+namespace Quorvane::Scenes {
+class CatalogueWiring;
+}
+
 namespace Quorvane::Progression {
 
 class ProgressionSystem : public engine::Component {
     QV_WIRED
+    friend class ::Quorvane::Scenes::CatalogueWiring;
+
 public:
+    using CardPtr = Quorvane::Deck::Card::CardPtr;
+    using EnemyPtr = Quorvane::Combat::CharacterSystem::EnemyPtr;
+    using Cards = Quorvane::Deck::CardList::Cards;
+
     static constexpr int FightsBeforeBoss = 4;
     static inline engine::Ref<ProgressionSystem> Instance;
 
     void Awake() override;
+
+    // Loads the three records and rebuilds the saved run. Called once, by the game manager's start.
     void Initialize();
+    // A fresh run on day 1 with its first enemy drawn and stored.
     void BeginNewRun();
+    // Empties the run, returns its enemies to the pools and stores the run record and the lifetime
+    // counters (callers raise a counter just before).
     void ClearProgression();
+    // Draws the enemy of the next day (the fifth is the boss) and stores the run.
     void NextEnemy();
+    // The opening pose choice; `card` may be empty (the very first run offers no choice). Either way
+    // the pose cards the player does not own join the card draft pool.
+    void SelectInitialPoseCard(const CardPtr& card);
+    void AddCardToDeck(const CardPtr& card);
+    // std::out_of_range for a reward outside Health, Mana and RemoveCard; nothing changes then.
+    void ApplySpecialReward(const CardPtr& card);
+    // std::invalid_argument (the card list's) when the deck has no card with this card's key.
+    void RemoveCardFromDeck(const CardPtr& card);
+
+    bool IsBossBattle() const { return _saveState.Day == 5; }
+    bool IsSpecialRewardDraft() const { return _saveState.Day == 4; }
+
+    void IncreaseTotalManaUsed(int manaUsed);
+    void IncreaseTotalTurnNum();
+    void IncreaseTotalCardsUsed();
+    // Once, when the boss has been beaten.
+    void UpdateHighscores();
 
     Save& SaveState() { return _saveState; }
+    const Save& SaveState() const { return _saveState; }
     PersistentSaveInfo& PersistentSave() { return _persistentSave; }
     Quorvane::Progression::Highscores& Highscores() { return _highscores; }
     bool HasActiveRun() const { return _saveState.Day > 0; }
-    bool IsBossBattle() const { return _saveState.Day == 5; }
-    const std::vector<Deck::Card::CardPtr>& AllPlayerCards() const { return _playerDeck; }
+    bool HasChosenPoseCard() const { return !_saveState.PoseCards.empty(); }
+    // The last enemy drawn; empty while none is.
+    EnemyPtr CurrentEnemy() const { return _enemiesDrawn.empty() ? nullptr : _enemiesDrawn.back(); }
+    std::vector<EnemyPtr> EnemySequence() const { return {_enemiesDrawn.begin(), _enemiesDrawn.end()}; }
+    // The level definition the coming fight uses: Day + Difficulty - 1.
+    int CurrentEnemyLevel() const { return _saveState.Day + _saveState.Difficulty - 1; }
+    int Difficulty() const { return _saveState.Difficulty; }
+    // Sets and stores the run's difficulty and reports it ("easy", "medium", "hard").
+    void Difficulty(int value);
+
+    // New shuffled decks of the player's cards, the card draft pool and the reward pool.
+    Quorvane::Deck::Deck<CardPtr> PlayerDeck() const { return _playerDeck.MakeDeck(); }
+    Quorvane::Deck::Deck<CardPtr> CardDraftDeck() const { return _cardDraftPool.MakeDeck(); }
+    Quorvane::Deck::Deck<CardPtr> RewardDraftDeck() const;
+    const Cards& AllPlayerCards() const { return *_playerDeck.GetCards(); }
+
+    // True while the remove-card reward waits for the player's choice in the deck viewer.
+    bool RemovingCard = false;
+
+    // For tests and tools: the current card draft pool, the pose pool and the enemy pools.
+    const Cards& CardDraftPool() const { return *_cardDraftPool.GetCards(); }
+    const Cards& PoseDraftPool() const;
+    const Quorvane::Deck::Deck<EnemyPtr>& EnemyPool() const { return _enemyPool; }
+    const Quorvane::Deck::Deck<EnemyPtr>& BossPool() const { return _bossPool; }
 
 private:
-    std::vector<Deck::Card::CardPtr> _playerDeck;
+    // Editor-set content (the catalogue wiring fills these); an unset one counts as empty.
+    engine::Ref<Quorvane::Deck::CardList> _starterCardDraftPool;
+    engine::Ref<Quorvane::Deck::CardList> _poseDraftPool;
+    engine::Ref<Quorvane::Deck::CardList> _rewardDraftPool;
+    engine::Ref<Quorvane::EnemyList> _enemyList;
+    engine::Ref<Quorvane::EnemyList> _bossList;
+    engine::Ref<Quorvane::Deck::CardList> _starterDeck;
+    CardPtr _unsummonCard;
+
+    // The run itself; these lists belong to the run progression alone.
+    Quorvane::Deck::CardList _cardDraftPool;
+    Quorvane::Deck::CardList _playerDeck;
+    Quorvane::Deck::Deck<EnemyPtr> _enemyPool;
+    Quorvane::Deck::Deck<EnemyPtr> _bossPool;
+    std::deque<EnemyPtr> _enemiesDrawn;
+    bool _bossDrawn = false; // the last of _enemiesDrawn came from the boss pool
+
+    // The pose pool as the editor set it, so that emptying a run can put it back.
+    std::optional<Cards> _poseDraftPoolAtStart;
+
     Save _saveState;
     PersistentSaveInfo _persistentSave;
     Quorvane::Progression::Highscores _highscores;
+
+    const Cards& StarterDeckCards() const;
+    const Cards& StarterCardDraftPoolCards() const;
+    void RememberPoseDraftPool();
+    void RebuildRun();
 };
 
 } // namespace Quorvane::Progression

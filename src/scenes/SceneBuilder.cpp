@@ -10,26 +10,16 @@
 #include "engine/render/SpriteRenderer.h"
 #include "hand/DisplayDeckManager.h"
 #include "progression/ProgressionSystem.h"
+#include "scenes/CalendarScene.h"
+#include "scenes/CatalogueWiring.h"
+#include "scenes/CombatScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/Ui.h"
 
 namespace Quorvane::Scenes {
 
 using namespace engine;
 using Core::GameManager;
-
-namespace {
-GameManager* GM() { return GameManager::Instance.Get(); }
-
-GameObject* MakeCamera(Color background)
-{
-    GameObject* g = GameObject::Create("Main Camera");
-    g->tag = "MainCamera";
-    auto* cam = g->AddComponent<Camera>();
-    cam->orthographicSize = 5.4f;
-    cam->backgroundColor = background;
-    return g;
-}
-} // namespace
 
 void SceneBuilder::RegisterAll()
 {
@@ -51,14 +41,11 @@ void SceneBuilder::BuildApp(GameObject& app)
     auto* settings = app.AddComponent<Core::SettingsManager>();
     app.AddComponent<Audio::AudioManager>();
     gameManager->_progressionSystem = progression;
+    CatalogueWiring::WireProgression(app, *progression, CatalogueStore::Get());
 
     GameObject* overlay = MakeCanvas("App Overlay", 100, &app);
-    Button* deckButton = MakeButton("Deck Button", overlay, "Deck", {1, 0}, {-130, 80}, {200, 90}, nullptr, 40);
-    deckButton->gameObject()->SetActive(false);
-    deckViewer->_displayButton = deckButton->gameObject();
-    Button* gear = MakeButton("Settings Gear", overlay, "Settings", {1, 1}, {-130, -70}, {220, 90}, nullptr, 36);
-    gear->gameObject()->SetActive(false);
-    settings->_gear = gear->gameObject();
+    // The deck viewer with its open button, the settings panel with its gear.
+    MenuScene::BuildAppOverlay(app, overlay, *deckViewer, *settings);
 
     GameObject* fadeCanvas = MakeCanvas("Fade Canvas", 1000, &app);
     GameObject* fade = MakeFullImage("Screen Fade", fadeCanvas, "", Palette::Ink);
@@ -67,51 +54,10 @@ void SceneBuilder::BuildApp(GameObject& app)
     loader->_screenFadeOverlay = fadeImage;
 }
 
-void SceneBuilder::BuildMenu()
-{
-    MakeCamera(Palette::Coral);
-    GameObject* canvas = MakeCanvas("Menu Canvas", 0);
-    MakeFullImage("Background", canvas, "svg/ui/background_menu.svg");
-    MakeLabel("Title", canvas, "<b>QUORVANE</b>", {0.5f, 1}, {0, -190}, {1400, 200}, 150, Palette::Cream, true);
-    MakeLabel("Subtitle", canvas, "Five days at the salon. One fabulous slay.", {0.5f, 1}, {0, -330}, {1400, 80}, 48,
-              Palette::Ink);
-    auto* progression = Progression::ProgressionSystem::Instance.Get();
-    Button* cont = MakeButton("Continue Button", canvas, "Continue", {0.5f, 0.5f}, {0, -20}, {480, 130},
-                              [] { if (GM()) GM()->OpenCalendar(); });
-    cont->interactable = progression && progression->HasActiveRun();
-    MakeButton("New Run Button", canvas, "New Run", {0.5f, 0.5f}, {0, -180}, {480, 130}, [] {
-        if (auto* p = Progression::ProgressionSystem::Instance.Get()) p->BeginNewRun();
-        if (GM()) GM()->OpenCalendar();
-    });
-}
+void SceneBuilder::BuildMenu() { MenuScene::Build(); }
 
-void SceneBuilder::BuildCalendar()
-{
-    MakeCamera(Palette::Mint);
-    GameObject* canvas = MakeCanvas("Calendar Canvas", 0);
-    MakeFullImage("Background", canvas, "svg/ui/background_calendar.svg");
-    auto* progression = Progression::ProgressionSystem::Instance.Get();
-    int day = progression ? progression->SaveState().Day : 0;
-    MakeLabel("Title", canvas, "<b>This Week at the Salon</b>", {0.5f, 1}, {0, -140}, {1500, 140}, 96, Palette::Ink, true);
-    MakeLabel("Day Label", canvas, "Day " + std::to_string(day) + " of 5", {0.5f, 0.5f}, {0, 120}, {900, 100}, 64,
-              Palette::Ink);
-    MakeButton("Go To Work Button", canvas, "Go To Work", {0.5f, 0.5f}, {0, -120}, {520, 140},
-               [] { if (GM()) GM()->BeginCombatRoutine(); });
-}
+void SceneBuilder::BuildCalendar() { CalendarScene::Build(); }
 
-void SceneBuilder::BuildCombat()
-{
-    MakeCamera(Palette::Apricot);
-    GameObject* canvas = MakeCanvas("Combat Canvas", 0);
-    MakeFullImage("Background", canvas, "svg/ui/background_combat.svg");
-    auto* progression = Progression::ProgressionSystem::Instance.Get();
-    int day = progression ? progression->SaveState().Day : 0;
-    MakeLabel("Title", canvas, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, {0, -110}, {900, 120}, 90,
-              Palette::Ink, true);
-    MakeButton("Win Fight Button", canvas, "Win Fight", {0.5f, 0.5f}, {-300, -200}, {460, 130},
-               [] { if (GM()) GM()->EndCombat(true); });
-    MakeButton("Lose Fight Button", canvas, "Lose Fight", {0.5f, 0.5f}, {300, -200}, {460, 130},
-               [] { if (GM()) GM()->EndCombat(false); });
-}
+void SceneBuilder::BuildCombat() { CombatScene::Build(); }
 
 } // namespace Quorvane::Scenes

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "scenes/CatalogueWiring.h"
 #include "scenes/SceneBuilder.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,8 @@ void GameTest::SetUp()
     engine::EventSystem::Reset();
     engine::Assets::SetRoot(TestAssetDir());
     engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
+    static const auto catalogue = Quorvane::Catalogue::Load(TestAssetDir()); // once per test program
+    Quorvane::CatalogueStore::Set(catalogue);
     std::random_device rd;
     dataDir = fs::temp_directory_path() / ("quorvane-test-" + std::to_string(rd()));
     fs::create_directories(dataDir);

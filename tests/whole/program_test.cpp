@@ -1,28 +1,51 @@
 #include <gtest/gtest.h>
 
 #include "../support/Program.h"
+#include "FightScript.h"
 
-TEST(Program, TapsThroughMenuCalendarAndCombat)
+TEST(Program, TapsThroughMenuCalendarAndPlaysAFightToAWin)
 {
-    std::string data = FreshDataDir();
-    std::string script = WriteTempFile("flow.txt", "# new run, go to work, win the placeholder fight\n"
-                                                   "1.0 tap-object New Run Button\n"
-                                                   "2.5 tap-object Go To Work Button\n"
-                                                   "4.0 tap-object Win Fight Button\n");
-    auto r = RunProgram({"--headless", "--data-dir", data, "--input", script, "--seconds", "5.5", "--dump-state"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto s = r.State();
-    ASSERT_TRUE(s.is_object()) << r.out;
-    EXPECT_EQ(s["state"], "Calendar");
+    // New run, go to work, then play the fight with the pointer alone: attack cards dragged above the
+    // play line, the end-turn button tapped, and after the win the first card of the draft taken.
+    fight_script::ScriptedFight fight({"--seed", "11"},
+                                      "# new run, go to work\n"
+                                      "1.0 tap-object New Run Button\n"
+                                      "2.5 tap-object Go To Work Button\n",
+                                      6.0, fight_script::ScriptedFight::Goal::Win);
+    nlohmann::json s = fight.Play();
+    ASSERT_TRUE(s.is_object()) << fight.Last().out << fight.Last().err;
+    ASSERT_EQ(fight.Last().exitCode, 0) << fight.Last().err;
+    ASSERT_EQ(s["state"], "Calendar") << "script so far:\n" << fight.Script();
     EXPECT_EQ(s["scene"], 2);
-    EXPECT_EQ(s["records"]["Progression"]["Day"], 2);
-    EXPECT_EQ(s["log"]["errors"], 0);
+    EXPECT_GT(fight.CardsPlayed(), 0);
+    const auto& record = s["records"]["Progression"];
+    EXPECT_EQ(record["Day"], 2);
+    EXPECT_EQ(record["DraftedCards"].size(), 1u) << "the draft's card joined the deck";
+    EXPECT_EQ(record["TotalCardsUsed"], fight.CardsPlayed()) << "every drag played its card";
+    EXPECT_GE(record["TotalTurnNum"], 1);
+    EXPECT_GT(record["CurrentRunDuration"], 0);
+    EXPECT_GT(record["RunHealth"], 0) << "the health left after the win is carried to day 2";
+    EXPECT_EQ(s["log"]["errors"], 0) << fight.Last().err;
     bool sawGoToWork = false;
     for (auto& c : s["ui"]["clickable"])
         if (c["name"] == "Go To Work Button") sawGoToWork = c["interactable"].get<bool>();
     EXPECT_TRUE(sawGoToWork);
 
+    // Mid-fight, the dump tells the fight as it stands: the phase and the client with its next move.
+    nlohmann::json mid = fight.Run(8.0);
+    ASSERT_TRUE(mid["combat"].is_object()) << mid.dump();
+    EXPECT_EQ(mid["combat"]["phase"], "Play");
+    EXPECT_EQ(mid["combat"]["enemy"]["level"], 0);
+    EXPECT_EQ(mid["combat"]["enemy"]["identity"], mid["records"]["Progression"]["DrawnEnemies"][0]);
+    EXPECT_FALSE(mid["combat"]["enemy"]["nextAction"].get<std::string>().empty());
+
     // The run survives a restart: the same data directory opens on the same day.
+    std::string data = FreshDataDir();
+    std::string script = WriteTempFile("flow.txt", fight.Script());
+    auto first = RunProgram({"--headless", "--seed", "11", "--size", "1920x1080", "--data-dir", data, "--input", script,
+                             "--seconds", std::to_string(fight.Time()), "--dump-state"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(first.State()["records"]["Progression"]["Day"], 2);
     auto again = RunProgram({"--headless", "--data-dir", data, "--frames", "3", "--dump-state"});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.State()["records"]["Progression"]["Day"], 2);

@@ -1,32 +1,225 @@
 #include "combat/characters/Enemy.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "combat/CombatManager.h"
 #include "combat/characters/EnemyHair.h"
+#include "combat/characters/TargetingSystem.h"
+#include "combat_ui/DisperseFXAmongRenderers.h"
+#include "combat_ui/HealthUI.h"
+#include "combat_ui/animation/EnemyAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UI.h"
+#include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
+using Audio::SoundEffects;
+
 namespace {
-[[noreturn]] void NotBuiltYet(const char* handler)
-{
-    throw std::logic_error(std::string("Enemy.") + handler + " is not implemented yet");
-}
+float SpriteAlpha(const engine::SpriteRenderer* sr) { return sr ? sr->color.a : 0.f; }
 } // namespace
+
+// ---- set-up --------------------------------------------------------------------------------------
+
+void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
+{
+    _combatManager = engine::FindObjectOfType<Quorvane::Combat::CombatManager>();
+    if (!_targetingSystem) _targetingSystem = engine::FindObjectOfType<TargetingSystem>();
+    _isPlayer = false;
+    _scriptable = enemyScriptable;
+    if (!_scriptable || _scriptable->EnemyLevels.empty()) {
+        engine::Log::Error("Enemy: a fight was set up without an enemy definition or its levels");
+        _actions.clear();
+        _actionIndex = 0;
+        return;
+    }
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
+    Level = progression ? progression->CurrentEnemyLevel() : 0;
+    const int last = static_cast<int>(_scriptable->EnemyLevels.size()) - 1;
+    if (Level < 0 || Level > last) {
+        engine::Log::Error("Enemy: " + _scriptable->AssetName + " has no level " + std::to_string(Level));
+        Level = std::clamp(Level, 0, last);
+    }
+    const EnemyDifficulty& level = _scriptable->EnemyLevels[static_cast<size_t>(Level)];
+    _actions = level.EnemyTurns;
+    _actionIndex = 0;
+    SetMaximumHealth(level.StartingHealth);
+    StartRoutine(Entrance());
+}
+
+EnemyHair* Enemy::GetEnemyHair() const { return _hairRig.Get(); }
+
+Enemy::CardPtr Enemy::NextAction() const
+{
+    if (_actions.empty()) return nullptr;
+    return _actions[static_cast<size_t>(_actionIndex) % _actions.size()];
+}
+
+// ---- entrance and exit ---------------------------------------------------------------------------
+
+void Enemy::SetCombatAnimating(bool value)
+{
+    if (auto* combat = _combatManager.Get()) combat->IsEnemyAnimating(value);
+}
+
+void Enemy::FadePicture(float endValue, float duration, engine::Ease ease)
+{
+    engine::SpriteRenderer* sr = _enemySR.Get();
+    if (!sr) return;
+    engine::Tween::To(
+        sr, [sr] { return sr->color.a; }, [sr](float a) { sr->color.a = a; }, endValue, duration)
+        .SetEase(ease)
+        .SetUnscaled(true);
+}
+
+engine::Ref<EnemyHair> Enemy::InstantiateHair()
+{
+    const engine::Template* hair = _scriptable ? engine::Resources::Load(_scriptable->Hair) : nullptr;
+    if (!hair) {
+        engine::Log::Error("Enemy: no hair template named \"" + (_scriptable ? _scriptable->Hair : std::string()) + "\"");
+        return {};
+    }
+    auto* animator = dynamic_cast<Animation::EnemyAnimation*>(_characterAnimationManager.Get());
+    if (!animator) {
+        engine::Log::Error("Enemy: the enemy has no animator to make its hair");
+        return {};
+    }
+    // From here on the enemy's triggers drive the hair's state machine.
+    return animator->InstantiateHair(*hair);
+}
+
+engine::Routine Enemy::Entrance()
+{
+    const engine::Ease ease = engine::Ease::OutCirc;
+    const float unit = 0.5f;
+    SetCombatAnimating(true);
+    if (auto* sr = _enemySR.Get()) {
+        engine::TweenManager::KillAll(sr);
+        sr->sprite = _scriptable->EnemyBeforeSprite;
+    }
+    if (auto* group = _canvasGroup.Get()) group->alpha = 0.f;
+    co_await engine::WaitForSecondsRealtime(1.5f);
+
+    FadePicture(0.f, unit, ease);
+    co_await engine::WaitForSecondsRealtime(unit);
+
+    if (auto* sr = _enemySR.Get()) sr->sprite = _scriptable->EnemySprite;
+    _hairRig = InstantiateHair();
+    TweenHair(_canvasGroup.Get(), 1.f, engine::Color::White().WithAlpha(0.f), unit, ease);
+    FadePicture(1.f, unit, ease);
+    co_await engine::WaitForSecondsRealtime(unit);
+
+    SetCombatAnimating(false);
+    if (auto* fx = _particleManager.Get()) fx->Initialize();
+    if (auto* combat = _combatManager.Get()) combat->ActivateEndTurnButton();
+}
+
+engine::Routine Enemy::EndAnimation()
+{
+    const engine::Ease ease = engine::Ease::OutCirc;
+    const float unit = 0.75f;
+    SetCombatAnimating(true);
+    if (auto* sr = _enemySR.Get()) engine::TweenManager::KillAll(sr);
+    TweenHair(_canvasGroup.Get(), 0.f, engine::Color::White().WithAlpha(0.f), unit, ease);
+    FadePicture(0.f, unit, ease);
+    co_await engine::WaitForSecondsRealtime(unit);
+
+    if (auto* sr = _enemySR.Get()) sr->sprite = _scriptable ? _scriptable->EnemyAfterSprite : nullptr;
+    FadePicture(1.f, unit, ease);
+    co_await engine::WaitForSecondsRealtime(unit);
+
+    SetCombatAnimating(false);
+}
+
+std::vector<engine::SpriteRenderer*> Enemy::GetEnemyInChair() const
+{
+    return {_chair.Get(), _enemySR.Get(), _chairArm.Get()};
+}
+
+void Enemy::TweenHair(engine::CanvasGroup* healthBar, float endValue, engine::Color color, float duration,
+                      engine::Ease ease)
+{
+    if (healthBar) {
+        engine::TweenManager::KillAll(healthBar);
+        engine::Tween::To(
+            healthBar, [healthBar] { return healthBar->alpha; }, [healthBar](float a) { healthBar->alpha = a; },
+            endValue, duration)
+            .SetEase(ease)
+            .SetUnscaled(true);
+    }
+    EnemyHair* hair = _hairRig.Get();
+    if (!hair) return;
+    for (const engine::Ref<engine::SpriteRenderer>& ref : hair->HairSpriteRenderers) {
+        engine::SpriteRenderer* sr = ref.Get();
+        if (!sr) continue;
+        sr->color = color;
+        engine::Tween::To(
+            sr, [sr] { return SpriteAlpha(sr); }, [sr](float a) { sr->color.a = a; }, endValue, duration)
+            .SetEase(ease)
+            .SetUnscaled(true);
+    }
+}
+
+// ---- phases --------------------------------------------------------------------------------------
+
+void Enemy::OnUpkeep(Action callback)
+{
+    TickUpkeep();
+    if (CardPtr action = NextAction()) {
+        if (auto* icon = _attackIndicator.Get()) {
+            icon->sprite = action->Image;
+            icon->SetEnabled(true);
+        }
+        if (auto* bar = _healthBar.Get()) bar->UpdateEnemyIndicatorTooltip(action);
+    }
+    callback();
+}
+
+void Enemy::OnPlay(Action) { throw std::logic_error("The method or operation is not implemented."); }
+
+void Enemy::OnEndStep(Action callback)
+{
+    ResetGuard();
+    TickEndStep();
+    callback();
+}
+
+void Enemy::OnEnemyTurn(Action callback)
+{
+    IsActing(true);
+    if (_isParalyzed) {
+        isParalyzed(false);
+        IsActing(false);
+    } else if (CardPtr action = NextAction(); action && _targetingSystem) {
+        _targetingSystem->PlayEnemyActions(this, action);
+    } else {
+        // Nothing to perform must not leave the turn loop waiting for the action to resolve.
+        engine::Log::Error("Enemy: no action or no resolution system for the enemy's turn");
+        IsActing(false);
+    }
+    if (!_actions.empty()) _actionIndex = (_actionIndex + 1) % static_cast<int>(_actions.size());
+    callback();
+}
+
+void Enemy::OnVictory(Action callback) { callback(); }
+
+void Enemy::OnDefeat(Action callback)
+{
+    PlaySoundEffect(SoundEffects::EnemyDeath);
+    callback();
+}
+
+// ---- statuses ------------------------------------------------------------------------------------
 
 void Enemy::ApplyStatus(EffectType status, int amount)
 {
     Character::ApplyStatus(status, amount);
     if (auto* applied = FindStatus(status)) applied->IsOnEnemy = true;
 }
-
-EnemyHair* Enemy::GetEnemyHair() const { return _hairRig.Get(); }
-
-void Enemy::OnUpkeep(Action) { NotBuiltYet("OnUpkeep"); }
-void Enemy::OnPlay(Action) { throw std::logic_error("The method or operation is not implemented."); }
-void Enemy::OnEndStep(Action) { NotBuiltYet("OnEndStep"); }
-void Enemy::OnEnemyTurn(Action) { NotBuiltYet("OnEnemyTurn"); }
-void Enemy::OnVictory(Action) { NotBuiltYet("OnVictory"); }
-void Enemy::OnDefeat(Action) { NotBuiltYet("OnDefeat"); }
 
 } // namespace Quorvane::Combat::CharacterSystem

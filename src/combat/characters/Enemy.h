@@ -1,34 +1,97 @@
-// The enemy combatant: a client in a salon chair whose hair rig carries its animations.
+// The enemy combatant: a client in a salon chair whose hair rig carries its animations. It is made
+// from its definition at the run's level, announces its next action at every upkeep, performs its
+// fixed, repeating list of actions through the resolution system, and plays an entrance and an exit.
 //
-// Built so far: the Character behaviour with the enemy's own status rule (every status it receives
-// ticks on the enemy's schedule) and the hair rig the resolution system reads. Set-up from the
-// definition, the entrance and exit, the intent and the action cycle join with the turn loop.
+// Index: set-up · entrance and exit · phases · statuses · scene links.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "cards/CardScriptable.h"
 #include "combat/characters/Character.h"
+#include "combat/characters/EnemyScriptable.h"
+#include "core/Wiring.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+class CanvasGroup;
+}
+namespace Quorvane::Scenes {
+class CombatScene;
+}
+namespace Quorvane::Combat {
+class CombatManager;
+}
 
 namespace Quorvane::Combat::CharacterSystem {
 
 class EnemyHair;
 
 class Enemy : public Character {
-public:
-    // As the base, then the status is marked as on the enemy.
-    void ApplyStatus(EffectType status, int amount) override;
+    QV_WIRED
+    friend class ::Quorvane::Scenes::CombatScene;
 
+public:
+    using CardPtr = Quorvane::Deck::Card::CardPtr;
+
+    // ---- set-up --------------------------------------------------------------------------------
+    // Takes the definition at the run's current enemy level (0 without a run), its health and its
+    // actions, and starts the entrance. A level the definition lacks is logged and the nearest one
+    // used, so a damaged catalogue costs the fight its balance, not the game.
+    void SetEnemy(const EnemyPtr& enemyScriptable);
     EnemyHair* GetEnemyHair() const;
 
-    int Level = 0;
+    // ---- entrance and exit -----------------------------------------------------------------------
+    // The entrance: 2.5 s of real time from the "before" picture to the fight, with the hand hidden.
+    static constexpr float EntranceSeconds = 2.5f;
+    // The exit after a won fight; the combat setup runs it.
+    engine::Routine EndAnimation();
+    // The chair, the enemy's picture and the chair arm, in this order, for the end screen.
+    std::vector<engine::SpriteRenderer*> GetEnemyInChair() const;
+    // Fades the health bar's group and every hair picture to `endValue`; the hair takes `color`
+    // (with its own alpha tweened) first.
+    void TweenHair(engine::CanvasGroup* healthBar, float endValue, engine::Color color, float duration,
+                   engine::Ease ease);
 
+    // ---- phases --------------------------------------------------------------------------------
     void OnUpkeep(Action callback) override;
     // The turn loop never asks the enemy to play in the player's Play phase.
     void OnPlay(Action callback) override;
     void OnEndStep(Action callback) override;
+    // A paralysed enemy loses this turn's action; the cycle moves on all the same.
     void OnEnemyTurn(Action callback) override;
     void OnVictory(Action callback) override;
     void OnDefeat(Action callback) override;
 
+    // ---- statuses ------------------------------------------------------------------------------
+    // As the base, then the status is marked as on the enemy (it ticks on the enemy's schedule).
+    void ApplyStatus(EffectType status, int amount) override;
+
+    // ---- reading -------------------------------------------------------------------------------
+    int Level = 0;
+    const EnemyPtr& Scriptable() const { return _scriptable; }
+    const std::vector<CardPtr>& Actions() const { return _actions; }
+    int ActionIndex() const { return _actionIndex; }
+    // The action the enemy performs in its coming turn; empty without actions.
+    CardPtr NextAction() const;
+
 private:
+    engine::Routine Entrance();
+    void SetCombatAnimating(bool value);
+    // The picture's alpha, faded in real time.
+    void FadePicture(float endValue, float duration, engine::Ease ease);
+    engine::Ref<EnemyHair> InstantiateHair();
+
+    EnemyPtr _scriptable;
+    engine::Ref<engine::SpriteRenderer> _enemySR;
+    engine::Ref<engine::SpriteRenderer> _chair;
+    engine::Ref<engine::SpriteRenderer> _chairArm;
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<EnemyHair> _hairRig;
+    std::vector<CardPtr> _actions;
+    int _actionIndex = 0;
+    engine::Ref<Quorvane::Combat::CombatManager> _combatManager;
 };
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -4,7 +4,12 @@
 
 namespace Quorvane::Combat::CharacterSystem {
 
-void EnemyHair::Awake() { _player = engine::FindObjectOfType<Player>(); }
+void EnemyHair::Awake()
+{
+    _player = engine::FindObjectOfType<Player>();
+    if (auto* animator = HairAnimator.Get())
+        animator->AddEventListener(BlowLandsEvent, [this] { PlayerTakesDamage(); }, this);
+}
 
 void EnemyHair::PlayerTakesDamage()
 {

@@ -1,9 +1,11 @@
-// The enemy's hair rig: its pictures and the pending blow of the attack being animated. The hair's
-// attack animation raises PlayerTakesDamage at the moment the blow lands.
+// The enemy's hair rig: its pictures, its animator, and the pending blow of the attack being
+// animated. The hair's attack animation raises the event "PlayerTakesDamage" at the moment the blow
+// lands; the rig answers it with PlayerTakesDamage, so the player flinches in time with the hair.
 #pragma once
 #include <vector>
 
 #include "cards/EffectType.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -13,9 +15,13 @@ class Player;
 
 class EnemyHair : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::SpriteRenderer>> HairSpriteRenderers;
+    // The name of the animation event that lands the blow.
+    static constexpr const char* BlowLandsEvent = "PlayerTakesDamage";
 
-    // Finds the player of the scene.
+    std::vector<engine::Ref<engine::SpriteRenderer>> HairSpriteRenderers;
+    engine::Ref<engine::Animator> HairAnimator;
+
+    // Finds the player of the scene and listens for the blow on the hair's animator.
     void Awake() override;
 
     // The player shows its reaction to the pending blow; the blow is then spent.

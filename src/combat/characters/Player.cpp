@@ -1,25 +1,32 @@
 #include "combat/characters/Player.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "analytics/AnalyticsEvents.h"
+#include "analytics/AnalyticsTimer.h"
+#include "audio/AudioManager.h"
+#include "combat/TurnSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/ManaUI.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/ui/UI.h"
 #include "hand/HandManager.h"
+#include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
 using Animation::AnimationTriggers;
 using Audio::SoundEffects;
 using UI::ParticleType;
+using Util::AnalyticsTimer;
+using Util::Timers;
 
 namespace {
-[[noreturn]] void NotBuiltYet(const char* handler)
+void FadeMusicOut(bool isVictory)
 {
-    throw std::logic_error(std::string("Player.") + handler + " is not implemented yet");
+    if (auto* audio = Audio::AudioManager::Instance.Get()) audio->FadeMusicOut(isVictory);
 }
 } // namespace
 
@@ -27,8 +34,12 @@ void Player::Initialize()
 {
     _isPlayer = true;
     _playerAnimator = dynamic_cast<Animation::PlayerAnimation*>(_characterAnimationManager.Get());
-    // The maximum health, the carried-over health and the maximum mana are read from the run record
-    // here once the run progression exists; until then the scene's values stand.
+    if (auto* progression = Progression::ProgressionSystem::Instance.Get()) {
+        const Progression::Save& run = progression->SaveState();
+        SetMaximumHealth(run.MaxHealth);
+        _runHealth = run.RunHealth;
+        _maximumMana = run.MaxMana;
+    }
     if (_runHealth == -1) _runHealth = _maximumHealth;
     _currentHealth = _runHealth;
     if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, false);
@@ -62,10 +73,47 @@ void Player::ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicat
 
 void Player::ReduceMana(int mana)
 {
-    // The run's mana-used counter is raised here once the run progression exists.
+    if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalManaUsed(mana);
     CurrentMana -= mana;
     if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
-    // Paying the last mana starts the end-turn glow once the turn loop is in.
+    if (CurrentMana == 0)
+        if (auto* turns = _turnSystem.Get()) turns->StartEndTurnButtonGlow();
+}
+
+void Player::ResetMana()
+{
+    CurrentMana = _maximumMana;
+    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+    if (auto* turns = _turnSystem.Get()) turns->StopEndTurnButtonGlow();
+}
+
+void Player::FinishPlay()
+{
+    if (!storedCallback) return;
+    if (!_isParalyzed) AnalyticsEvents::TurnEnded(AnalyticsTimer::EndTimer(Timers::Turn));
+    // The phase ends once: the kept callback is spent, so a late press of the end-turn button (or a
+    // second one in the same frame) cannot end a later phase or report the turn again.
+    Action callback = std::move(storedCallback);
+    storedCallback = nullptr;
+    callback();
+}
+
+int Player::IncreaseMaxHP(int hp)
+{
+    _maximumHealth += hp;
+    _currentHealth += hp;
+    if (auto* bar = _healthBar.Get()) {
+        bar->SetMaxValue(_maximumHealth);
+        bar->UpdateHealth(_currentHealth, true);
+    }
+    return _maximumHealth;
+}
+
+int Player::IncreaseMaxMana(int mana)
+{
+    _maximumMana += mana;
+    CurrentMana += mana;
+    return _maximumMana;
 }
 
 void Player::TakeDamageAnimation(int damage)
@@ -88,16 +136,70 @@ void Player::IndicateNotEnoughMana()
     if (auto* gauge = _manaUI.Get()) gauge->IndicateNotEnoughMana();
 }
 
+void Player::PlaySummonAnimation(EffectType summonType)
+{
+    if (auto* animator = _playerAnimator.Get()) animator->PlaySummon(summonType);
+}
+
+void Player::ResetHealth()
+{
+    _currentHealth = _maximumHealth;
+    _runHealth = _maximumHealth;
+    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+}
+
 Animation::PlayerAnimation* Player::GetPlayerAnimation() const { return _playerAnimator.Get(); }
 
-void Player::OnUpkeep(Action) { NotBuiltYet("OnUpkeep"); }
-void Player::OnPlay(Action) { NotBuiltYet("OnPlay"); }
-void Player::OnEndStep(Action) { NotBuiltYet("OnEndStep"); }
+// ---- phases --------------------------------------------------------------------------------------
+
+void Player::OnUpkeep(Action callback)
+{
+    TickUpkeep();
+    ResetMana();
+    ResetGuard();
+    if (auto* hand = _handManager.Get()) hand->NewTurn();
+    callback();
+}
+
+void Player::OnPlay(Action callback)
+{
+    storedCallback = std::move(callback);
+    AnalyticsTimer::StartTimer(Timers::Turn);
+    if (_isParalyzed) {
+        // The turn is skipped: the cards drawn at the upkeep go at the end step unplayed.
+        FinishPlay();
+        isParalyzed(false);
+    }
+}
+
+void Player::OnEndStep(Action callback)
+{
+    // The Block statuses give their guard here, for the enemy's coming turn.
+    TickEndStep();
+    if (auto* hand = _handManager.Get()) hand->RemoveAllCards();
+    callback();
+}
+
 void Player::OnEnemyTurn(Action) { throw std::logic_error("The method or operation is not implemented."); }
-void Player::OnVictory(Action) { NotBuiltYet("OnVictory"); }
-void Player::OnDefeat(Action) { NotBuiltYet("OnDefeat"); }
+
+void Player::OnVictory(Action callback)
+{
+    FadeMusicOut(true);
+    PlayAnimation(AnimationTriggers::Victory);
+    _runHealth = _currentHealth;
+    callback();
+}
+
+void Player::OnDefeat(Action callback)
+{
+    // The carried-over health stays what it was when the fight began.
+    FadeMusicOut(false);
+    PlayAnimation(AnimationTriggers::Defeat);
+    callback();
+}
 
 void Player::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _handManager = handManager; }
 void Player::SetManaUI(ManaUI* manaUI) { _manaUI = manaUI; }
+void Player::SetTurnSystem(Quorvane::Combat::TurnSystem* turnSystem) { _turnSystem = turnSystem; }
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -1,17 +1,19 @@
 // The player's side of a fight: a Character with mana to pay for cards, health that carries over
-// from fight to fight (RunHealth), and the strength of the summoned demon.
-//
-// Built so far: set-up of mana and health, paying for cards, the summon change, and the reaction to
-// the enemy's blow. The phase handlers, the run record and the end-turn glow join with the turn loop.
+// from fight to fight (RunHealth), the strength of the summoned demon, and the player's part of
+// every phase of the turn loop.
 #pragma once
 #include <array>
 
 #include "cards/EffectType.h"
 #include "combat/characters/Character.h"
+#include "core/Wiring.h"
 #include "engine/render/Sprite.h"
 
 namespace Quorvane::Deck::Card {
 class HandManager;
+}
+namespace Quorvane::Combat {
+class TurnSystem;
 }
 namespace Quorvane::Combat::CharacterSystem::Animation {
 class PlayerAnimation;
@@ -22,11 +24,14 @@ namespace Quorvane::Combat::CharacterSystem {
 class ManaUI;
 
 class Player : public Character {
+    QV_WIRED
 public:
     static constexpr int DefaultMaxHealth = 20;
     static constexpr int DefaultMaxMana = 3;
 
-    // Set-up at the start of a fight.
+    // Set-up at the start of a fight: maximum health, carried-over health and maximum mana come from
+    // the run record (without a run progression the scene's values stand). The component's own start
+    // must already have run, or it would overwrite the carried-over health with the maximum.
     void Initialize();
 
     // The player's health between fights; -1 until known. It outlives the combat scene.
@@ -38,18 +43,30 @@ public:
     // A demon was summoned (Summon_Attack, Summon_Defense, Summon_Status) or dismissed
     // (Summon_None); summonIndicator is the icon to show.
     void ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicator);
-    // Pays for a played card.
+    // Pays for a played card. Paying the last mana starts the end-turn glow.
     void ReduceMana(int mana);
+    // Ends the player's Play phase; the end-turn button calls it. Outside the Play phase (no
+    // callback kept) it does nothing, and a second press in the same phase does nothing either.
+    void FinishPlay();
+    // Both maximum and current health rise; returns the new maximum.
+    int IncreaseMaxHP(int hp);
+    // Both maximum and current mana rise (the gauge is not redrawn); returns the new maximum.
+    int IncreaseMaxMana(int mana);
     // The visible reaction to the enemy's blow, raised by the enemy's hair animation. By then the
     // guard has already taken the blow.
     void TakeDamageAnimation(int damage);
-    // The mana gauge's reaction to a card the player cannot pay for.
+
+    // For scene controls and animation events.
     void IndicateNotEnoughMana();
+    void PlaySummonAnimation(EffectType summonType);
+    void ResetHealth();
 
     int CurrentMana = 0;
     int MaximumMana() const { return _maximumMana; }
     int MinigameScore() const { return _minigameScore; }
     Animation::PlayerAnimation* GetPlayerAnimation() const;
+    // True while the Play phase waits for the player to end the turn.
+    bool IsAwaitingEndOfTurn() const { return static_cast<bool>(storedCallback); }
 
     void OnUpkeep(Action callback) override;
     void OnPlay(Action callback) override;
@@ -62,8 +79,13 @@ public:
     // Scene links.
     void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
     void SetManaUI(ManaUI* manaUI);
+    void SetTurnSystem(Quorvane::Combat::TurnSystem* turnSystem);
 
 private:
+    // At each upkeep: a full gauge, and the end-turn glow stops.
+    void ResetMana();
+
+    engine::Ref<Quorvane::Combat::TurnSystem> _turnSystem;
     engine::Ref<Animation::PlayerAnimation> _playerAnimator;
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     int _maximumMana = DefaultMaxMana;

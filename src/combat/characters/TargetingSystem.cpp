@@ -8,7 +8,9 @@
 #include "combat/characters/Player.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Log.h"
+#include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
+#include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -45,7 +47,22 @@ void TargetingSystem::PlayCard(const CardPtr& card)
     player->ReduceMana(card->Cost);
 }
 
+void TargetingSystem::PlayCard(Quorvane::Deck::Card::CardFormatter* card)
+{
+    auto* view = card ? card->GetComponentInChildren<Quorvane::Deck::Card::CardFormatter>(true) : nullptr;
+    if (!view || !view->Info()) {
+        engine::Log::Error("TargetingSystem: a card view without a card was played");
+        return;
+    }
+    PlayCard(view->Info());
+}
+
 void TargetingSystem::PlayCardWithInsufficientMana(const CardPtr&)
+{
+    if (auto* player = _player.Get()) player->IndicateNotEnoughMana();
+}
+
+void TargetingSystem::PlayCardWithInsufficientMana(Quorvane::Deck::Card::CardFormatter*)
 {
     if (auto* player = _player.Get()) player->IndicateNotEnoughMana();
 }
@@ -110,8 +127,8 @@ engine::Routine TargetingSystem::EffectOnTarget(engine::Ref<Character> target, C
     }
     if (!_enemyHair && !_enemies.empty())
         if (Enemy* first = _enemies.front().Get()) _enemyHair = first->GetEnemyHair();
-    // The run's count of cards played is raised here (for the player's cards) once the run
-    // progression exists.
+    if (Player* player = _player.Get(); player && _actingCharacter.Get() == player)
+        if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalCardsUsed();
 
     // A later play may replace the system's actor while this one still resolves.
     const engine::Ref<Character> actor = _actingCharacter;

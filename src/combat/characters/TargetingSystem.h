@@ -11,8 +11,9 @@
 #include "engine/core/GameObject.h"
 
 namespace Quorvane::Deck::Card {
+class CardFormatter;
 class HandManager;
-}
+} // namespace Quorvane::Deck::Card
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -28,11 +29,13 @@ public:
     void Initialize(Player* player, const std::vector<Enemy*>& enemies);
 
     // The player plays this card at the first enemy and pays its cost; a card it cannot pay for is
-    // not played. (The card view's overload, which takes the definition from the view, joins with
-    // the card view.)
+    // not played.
     void PlayCard(const CardPtr& card);
+    // The card shown by this view (the view on the object or among its children).
+    void PlayCard(Quorvane::Deck::Card::CardFormatter* card);
     // A card the player cannot pay for: the mana gauge signals the lack; nothing else happens.
     void PlayCardWithInsufficientMana(const CardPtr& card);
+    void PlayCardWithInsufficientMana(Quorvane::Deck::Card::CardFormatter* card);
     // The enemy performs the card against the player.
     void PlayEnemyActions(Enemy* enemy, const CardPtr& card);
 

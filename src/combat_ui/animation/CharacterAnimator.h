@@ -1,9 +1,8 @@
 // Base of the combatants' animators: turns AnimationTriggers into named triggers of a state machine.
 //
-// The engine's animator state machines are not in yet, so the trigger parameters live here for now:
-// which triggers are set (until reset) and, for the fight log and the tests, the names set so far.
-// When the state machines arrive, SetTrigger/ResetTrigger forward to CharAnimator and nothing above
-// them changes.
+// The triggers go to CharAnimator, the engine's state machine (loaded from assets/animators/). The
+// requests themselves are kept here too — which names are set and not yet reset, and the names set
+// so far — for the fight log and the tests; a combatant without a state machine still records them.
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -11,16 +10,21 @@
 #include <string>
 
 #include "combat_ui/animation/AnimationTriggers.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 
 namespace Quorvane::Combat::CharacterSystem::Animation {
 
 class CharacterAnimator : public engine::Component {
 public:
+    // The state machine that receives the triggers; set by the scene (or, for the enemy, by the hair).
+    engine::Ref<engine::Animator> CharAnimator;
+
     virtual void PlayAnimation(AnimationTriggers trigger) = 0;
 
     // Trigger names set so far, oldest first; the last HistoryLimit are kept.
     const std::deque<std::string>& TriggerHistory() const { return _history; }
+    // Set by a request and not reset since (the state machine may have used it already).
     bool IsTriggerSet(const std::string& name) const { return _setTriggers.count(name) != 0; }
     static constexpr std::size_t HistoryLimit = 64;
 

@@ -1,5 +1,8 @@
 #include "combat_ui/animation/EnemyAnimation.h"
 
+#include "combat/characters/EnemyHair.h"
+#include "engine/core/Log.h"
+
 namespace Quorvane::Combat::CharacterSystem::Animation {
 
 std::string EnemyAnimation::StringFromTriggerEnum(AnimationTriggers trigger)
@@ -15,5 +18,21 @@ std::string EnemyAnimation::StringFromTriggerEnum(AnimationTriggers trigger)
 }
 
 void EnemyAnimation::PlayAnimation(AnimationTriggers trigger) { SetTrigger(StringFromTriggerEnum(trigger)); }
+
+EnemyHair* EnemyAnimation::InstantiateHair(const engine::Template& hairPrefab)
+{
+    engine::GameObject* hair = engine::Instantiate(hairPrefab, transform().position());
+    hair->transform().SetRotation(0.f);
+    hair->transform().SetParent(gameObject(), true);
+    hair->transform().localScale = {1.f, 1.f, 1.f};
+    auto* rig = hair->GetComponent<EnemyHair>();
+    if (!rig) engine::Log::Error("The hair template \"" + hairPrefab.name + "\" has no EnemyHair");
+    // From now on the enemy's triggers drive the hair's state machine.
+    if (rig && rig->HairAnimator)
+        CharAnimator = rig->HairAnimator;
+    else
+        CharAnimator = hair->GetComponentInChildren<engine::Animator>(true);
+    return rig;
+}
 
 } // namespace Quorvane::Combat::CharacterSystem::Animation

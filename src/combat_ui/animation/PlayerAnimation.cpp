@@ -2,6 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "hand/DisplayDeckManager.h"
+#include "hand/HandManager.h"
+#include "summon/MinigameManager.h"
+#include "summon/SummonAnimator.h"
+
 namespace Quorvane::Combat::CharacterSystem::Animation {
 
 using Quorvane::Deck::Card::EffectType;
@@ -28,7 +34,7 @@ void PlayerAnimation::PlayAnimation(AnimationTriggers trigger)
 {
     const std::string name = StringFromTriggerEnum(trigger);
     SetTrigger(name);
-    // The present demon's action pose answers here once the summon sequence is in.
+    if (auto* summon = _summonAnimator.Get()) summon->PlayActionPose(trigger);
     StartRoutine(ResetTriggerAfter(name));
 }
 
@@ -40,9 +46,46 @@ engine::Routine PlayerAnimation::ResetTriggerAfter(std::string name)
 
 void PlayerAnimation::PlaySummon(EffectType summonType)
 {
-    // The rune minigame and the demon's entrance join here with the summon sequence; what the
-    // player's own animations follow is already the summoned kind.
+    Quorvane::Combat::SummonAnimator* summon = _summonAnimator.Get();
+    if (summonType == EffectType::Summon_None && !(summon && summon->isSummonActive())) return;
+
+    auto* deckViewer = DisplayDeckManager::Instance.Get();
+    auto* hand = _handManager.Get();
+    if (deckViewer) deckViewer->DisplayButtonActive(false);
+    if (hand) hand->SetAnimationInProgress(true);
     _summonPose = summonType;
+
+    if (summonType == EffectType::Summon_None) {
+        summon->Dismiss(); // no sequence runs, so this gives the hand back at once
+        return;
+    }
+    Quorvane::MinigameManager* minigame = _minigameManager.Get();
+    if (!minigame || !summon) {
+        // A fight without its minigame layer cannot summon; keep the fight playable.
+        engine::Log::Error("A summon was played, but the fight has no minigame or demon");
+        if (hand) hand->SetAnimationInProgress(false);
+        if (deckViewer) deckViewer->DisplayButtonActive(true);
+        return;
+    }
+    engine::Ref<Quorvane::Combat::SummonAnimator> demon = summon;
+    switch (summonType) {
+    case EffectType::Summon_Attack:
+        minigame->BeginMinigame(summonType, [demon](int score) {
+            if (auto* d = demon.Get()) d->AttackSummon(score);
+        });
+        break;
+    case EffectType::Summon_Defense:
+        minigame->BeginMinigame(summonType, [demon](int score) {
+            if (auto* d = demon.Get()) d->DefendSummon(score);
+        });
+        break;
+    case EffectType::Summon_Status:
+        minigame->BeginMinigame(summonType, [demon](int score) {
+            if (auto* d = demon.Get()) d->StatusSummon(score);
+        });
+        break;
+    default: break; // the resolution system passes only the four summon kinds
+    }
 }
 
 } // namespace Quorvane::Combat::CharacterSystem::Animation

@@ -1,0 +1,371 @@
+#include "bot/Bot.h"
+
+#include <algorithm>
+
+#include "combat/CombatManager.h"
+#include "combat/TurnSystem.h"
+#include "combat/characters/Player.h"
+#include "core/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UI.h"
+#include "hand/CardFormatter.h"
+#include "hand/DisplayCard.h"
+#include "hand/DisplayDeckManager.h"
+#include "hand/HandManager.h"
+#include "progression/DraftCard.h"
+#include "progression/ProgressionSystem.h"
+#include "scenes/CombatScene.h"
+#include "summon/MinigameManager.h"
+#include "summon/RuneMinigame.h"
+#include "summon/RuneVertex.h"
+
+namespace Quorvane::Bot {
+
+using engine::GameObject;
+using engine::Input;
+using engine::Vec2;
+using K = engine::Input::Event::Kind;
+using GS = Core::GameManager::GameState;
+using Progression::ProgressionSystem;
+
+namespace {
+// A pause between the bot's decisions: it lets animations start, as a player's eye would.
+constexpr double Think = 0.25;
+
+bool Visible(GameObject* g) { return g && g->IsAlive() && g->activeInHierarchy() && !g->IsPendingDestroy(); }
+
+Vec2 ScreenOf(GameObject* g)
+{
+    if (auto* r = g->transform().rect()) return r->ScreenCenter();
+    if (auto* cam = engine::Camera::main()) return cam->WorldToScreenPoint(g->transform().position().xy());
+    return {0, 0};
+}
+
+// What a finger would reach there: nothing (a fade, a panel) lies on top of it.
+bool Reachable(GameObject* g)
+{
+    if (!Visible(g)) return false;
+    for (GameObject* t = engine::EventSystem::RaycastTop(ScreenOf(g)); t; t = t->transform().parent())
+        if (t == g) return true;
+    return false;
+}
+
+engine::Button* UsableButton(GameObject* g)
+{
+    if (!Visible(g)) return nullptr;
+    auto* b = g->GetComponent<engine::Button>();
+    return b && b->IsInteractable() ? b : nullptr;
+}
+} // namespace
+
+Bot::Bot(BotOptions options) : _o(options), _rng(options.seed * 2654435761ULL + 17) {}
+
+void Bot::Push(double at, K kind, Vec2 where) { _queue.push_back({at, Input::Event{kind, where}}); }
+
+void Bot::Tap(Vec2 p, double now)
+{
+    Push(now, K::Move, p);
+    Push(now, K::Down, p);
+    Push(now + 1.0 / 30, K::Up, p);
+    _busyUntil = now + Think;
+}
+
+bool Bot::TapObject(GameObject* g, double now)
+{
+    if (!Reachable(g)) return false;
+    Tap(ScreenOf(g), now);
+    return true;
+}
+
+bool Bot::TapButtonNamed(const char* name, double now)
+{
+    GameObject* g = engine::FindObjectByName(name);
+    if (!UsableButton(g)) return false;
+    return TapObject(g, now);
+}
+
+void Bot::Drag(Vec2 from, Vec2 to, double now, double duration)
+{
+    Push(now, K::Move, from);
+    Push(now, K::Down, from);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) Push(now + duration * i / steps, K::Move, engine::Lerp(from, to, float(i) / steps));
+    Push(now + duration + 1.0 / 60, K::Up, to);
+    _busyUntil = now + duration + Think;
+}
+
+void Bot::Feed(double now)
+{
+    // Hand over the events that are due; the engine applies them in order this frame.
+    while (!_queue.empty() && _queue.front().first <= now + 1e-9) {
+        Input::Push(_queue.front().second);
+        _queue.pop_front();
+    }
+    Observe();
+    if (_done || !_queue.empty()) return;
+    if (_inRun && now - _runStart > _o.maxSecondsPerRun) {
+        engine::Log::Error("Bot: a run took longer than " + std::to_string(_o.maxSecondsPerRun) + " s; counted as stuck");
+        ++_stuck;
+        EndRun(false, 0);
+        _inRun = false;
+        if (_runsDone >= _o.runs) _done = true;
+        return;
+    }
+    if (Trace(now)) return;
+    if (now < _busyUntil) return;
+    Decide(now);
+}
+
+void Bot::Observe()
+{
+    auto* gm = Core::GameManager::Instance.Get();
+    auto* progression = ProgressionSystem::Instance.Get();
+    if (!gm || !progression) return;
+    const auto& run = progression->SaveState();
+    if (run.Day > 0) {
+        _lastTurns = run.TotalTurnNum;
+        _lastMana = run.TotalManaUsed;
+        _lastCards = run.TotalCardsUsed;
+    }
+    const bool inCombat = gm->State() == GS::Combat && engine::FindObjectOfType<Combat::TurnSystem>() != nullptr;
+    if (inCombat && !_fightOpen) {
+        _fightOpen = true;
+        _victorySeen = false;
+        _turnsAtFightStart = run.TotalTurnNum;
+    }
+    if (!inCombat && _fightOpen && gm->State() != GS::Combat) _fightOpen = false;
+}
+
+void Bot::EndRun(bool won, int score)
+{
+    ++_runsDone;
+    if (won) {
+        ++_wins;
+        _scores.push_back(score);
+    } else {
+        ++_losses;
+    }
+    _fightsWonPerRun.push_back(_fightsWonThisRun);
+    _fightsWonThisRun = 0;
+}
+
+void Bot::Decide(double now)
+{
+    auto* gm = Core::GameManager::Instance.Get();
+    if (!gm) return;
+    switch (gm->State()) {
+    case GS::Menu: InMenu(now); break;
+    case GS::Calendar: InCalendar(now); break;
+    case GS::Combat: InCombat(now); break;
+    case GS::None: break;
+    }
+}
+
+void Bot::InMenu(double now)
+{
+    if (_inRun) return; // still leaving the fight
+    if (_runsDone >= _o.runs) {
+        _done = true;
+        return;
+    }
+    TapButtonNamed("New Run Button", now);
+}
+
+void Bot::InCalendar(double now)
+{
+    if (!_inRun) { // a final victory's continue leads into the next run through the calendar
+        if (_runsDone >= _o.runs) {
+            _done = true;
+            return;
+        }
+        _inRun = true;
+        _runStart = now;
+        _fightsWonThisRun = 0;
+        _difficultyChosen = false;
+    }
+    // The initial pose-card draft: set the difficulty, then take one of the pose cards.
+    std::vector<Progression::DraftCard*> offers;
+    for (auto* d : engine::FindObjectsOfType<Progression::DraftCard>())
+        if (d->Card())
+            if (auto* b = d->GetComponentInChildren<engine::Button>(); b && b->IsInteractable() && Reachable(b->gameObject()))
+                offers.push_back(d);
+    if (!offers.empty()) {
+        if (!_difficultyChosen) {
+            _difficultyChosen = true;
+            for (auto* s : engine::FindObjectsOfType<engine::Slider>()) {
+                if (!Reachable(s->gameObject()) || !s->gameObject()->transform().rect()) continue;
+                Vec2 c[4];
+                s->gameObject()->transform().rect()->GetScreenCorners(c);
+                float span = s->maxValue - s->minValue;
+                float f = span > 0 ? (static_cast<float>(_o.difficulty) - s->minValue) / span : 0.f;
+                Vec2 left = engine::Lerp(c[0], c[1], 0.5f), right = engine::Lerp(c[3], c[2], 0.5f);
+                Tap(engine::Lerp(left, right, std::clamp(f, 0.f, 1.f)), now);
+                return;
+            }
+        }
+        std::uniform_int_distribution<size_t> pick(0, offers.size() - 1);
+        Progression::DraftCard* choice = offers[pick(_rng)];
+        if (TapObject(choice->GetComponentInChildren<engine::Button>()->gameObject(), now)) return;
+    }
+    for (const char* name : {"Confirm Pose Button", "Take It Button"})
+        if (TapButtonNamed(name, now)) return;
+    TapButtonNamed("Go To Work Button", now);
+}
+
+void Bot::InCombat(double now)
+{
+    auto* progression = ProgressionSystem::Instance.Get();
+    // End screens.
+    if (UsableButton(engine::FindObjectByName(Scenes::CombatScene::ContinueButtonName))) {
+        if (!_victorySeen) {
+            _victorySeen = true;
+            ++_fightsWonThisRun;
+            _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+            EndRun(true, _lastMana + _lastCards + _lastTurns);
+            _inRun = false;
+        }
+        TapButtonNamed(Scenes::CombatScene::ContinueButtonName, now);
+        return;
+    }
+    if (UsableButton(engine::FindObjectByName(Scenes::CombatScene::MainMenuButtonName))) {
+        if (_inRun) {
+            _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+            EndRun(false, 0);
+            _inRun = false;
+        }
+        TapButtonNamed(Scenes::CombatScene::MainMenuButtonName, now);
+        return;
+    }
+    // The deck viewer asking for a card to remove.
+    if (progression && progression->RemovingCard) {
+        std::vector<Deck::Card::DisplayCard*> cards;
+        for (auto* c : engine::FindObjectsOfType<Deck::Card::DisplayCard>())
+            if (Visible(c->gameObject())) cards.push_back(c);
+        if (!cards.empty()) {
+            std::uniform_int_distribution<size_t> pick(0, cards.size() - 1);
+            TapObject(cards[pick(_rng)]->gameObject(), now);
+            return;
+        }
+    }
+    // Drafts: confirm a chosen card, else choose one.
+    if (TapButtonNamed(Scenes::CombatScene::ConfirmCardButtonName, now)) {
+        if (!_victorySeen) {
+            _victorySeen = true;
+            ++_fightsWonThisRun;
+            _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+        }
+        return;
+    }
+    std::vector<GameObject*> draft;
+    for (const char* name : Scenes::CombatScene::DraftCardNames)
+        if (GameObject* g = engine::FindObjectByName(name); UsableButton(g)) draft.push_back(g);
+    if (!draft.empty()) {
+        std::uniform_int_distribution<size_t> pick(0, draft.size() - 1);
+        TapObject(draft[pick(_rng)], now);
+        return;
+    }
+    auto* turns = engine::FindObjectOfType<Combat::TurnSystem>();
+    if (!turns || turns->Phase() != Combat::TurnSystem::TurnPhase::Play) return;
+    if (PlayACard(now)) return;
+    TapButtonNamed(Scenes::CombatScene::EndTurnButtonName, now);
+}
+
+bool Bot::PlayACard(double now)
+{
+    auto* hand = engine::FindObjectOfType<Deck::Card::HandManager>();
+    auto* player = engine::FindObjectOfType<Combat::CharacterSystem::Player>();
+    if (!hand || !player || hand->IsAnimationActive() || hand->IsCardSelected) return false;
+    using Deck::Card::CardType;
+    using Deck::Card::EffectType;
+    std::vector<Deck::Card::CardFormatter*> playable;
+    for (auto* view : hand->CardViews())
+        if (view && view->Info() && view->Info()->Cost <= player->CurrentMana && !view->Info()->EffectList.empty())
+            playable.push_back(view);
+    if (playable.empty()) return false;
+    // A simple plan: summon a demon when none is present, then attack, then anything else.
+    auto score = [&](Deck::Card::CardFormatter* v) {
+        const auto& c = *v->Info();
+        EffectType first = c.EffectList.front().Type;
+        if (c.Type == CardType::Pose)
+            return first == EffectType::Summon_None ? -10 : (player->SummonType() == EffectType::None ||
+                                                                     player->SummonType() == EffectType::Summon_None
+                                                                 ? 30
+                                                                 : -5);
+        int s = 0;
+        for (const auto& e : c.EffectList) s += e.Type == EffectType::Attack ? 3 * e.Amount : e.Amount;
+        return s - c.Cost;
+    };
+    std::stable_sort(playable.begin(), playable.end(),
+                     [&](auto* a, auto* b) { return score(a) > score(b); });
+    if (score(playable.front()) < -5) return false;
+    Vec2 from = ScreenOf(playable.front()->gameObject());
+    Vec2 screen = Input::ScreenSize();
+    Drag(from, {screen.x * 0.5f, screen.y * 0.72f}, now, 0.3);
+    return true;
+}
+
+bool Bot::Trace(double now)
+{
+    auto* manager = engine::FindObjectOfType<MinigameManager>();
+    RuneMinigame* rune = manager ? manager->CurrentMinigame() : nullptr;
+    if (!rune || rune->HasEnded()) {
+        if (_tracing) {
+            Push(now, K::Up, Input::PointerPosition());
+            _tracing = false;
+            _busyUntil = now + Think;
+        }
+        _traceRune = nullptr;
+        return rune != nullptr; // wait for the score while the rune shows its result
+    }
+    if (_traceRune != rune) {
+        _traceRune = rune;
+        _skipVertex.assign(rune->Vertices().size(), -1);
+    }
+    // Follow the earliest target that is showing and that this bot means to hit.
+    std::uniform_real_distribution<double> coin(0.0, 1.0);
+    int target = -1;
+    const auto& vertices = rune->Vertices();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        auto* v = vertices[i].Get();
+        if (!v || v->Done || v->State == Minigame::RuneVertex::EnvelopeState::None) continue;
+        if (_skipVertex[i] < 0) _skipVertex[i] = coin(_rng) < _o.accuracy ? 0 : 1;
+        if (_skipVertex[i] == 1) continue;
+        target = static_cast<int>(i);
+        break;
+    }
+    if (target < 0) return true;
+    Vec2 p = ScreenOf(vertices[static_cast<size_t>(target)]->gameObject());
+    if (!_tracing) {
+        Push(now, K::Move, p);
+        Push(now, K::Down, p);
+        _tracing = true;
+    } else {
+        Push(now, K::Move, p);
+    }
+    return true;
+}
+
+nlohmann::json Bot::Report(long frames, double cpuSeconds) const
+{
+    double wins = _runsDone > 0 ? static_cast<double>(_wins) / _runsDone : 0.0;
+    return {{"runs", _runsDone},
+            {"wins", _wins},
+            {"losses", _losses},
+            {"stuck", _stuck},
+            {"winRate", wins},
+            {"difficulty", _o.difficulty},
+            {"accuracy", _o.accuracy},
+            {"fightsWonPerRun", _fightsWonPerRun},
+            {"turnsPerFight", _turnsPerFight},
+            {"scores", _scores},
+            {"frames", frames},
+            {"cpuSeconds", cpuSeconds},
+            {"framesPerSecond", cpuSeconds > 0 ? frames / cpuSeconds : 0.0}};
+}
+
+} // namespace Quorvane::Bot

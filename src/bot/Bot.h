@@ -1,0 +1,85 @@
+// The bot (--bot): plays whole runs through the ordinary pointer path — it taps buttons, drags
+// cards above the play line and traces runes at a given accuracy, as a player would — and reports
+// what happened. It is our end-to-end test of the whole game and our balance tool.
+#pragma once
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Quorvane::Bot {
+
+struct BotOptions {
+    int runs = 1;
+    int difficulty = 0;
+    double accuracy = 0.9; // share of rune targets the bot traces
+    unsigned long long seed = 1;
+    double maxSecondsPerRun = 3600; // game clock; a run that takes longer counts as stuck
+};
+
+class Bot {
+public:
+    explicit Bot(BotOptions options);
+    // Once per frame, before the engine's frame, with the clock value that frame will reach.
+    void Feed(double now);
+    bool Done() const { return _done; }
+    // The report: runs, wins, losses, fights won per run, turns per fight, scores, frames per second.
+    nlohmann::json Report(long frames, double cpuSeconds) const;
+
+private:
+    void Decide(double now);
+    void InMenu(double now);
+    void InCalendar(double now);
+    void InCombat(double now);
+    bool Trace(double now);
+    bool PlayACard(double now);
+    void Observe();
+    void EndRun(bool won, int score);
+
+    // Pointer gestures, queued with the clock times at which they happen.
+    void Tap(engine::Vec2 screen, double now);
+    bool TapObject(engine::GameObject* g, double now);
+    bool TapButtonNamed(const char* name, double now);
+    void Drag(engine::Vec2 from, engine::Vec2 to, double now, double duration);
+    void Push(double at, engine::Input::Event::Kind kind, engine::Vec2 where);
+
+    BotOptions _o;
+    std::mt19937_64 _rng;
+    std::deque<std::pair<double, engine::Input::Event>> _queue;
+    double _busyUntil = 0;
+    bool _done = false;
+
+    // Tracing
+    bool _tracing = false;
+    int _traceTarget = -1;
+    std::vector<int> _skipVertex; // per vertex of the current rune: 1 skip, 0 trace, -1 undecided
+    const void* _traceRune = nullptr;
+
+    // What the bot has seen.
+    int _state = -1;            // last game state
+    bool _inRun = false;
+    double _runStart = 0;
+    int _fightsWonThisRun = 0;
+    int _turnsAtFightStart = 0;
+    int _lastTurns = 0, _lastMana = 0, _lastCards = 0;
+    bool _fightOpen = false;
+    bool _victorySeen = false;
+    bool _difficultyChosen = false;
+
+    // Results.
+    int _runsDone = 0, _wins = 0, _losses = 0, _stuck = 0;
+    std::vector<int> _fightsWonPerRun;
+    std::vector<int> _turnsPerFight;
+    std::vector<int> _scores;
+};
+
+} // namespace Quorvane::Bot

@@ -1,0 +1,112 @@
+#include "combat/CombatManager.h"
+
+#include "analytics/AnalyticsEvents.h"
+#include "analytics/AnalyticsTimer.h"
+#include "combat/TurnSystem.h"
+#include "combat/characters/Enemy.h"
+#include "combat/characters/Player.h"
+#include "combat/characters/TargetingSystem.h"
+#include "core/GameManager.h"
+#include "engine/core/Log.h"
+#include "hand/HandManager.h"
+#include "progression/ProgressionSystem.h"
+#include "progression/SaveManager.h"
+
+namespace Quorvane::Combat {
+
+using CharacterSystem::Enemy;
+using CharacterSystem::Player;
+using Util::AnalyticsTimer;
+using Util::Timers;
+
+void CombatManager::Awake()
+{
+    if (Instance && Instance.Get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void CombatManager::Start()
+{
+    _progression = Progression::ProgressionSystem::Instance.Get();
+    if (auto* player = _player.Get(); player && !player->HasStarted())
+        engine::Log::Error("CombatManager: the player must start before the fight is set up, or its carried-over "
+                           "health is lost");
+    BeginCombat();
+}
+
+void CombatManager::BeginCombat()
+{
+    Progression::ProgressionSystem* progression = _progression.Get();
+    AnalyticsTimer::StartTimer(Timers::Combat);
+    AnalyticsEvents::StartedCombat(progression ? progression->SaveState().Day : 0);
+
+    Player* player = _player.Get();
+    if (player) player->Initialize();
+
+    engine::GameObject* enemyObject = _enemyPrefab ? engine::Instantiate(_enemyPrefab, transform().position()) : nullptr;
+    if (enemyObject) enemyObject->transform().localRotation = 0.f;
+    Enemy* enemy = enemyObject ? enemyObject->GetComponentInChildren<Enemy>(true) : nullptr;
+    _enemy = enemy;
+    if (!player || !enemy) {
+        engine::Log::Error("CombatManager: the combat scene has no player or no enemy template");
+        return;
+    }
+    enemy->SetEnemy(progression ? progression->CurrentEnemy() : nullptr);
+    // A run without a drawn enemy (a damaged record) has no fight to play; the loop would see a
+    // client of no health and hand out a win.
+    if (!enemy->Scriptable() || enemy->Actions().empty()) return;
+
+    if (auto* targeting = _targetingSystem.Get()) targeting->Initialize(player, {enemy});
+    if (auto* turns = _turnSystem.Get()) turns->Initialize(player, enemy);
+}
+
+void CombatManager::IsEnemyAnimating(bool value)
+{
+    _isEnemyAnimating = value;
+    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(value);
+}
+
+void CombatManager::StartEnemyEndAnimation()
+{
+    IsEnemyAnimating(true);
+    if (auto* enemy = _enemy.Get()) StartRoutine(enemy->EndAnimation());
+}
+
+void CombatManager::ActivateEndTurnButton()
+{
+    if (auto* button = _endTurnButton.Get()) button->SetActive(true);
+}
+
+void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
+{
+    if (_ended) return;
+    _ended = true;
+    Progression::ProgressionSystem* progression = _progression.Get();
+    // The final victory panel reports the boss fight itself.
+    if (!(playerHasWon && isBossBattle)) {
+        const int duration = AnalyticsTimer::EndTimer(Timers::Combat);
+        if (progression) {
+            Progression::Save& run = progression->SaveState();
+            const auto enemy = progression->CurrentEnemy();
+            AnalyticsEvents::CombatFinished(run.Day, enemy ? enemy->AssetName : std::string(), duration,
+                                            run.TotalTurnNum, playerHasWon, Player::RunHealth());
+            run.CurrentRunDuration += duration;
+            Progression::SaveManager::Save(run);
+        }
+    }
+    _player.Reset();
+    _enemy.Reset();
+    if (auto* turns = _turnSystem.Get()) turns->StopAllRoutines();
+    _turnSystem.Reset();
+    _targetingSystem.Reset();
+    if (auto* game = Core::GameManager::Instance.Get()) game->EndCombat(playerHasWon);
+}
+
+Player* CombatManager::GetPlayer() const { return _player.Get(); }
+Enemy* CombatManager::GetEnemy() const { return _enemy.Get(); }
+TurnSystem* CombatManager::GetTurnSystem() const { return _turnSystem.Get(); }
+
+} // namespace Quorvane::Combat

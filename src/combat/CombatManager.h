@@ -1,0 +1,75 @@
+// The root of the combat scene. When it starts it sets the fight up: the player, the enemy of the
+// day made from its definition, the resolution system and the turn loop. During the fight it relays
+// the enemy's entrance and exit to the hand; at the end it reports the fight, adds its duration to
+// the run, lets go of the fight and hands control back to the game manager.
+//
+// The player's own start (which sets its health to the maximum) must come before BeginCombat, which
+// sets the carried-over health: the combat scene makes the player before this component, and
+// components start in the order they were made.
+#pragma once
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+
+namespace Quorvane::Deck::Card {
+class HandManager;
+}
+namespace Quorvane::Progression {
+class ProgressionSystem;
+}
+namespace Quorvane::Scenes {
+class CombatScene;
+}
+namespace Quorvane::Combat::CharacterSystem {
+class Enemy;
+class Player;
+class TargetingSystem;
+} // namespace Quorvane::Combat::CharacterSystem
+
+namespace Quorvane::Combat {
+
+class TurnSystem;
+
+class CombatManager : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::CombatScene;
+
+public:
+    // The combat setup of the loaded combat scene.
+    static inline engine::Ref<CombatManager> Instance;
+
+    // A second setup that wakes while a live one is registered removes its own object.
+    void Awake() override;
+    // Takes the run progression, then BeginCombat.
+    void Start() override;
+
+    void BeginCombat();
+    // The enemy's exit after a won fight; the turn loop waits while IsEnemyAnimating.
+    void StartEnemyEndAnimation();
+    // Shown at the end of the enemy's entrance.
+    void ActivateEndTurnButton();
+    // Ends the fight once; a second call (a double press on the defeat panel) does nothing.
+    void EndCombat(bool playerHasWon, bool isBossBattle);
+
+    // While true the hand is hidden and the end-turn button disabled.
+    bool IsEnemyAnimating() const { return _isEnemyAnimating; }
+    void IsEnemyAnimating(bool value);
+
+    CharacterSystem::Player* GetPlayer() const;
+    CharacterSystem::Enemy* GetEnemy() const;
+    TurnSystem* GetTurnSystem() const;
+    bool HasEnded() const { return _ended; }
+
+private:
+    engine::Ref<Progression::ProgressionSystem> _progression;
+    engine::Ref<CharacterSystem::Player> _player;
+    engine::Template _enemyPrefab;
+    engine::Ref<engine::GameObject> _endTurnButton;
+    engine::Ref<CharacterSystem::Enemy> _enemy;
+    engine::Ref<TurnSystem> _turnSystem;
+    engine::Ref<CharacterSystem::TargetingSystem> _targetingSystem;
+    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
+    bool _isEnemyAnimating = false;
+    bool _ended = false;
+};
+
+} // namespace Quorvane::Combat

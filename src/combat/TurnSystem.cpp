@@ -1,0 +1,250 @@
+#include "combat/TurnSystem.h"
+
+#include "combat/CombatManager.h"
+#include "combat/characters/Enemy.h"
+#include "combat/characters/Player.h"
+#include "combat_ui/animation/AnimationTriggers.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UI.h"
+#include "hand/DisplayDeckManager.h"
+#include "hand/HandManager.h"
+#include "menu/EndScreen.h"
+#include "progression/DraftManager.h"
+#include "progression/ProgressionSystem.h"
+
+namespace Quorvane::Combat {
+
+using CharacterSystem::Enemy;
+using CharacterSystem::Player;
+using CharacterSystem::Animation::AnimationTriggers;
+
+const char* TurnSystem::PhaseName(TurnPhase phase)
+{
+    switch (phase) {
+    case TurnPhase::None: return "None";
+    case TurnPhase::Upkeep: return "Upkeep";
+    case TurnPhase::Play: return "Play";
+    case TurnPhase::EndStep: return "EndStep";
+    case TurnPhase::EnemyTurn: return "EnemyTurn";
+    }
+    return "None";
+}
+
+void TurnSystem::Initialize(Player* player, Enemy* enemy)
+{
+    _player = player;
+    _enemy = enemy;
+    _phase = TurnPhase::Upkeep;
+    StartRoutine(PhaseRoutine());
+}
+
+void TurnSystem::Update()
+{
+    if (!_endPhase) return;
+    _endPhase = false;
+    switch (_phase) {
+    case TurnPhase::Upkeep: _phase = TurnPhase::Play; break;
+    case TurnPhase::Play: _phase = TurnPhase::EndStep; break;
+    case TurnPhase::EndStep: _phase = TurnPhase::EnemyTurn; break;
+    case TurnPhase::EnemyTurn: _phase = TurnPhase::Upkeep; break;
+    case TurnPhase::None: return;
+    }
+    StartRoutine(PhaseRoutine());
+}
+
+bool TurnSystem::HandIsAnimating() const
+{
+    auto* hand = _handManager.Get();
+    return hand && hand->IsAnimationActive();
+}
+
+void TurnSystem::SetDeckButtonActive(bool active)
+{
+    if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->DisplayButtonActive(active);
+}
+
+void TurnSystem::ShowEndTurnButton(bool show)
+{
+    if (auto* button = _endTurnButton.Get()) button->SetActive(show);
+}
+
+engine::Routine TurnSystem::PhaseRoutine()
+{
+    _playerReturn = false;
+    _enemyReturn = false;
+    co_await engine::WaitWhile([this] { return HandIsAnimating(); });
+
+    // The combatants live as long as the scene, and so does this routine; a fight torn down under
+    // the loop (the scene replaced) ends it here.
+    auto playerDown = [this] { return !_player || _player->CurrentHealth() <= 0; };
+    auto enemyDown = [this] { return !_enemy || _enemy->CurrentHealth() <= 0; };
+    if (!_player || !_enemy) co_return;
+
+    switch (_phase) {
+    case TurnPhase::Upkeep:
+        if (auto* glow = _endTurnButtonGlow.Get()) glow->alpha = 0.f;
+        SetDeckButtonActive(true);
+        _player->PlayAnimation(AnimationTriggers::Idle);
+        _player->OnUpkeep([this] { _playerReturn = true; });
+        co_await engine::WaitUntil([this] { return _playerReturn; });
+        if (!_enemy) co_return;
+        _enemy->OnUpkeep([this] { _enemyReturn = true; });
+        co_await engine::WaitUntil([this] { return _enemyReturn; });
+        break;
+    case TurnPhase::Play:
+        if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalTurnNum();
+        ShowEndTurnButton(true);
+        ShowCaption(PlayerTurnCaption);
+        _player->OnPlay([this] { _playerReturn = true; });
+        co_await engine::WaitUntil([this, playerDown, enemyDown] { return _playerReturn || enemyDown() || playerDown(); });
+        break;
+    case TurnPhase::EndStep:
+        StopEndTurnButtonGlow();
+        _player->OnEndStep([this] { _playerReturn = true; });
+        co_await engine::WaitUntil([this, playerDown] { return _playerReturn || playerDown(); });
+        if (_player && _player->CurrentHealth() > 0 && _enemy) {
+            _enemy->OnEndStep([this] { _enemyReturn = true; });
+            co_await engine::WaitUntil([this, enemyDown] { return _enemyReturn || enemyDown(); });
+        }
+        break;
+    case TurnPhase::EnemyTurn:
+        SetDeckButtonActive(false);
+        ShowEndTurnButton(false);
+        ShowCaption(EnemyTurnCaption);
+        _player->PlayAnimation(AnimationTriggers::Idle);
+        _enemy->OnEnemyTurn([this] { _enemyReturn = true; });
+        co_await engine::WaitUntil([this, enemyDown] { return _enemyReturn || enemyDown(); });
+        // The action resolves over time; its last effect may still decide the fight.
+        co_await engine::WaitWhile([this] { return _enemy && _enemy->IsActing(); });
+        break;
+    case TurnPhase::None: break;
+    }
+
+    co_await engine::WaitWhile([this] { return HandIsAnimating(); });
+    if (!_player || !_enemy) co_return;
+
+    // The player is looked at first: a blow that fells the player loses the fight even when the
+    // player's spikes fell the enemy in the same action.
+    if (_player->CurrentHealth() <= 0) {
+        _phase = TurnPhase::None;
+        _playerReturn = false;
+        _enemyReturn = false;
+        _player->OnDefeat([this] { _playerReturn = true; });
+        co_await engine::WaitUntil([this] { return _playerReturn; });
+        if (auto* enemy = _enemy.Get()) {
+            enemy->OnVictory([this] { _enemyReturn = true; });
+            co_await engine::WaitUntil([this] { return _enemyReturn; });
+        }
+        Loss();
+        co_return;
+    }
+    if (_enemy->CurrentHealth() > 0) {
+        _endPhase = true;
+        co_return;
+    }
+    _phase = TurnPhase::None;
+    _playerReturn = false;
+    _enemyReturn = false;
+    _enemy->OnDefeat([this] { _enemyReturn = true; });
+    co_await engine::WaitUntil([this] { return _enemyReturn; });
+    if (auto* player = _player.Get()) {
+        player->OnVictory([this] { _playerReturn = true; });
+        co_await engine::WaitUntil([this] { return _playerReturn; });
+    }
+    StartRoutine(WinRoutine());
+}
+
+void TurnSystem::Loss()
+{
+    SetDeckButtonActive(false);
+    if (auto* screen = _endScreen.Get()) screen->OpenEndScreen(false, false);
+}
+
+engine::Routine TurnSystem::WinRoutine()
+{
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
+    if (auto* viewer = DisplayDeckManager::Instance.Get(); viewer && progression) {
+        std::vector<Quorvane::Deck::Card::CardPtr> deck(progression->AllPlayerCards().begin(),
+                                                        progression->AllPlayerCards().end());
+        viewer->SetAvailableDeck(deck);
+    }
+    co_await engine::WaitWhile([this] { return HandIsAnimating(); });
+
+    if (auto* combat = _combatManager.Get()) {
+        combat->StartEnemyEndAnimation();
+        co_await engine::WaitWhile([this] { return _combatManager && _combatManager->IsEnemyAnimating(); });
+    }
+
+    if (auto* screen = _endScreen.Get(); screen && _enemy) screen->InsertEnemy(_enemy->GetEnemyInChair());
+    if (auto* hand = _handManager.Get()) hand->gameObject()->SetActive(false);
+    progression = Progression::ProgressionSystem::Instance.Get();
+    const bool boss = progression && progression->IsBossBattle();
+    if (auto* screen = _endScreen.Get()) screen->OpenEndScreen(true, boss);
+
+    if (boss) {
+        co_await engine::WaitUntil([this] { return _doneWithBossEndScreen; });
+    } else {
+        _isCardDraftActive = true;
+        if (auto* draft = _draftManager.Get())
+            draft->LoadCardDraft();
+        else
+            _isCardDraftActive = false; // no draft in this scene: nothing to wait for
+        co_await engine::WaitWhile([this] { return _isCardDraftActive; });
+    }
+
+    if (auto* combat = CombatManager::Instance.Get()) combat->EndCombat(true, boss);
+}
+
+// ---- caption and glow ----------------------------------------------------------------------------
+
+void TurnSystem::ShowCaption(const std::string& text)
+{
+    engine::Label* caption = _turnDisplay.Get();
+    if (!caption) return;
+    engine::TweenManager::KillAll(caption);
+    caption->color = engine::Color::White().WithAlpha(0.f);
+    caption->text = text;
+    engine::Graphic* backing = _turnDisplayBacking.Get();
+    const float backingAlpha = _turnDisplayBackingAlpha;
+    // The backing shows at its own strength times the caption's alpha.
+    auto setAlpha = [caption, backing, backingAlpha](float a) {
+        caption->color.a = a;
+        if (backing) backing->color.a = a * backingAlpha;
+    };
+    if (backing) backing->color.a = 0.f;
+    auto getAlpha = [caption] { return caption->color.a; };
+    auto sequence = engine::Sequence::Create(caption);
+    sequence.Append(engine::Tween::To(caption, getAlpha, setAlpha, 1.f, 0.25f).SetEase(engine::Ease::OutCirc))
+        .AppendInterval(1.f)
+        .Append(engine::Tween::To(caption, getAlpha, setAlpha, 0.f, 0.25f).SetEase(engine::Ease::InOutSine));
+}
+
+void TurnSystem::StartEndTurnButtonGlow()
+{
+    engine::CanvasGroup* glow = _endTurnButtonGlow.Get();
+    if (!glow) return;
+    engine::TweenManager::KillAll(glow);
+    glow->alpha = 0.f;
+    auto get = [glow] { return glow->alpha; };
+    auto set = [glow](float a) { glow->alpha = a; };
+    engine::Sequence::Create(glow)
+        .Append(engine::Tween::To(glow, get, set, 1.f, 0.75f).SetEase(engine::Ease::OutCirc))
+        .Append(engine::Tween::To(glow, get, set, 0.f, 0.75f).SetEase(engine::Ease::InCirc))
+        .SetDelay(0.75f)
+        .SetLoops(-1);
+}
+
+void TurnSystem::StopEndTurnButtonGlow()
+{
+    engine::CanvasGroup* glow = _endTurnButtonGlow.Get();
+    if (!glow) return;
+    engine::TweenManager::KillAll(glow);
+    glow->alpha = 0.f;
+}
+
+void TurnSystem::SetCombatManager(CombatManager* combatManager) { _combatManager = combatManager; }
+void TurnSystem::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _handManager = handManager; }
+
+} // namespace Quorvane::Combat

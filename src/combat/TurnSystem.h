@@ -1,0 +1,105 @@
+// Runs a fight: the player's upkeep, play and end step, then the enemy's turn, over and over. Each
+// phase asks both combatants for their part, waits until both have finished and the hand has stopped
+// animating, and then looks at health, the player first. When a side has fallen it plays the
+// defeat and victory reactions and ends the fight: the defeat panel on a loss; on a win the enemy's
+// exit, the victory panel, then the card draft (or, after the boss, the final victory panel) and
+// finally the hand-back to the combat setup.
+//
+// Index: phases · end-turn glow · hand-backs from the panels · reading · scene links.
+#pragma once
+#include <string>
+
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class CanvasGroup;
+class Graphic;
+class Label;
+} // namespace engine
+namespace Quorvane {
+class EndScreen;
+}
+namespace Quorvane::Progression {
+class DraftManager;
+}
+namespace Quorvane::Deck::Card {
+class HandManager;
+}
+namespace Quorvane::Scenes {
+class CombatScene;
+}
+namespace Quorvane::Combat::CharacterSystem {
+class Enemy;
+class Player;
+} // namespace Quorvane::Combat::CharacterSystem
+
+namespace Quorvane::Combat {
+
+class CombatManager;
+
+class TurnSystem : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::CombatScene;
+
+public:
+    enum class TurnPhase : int { None = 0, Upkeep = 1, Play = 2, EndStep = 3, EnemyTurn = 4 };
+
+    static constexpr const char* PlayerTurnCaption = "Your Turn!";
+    static constexpr const char* EnemyTurnCaption = "Enemy's Turn...";
+
+    // ---- phases --------------------------------------------------------------------------------
+    // Called once by the combat setup: the loop starts in Upkeep, whose first step waits until the
+    // enemy's entrance has let go of the hand.
+    void Initialize(CharacterSystem::Player* player, CharacterSystem::Enemy* enemy);
+    // A phase that is over advances the loop on the next frame.
+    void Update() override;
+
+    // ---- end-turn glow ---------------------------------------------------------------------------
+    // The player has spent its last mana: the end-turn button pulses until the next upkeep.
+    void StartEndTurnButtonGlow();
+    void StopEndTurnButtonGlow();
+
+    // ---- hand-backs from the panels ----------------------------------------------------------------
+    void EndCardDraft() { _isCardDraftActive = false; }
+    void EndFinalVictoryEndScreen() { _doneWithBossEndScreen = true; }
+
+    // ---- reading -------------------------------------------------------------------------------
+    TurnPhase Phase() const { return _phase; }
+    static const char* PhaseName(TurnPhase phase);
+    bool IsCardDraftActive() const { return _isCardDraftActive; }
+
+    // ---- scene links ---------------------------------------------------------------------------
+    void SetCombatManager(CombatManager* combatManager);
+    void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
+
+private:
+    engine::Routine PhaseRoutine();
+    engine::Routine WinRoutine();
+    void Loss();
+    void ShowCaption(const std::string& text);
+    bool HandIsAnimating() const;
+    void SetDeckButtonActive(bool active);
+    void ShowEndTurnButton(bool show);
+
+    engine::Ref<Quorvane::Progression::DraftManager> _draftManager;
+    engine::Ref<CombatManager> _combatManager;
+    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
+    engine::Ref<Quorvane::EndScreen> _endScreen;
+    engine::Ref<engine::Label> _turnDisplay;
+    bool _isCardDraftActive = false;
+    TurnPhase _phase = TurnPhase::None;
+    bool _endPhase = false;
+    engine::Ref<CharacterSystem::Player> _player;
+    engine::Ref<CharacterSystem::Enemy> _enemy;
+    bool _playerReturn = false;
+    bool _enemyReturn = false;
+    engine::Ref<engine::GameObject> _endTurnButton;
+    engine::Ref<engine::CanvasGroup> _endTurnButtonGlow;
+    bool _doneWithBossEndScreen = false;
+    // Drawn behind the caption so white text reads on a light salon; it follows the caption's alpha.
+    engine::Ref<engine::Graphic> _turnDisplayBacking;
+    float _turnDisplayBackingAlpha = 0.55f;
+};
+
+} // namespace Quorvane::Combat

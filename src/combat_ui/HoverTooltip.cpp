@@ -1,0 +1,23 @@
+#include "combat_ui/HoverTooltip.h"
+
+#include "cards/Glossary.h"
+#include "engine/ui/UI.h"
+
+namespace Quorvane::Combat::UI {
+
+std::string HoverTooltip::GetStringByEffectType(Quorvane::Deck::Card::EffectType type) { return GlossaryText(type); }
+
+bool HoverTooltip::UpdateTooltipText(const std::string& Tooltip)
+{
+    if (Tooltip.compare(0, 3, "DEV") == 0) return false;
+    if (auto* label = _displayText.Get()) label->text = Tooltip;
+    return true;
+}
+
+std::string HoverTooltip::Text() const
+{
+    const auto* label = _displayText.Get();
+    return label ? label->text : std::string();
+}
+
+} // namespace Quorvane::Combat::UI

@@ -1,0 +1,39 @@
+// The keyword pop-up: one short glossary line beside a hovered card (and the label the combat
+// tooltips reuse). A glossary text that starts with "DEV" marks a kind without an entry yet; the
+// pop-up refuses it and keeps what it showed, so a missing entry never reaches the player.
+#pragma once
+#include <string>
+
+#include "cards/EffectType.h"
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Label;
+}
+namespace Quorvane::Scenes {
+class HandBuilder;
+}
+
+namespace Quorvane::Combat::UI {
+
+class HoverTooltip : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::HandBuilder;
+
+public:
+    // The glossary entry of a keyword, word for word; the "DEV" placeholder for a kind without one.
+    static std::string GetStringByEffectType(Quorvane::Deck::Card::EffectType type);
+
+    // False, with the label untouched, for a placeholder ("DEV..."); otherwise shows the text.
+    bool UpdateTooltipText(const std::string& Tooltip);
+
+    // What the pop-up shows now (empty without a label).
+    std::string Text() const;
+    void SetDisplayText(engine::Label* label) { _displayText = label; }
+
+private:
+    engine::Ref<engine::Label> _displayText;
+};
+
+} // namespace Quorvane::Combat::UI

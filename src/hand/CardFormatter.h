@@ -1,0 +1,94 @@
+// The card view: one card definition made visible — cost gem, name, picture, frame by card kind, the
+// description line with the amounts the current demon changes, the keyword pop-ups shown while the
+// card is hovered, and the greying-out of a card the player cannot pay for. The hand, the draft and
+// the deck viewer all show cards through it.
+#pragma once
+#include <any>
+#include <string>
+#include <vector>
+
+#include "cards/CardScriptable.h"
+#include "cards/EffectType.h"
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Image;
+class Label;
+class RectTransform;
+} // namespace engine
+namespace Quorvane {
+class CardDraggable;
+}
+namespace Quorvane::Scenes {
+class HandBuilder;
+}
+
+namespace Quorvane::Deck::Card {
+
+class CardFormatter : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::HandBuilder;
+
+public:
+    // The pointer behaviour of the same card (absent on cards that are only looked at).
+    engine::Ref<Quorvane::CardDraggable> CardDraggable;
+
+    // Shows the card and makes one keyword pop-up per effect with a glossary entry, last effect
+    // first. Pop-ups of an earlier Initialize stay; a reused view is cleared with ClearTooltips.
+    void Initialize(const CardPtr& card);
+    // Re-writes the description for the demon in force; cost colour and pop-ups stay as they are.
+    void FormatBySummon(EffectType Summon, int gameScore);
+    // Less mana than the cost: red cost, half-dark frame and picture; otherwise all untinted.
+    void UpdateManaDisplay(int mana);
+    // Showing puts the pop-ups on the side of the card that faces the middle of the screen.
+    void DisplayEffects(bool hovered);
+    void ClearTooltips();
+
+    // Card order of the definitions shown. nullptr → 1; std::invalid_argument("Object is not a
+    // Card") for an object that is not a card view.
+    int CompareTo(const CardFormatter* other) const;
+    int CompareTo(const engine::Object* obj) const;
+    int CompareTo(const std::any& obj) const;
+
+    // The whole description: the reward text of a reward card, else every effect's text joined by
+    // " and ". GetDescAt: std::out_of_range("EffectList has no elements at request location").
+    std::string GetDesc() const;
+    std::string GetDescAt(int n) const;
+    // std::out_of_range for a card without a special reward.
+    std::string GetRewardDesc() const;
+
+    // The player's mana as last shown.
+    int Mana = 0;
+    const CardPtr& Info() const { return _info; }
+    EffectType CurrentSummon() const { return _currentSummon; }
+    int GameScore() const { return _gameScore; }
+    const std::vector<engine::Ref<engine::GameObject>>& HoverList() const { return _hoverList; }
+
+    // Parts of the view, for the builders and for reading back what is shown.
+    engine::Label* CostLabel() const { return _cost.Get(); }
+    engine::Label* DescriptionLabel() const { return _description.Get(); }
+    engine::Label* NameLabel() const { return _name.Get(); }
+    engine::Image* Background() const { return _background.Get(); }
+    engine::Image* Picture() const { return _image.Get(); }
+
+private:
+    void Construct();
+    void ShowDescription();
+    void FaceTooltipsInward();
+
+    engine::Ref<engine::Label> _cost;
+    engine::Ref<engine::Label> _description;
+    engine::Ref<engine::Label> _name;
+    engine::Ref<engine::Image> _background;
+    engine::Ref<engine::Image> _image;
+    // The template of one keyword pop-up (an object carrying a HoverTooltip).
+    engine::Template _hoverTooltip;
+    engine::Ref<engine::RectTransform> _hoverTooltipGroup;
+    std::vector<engine::Ref<engine::GameObject>> _hoverList;
+    CardPtr _info;
+    EffectType _currentSummon = EffectType::None;
+    int _gameScore = 3;
+};
+
+} // namespace Quorvane::Deck::Card

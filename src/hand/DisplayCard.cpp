@@ -1,0 +1,55 @@
+#include "hand/DisplayCard.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "hand/CardFormatter.h"
+#include "progression/ProgressionSystem.h"
+
+namespace Quorvane::Deck::Card {
+
+void DisplayCard::Initialize(const CardPtr& card, DisplayCard* displayCard, engine::GameObject* selectedParent)
+{
+    _selectedCard = displayCard;
+    _selectedCardParent = selectedParent;
+    SetCard(card);
+}
+
+void DisplayCard::SetCard(const CardPtr& card)
+{
+    _cardScriptable = card;
+    if (auto* view = _formatter.Get(); view && card) view->Initialize(card);
+}
+
+void DisplayCard::ChooseCard()
+{
+    DisplayCard* preview = _selectedCard.Get();
+    if (!preview || !_cardScriptable) return;
+    // The preview is one view reused for every card: the last card's pop-ups must not stay.
+    if (auto* view = preview->_formatter.Get()) view->ClearTooltips();
+    preview->SetCard(_cardScriptable);
+    if (auto* view = preview->_formatter.Get()) view->DisplayEffects(true);
+    if (auto* panel = _selectedCardParent.Get()) panel->SetActive(true);
+}
+
+void DisplayCard::DeselectCard()
+{
+    if (auto* view = _formatter.Get()) view->ClearTooltips();
+    engine::GameObject* panel = _selectedCardParent.Get();
+    if (!panel) panel = gameObject()->transform().parent();
+    if (panel) panel->SetActive(false);
+}
+
+void DisplayCard::RemoveCard()
+{
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
+    if (!progression || !_cardScriptable) return;
+    try {
+        progression->RemoveCardFromDeck(_cardScriptable);
+    } catch (const std::invalid_argument& e) {
+        // A card the deck no longer holds: nothing is removed and the player may pick again.
+        engine::Log::Error(std::string("DisplayCard: ") + e.what());
+    }
+}
+
+} // namespace Quorvane::Deck::Card

@@ -1,0 +1,113 @@
+#include "menu/EndScreen.h"
+
+#include "analytics/AnalyticsEvents.h"
+#include "analytics/AnalyticsTimer.h"
+#include "combat/CombatManager.h"
+#include "combat/characters/Player.h"
+#include "core/GameManager.h"
+#include "core/SettingsManager.h"
+#include "engine/ui/UI.h"
+#include "progression/ProgressionSystem.h"
+
+namespace Quorvane {
+
+using Util::AnalyticsTimer;
+using Util::Timers;
+
+void EndScreen::Start() { _progression = Progression::ProgressionSystem::Instance.Get(); }
+
+void EndScreen::InsertEnemy(const std::vector<engine::SpriteRenderer*>& enemy)
+{
+    for (engine::SpriteRenderer* sr : enemy) _endScreenSprites.emplace_back(sr);
+}
+
+void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
+{
+    for (const auto& obj : _disableOnEnd)
+        if (auto* g = obj.Get()) g->SetActive(false);
+    if (auto* mask = _summoningMask.Get()) mask->SetActive(false);
+    if (bossEndScreen) {
+        FinalVictory();
+    } else if (playerWon) {
+        if (auto* panel = _victoryScreen.Get()) panel->SetActive(true);
+        BringSpritesToFront();
+    } else {
+        if (auto* progression = _progression.Get()) {
+            const auto& run = progression->SaveState();
+            // The lost fight's own duration is not in the run's yet.
+            AnalyticsEvents::FinishedRun(false, run.CurrentRunDuration, run.TotalTurnNum);
+        }
+        if (auto* panel = _defeatScreen.Get()) panel->SetActive(true);
+        BringSpritesToFront();
+    }
+}
+
+void EndScreen::FinalVictory()
+{
+    if (auto* settings = Core::SettingsManager::Instance.Get()) settings->IsFinalVictory = true;
+    const int d = AnalyticsTimer::EndTimer(Timers::Combat);
+    Progression::ProgressionSystem* progression = _progression.Get();
+    if (progression) {
+        Progression::Save& run = progression->SaveState();
+        const auto enemy = progression->CurrentEnemy();
+        AnalyticsEvents::CombatFinished(run.Day, enemy ? enemy->AssetName : std::string(), d, run.TotalTurnNum, true,
+                                        Combat::CharacterSystem::Player::RunHealth());
+        run.CurrentRunDuration += d;
+        AnalyticsEvents::FinishedRun(true, run.CurrentRunDuration, run.TotalTurnNum);
+        progression->UpdateHighscores();
+
+        const int score = Score(run.TotalManaUsed, run.TotalCardsUsed, run.TotalTurnNum);
+        const auto& best = progression->Highscores();
+        if (auto* l = _manaUsed.Get()) l->text = "Amount of Mana Used: " + std::to_string(run.TotalManaUsed);
+        if (auto* l = _numCardsUsed.Get()) l->text = "Number of Cards Used: " + std::to_string(run.TotalCardsUsed);
+        if (auto* l = _numOfTurns.Get()) l->text = "Number of Turns: " + std::to_string(run.TotalTurnNum);
+        if (auto* l = _finalScore.Get()) l->text = "Final Score: " + std::to_string(score);
+        auto mark = [](const engine::Ref<engine::GameObject>& marker, bool show) {
+            if (auto* g = marker.Get()) g->SetActive(show);
+        };
+        mark(_manaUsedNewHighscore, run.TotalManaUsed == best.LowestTotalManaUsed);
+        mark(_numCardsNewHighscore, run.TotalCardsUsed == best.LowestTotalCardsUsed);
+        mark(_numTurnsNewHighscore, run.TotalTurnNum == best.LowestTotalTurnNum);
+        mark(_finalScoreNewHighscore, score == best.HighestOverallScore);
+    }
+    if (auto* panel = _finalVictoryScreen.Get()) panel->SetActive(true);
+    if (auto* player = _player.Get()) player->SetActive(false);
+    if (progression) progression->ClearProgression();
+}
+
+void EndScreen::BringSpritesToFront()
+{
+    if (auto* mask = _playerMask.Get()) {
+        mask->frontSortingLayerName = EndScreenLayer;
+        mask->frontSortingOrder = EndScreenFrontOrder;
+    }
+    int order = EndScreenFrontOrder;
+    for (const auto& ref : _endScreenSprites) {
+        if (auto* sr = ref.Get()) {
+            sr->sortingLayerName = EndScreenLayer;
+            sr->sortingOrder = order;
+        }
+        ++order;
+    }
+}
+
+void EndScreen::ReturnToMenu()
+{
+    if (_leaving) return;
+    _leaving = true;
+    AnalyticsEvents::TriedAgain();
+    if (auto* progression = _progression.Get()) {
+        progression->PersistentSave().FailedRuns += 1;
+        progression->BeginNewRun();
+    }
+    if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();
+}
+
+void EndScreen::GoToMenu()
+{
+    if (_leaving) return;
+    _leaving = true;
+    if (auto* combat = Combat::CombatManager::Instance.Get()) combat->EndCombat(false, false);
+}
+
+} // namespace Quorvane

@@ -1,0 +1,32 @@
+#include "menu/HighScore.h"
+
+#include "engine/ui/UI.h"
+#include "progression/Highscores.h"
+#include "progression/ProgressionSystem.h"
+
+namespace Quorvane::Menu {
+
+std::string HighScore::ScoreText(const Progression::Highscores& scores)
+{
+    if (!scores.IsScoreValid()) return NoScores;
+    return "Total Mana Used: " + std::to_string(scores.LowestTotalManaUsed) + "\n" +
+           "Total Cards Used: " + std::to_string(scores.LowestTotalCardsUsed) + "\n" +
+           "Total Turns Used: " + std::to_string(scores.LowestTotalTurnNum) + "\n" +
+           "Lowest Overall Score: " + std::to_string(scores.HighestOverallScore);
+}
+
+void HighScore::OpenHighScoreWindow()
+{
+    if (auto* label = _scores.Get()) {
+        auto* progression = Progression::ProgressionSystem::Instance.Get();
+        label->text = progression ? ScoreText(progression->Highscores()) : std::string(NoScores);
+    }
+    if (auto* window = _window.Get()) window->SetActive(true);
+}
+
+void HighScore::CloseHighScoreWindow()
+{
+    if (auto* window = _window.Get()) window->SetActive(false);
+}
+
+} // namespace Quorvane::Menu

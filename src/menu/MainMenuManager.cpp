@@ -1,0 +1,43 @@
+#include "menu/MainMenuManager.h"
+
+#include "analytics/AnalyticsEvents.h"
+#include "core/GameManager.h"
+#include "engine/ui/UI.h"
+#include "progression/ProgressionSystem.h"
+
+namespace Quorvane {
+
+using Progression::ProgressionSystem;
+
+void MainMenuManager::Start()
+{
+    _progression = ProgressionSystem::Instance.Get();
+    ProgressionSystem* progression = _progression.Get();
+    if (auto* button = _continue.Get()) button->interactable = progression && progression->SaveState().Day > 0;
+    if (auto* button = _highScoreButton.Get())
+        button->interactable = progression && progression->Highscores().IsScoreValid();
+}
+
+void MainMenuManager::ContinueGame()
+{
+    AnalyticsEvents::ContinuedRun();
+    if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();
+}
+
+void MainMenuManager::BeginNewRun()
+{
+    AnalyticsEvents::StartedNewRun();
+    if (auto* progression = _progression.Get() ? _progression.Get() : ProgressionSystem::Instance.Get()) {
+        // BeginNewRun empties the run and stores the counters with it.
+        if (progression->SaveState().Day > 0) progression->PersistentSave().AbandonedRuns += 1;
+        progression->BeginNewRun();
+    }
+    if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();
+}
+
+void MainMenuManager::MakeHighScoreAvailable()
+{
+    if (auto* button = _highScoreButton.Get()) button->gameObject()->SetActive(true);
+}
+
+} // namespace Quorvane

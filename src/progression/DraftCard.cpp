@@ -1,0 +1,119 @@
+#include "progression/DraftCard.h"
+
+#include <string>
+
+#include "cards/Reward.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UI.h"
+#include "hand/CardFormatter.h"
+#include "progression/DraftManager.h"
+#include "progression/calendar/CalendarManager.h"
+#include "progression/ProgressionSystem.h"
+
+namespace Quorvane::Progression {
+
+using Quorvane::Deck::Card::CardType;
+using Quorvane::Deck::Card::EffectType;
+
+void DraftCard::Start()
+{
+    _progression = ProgressionSystem::Instance.Get();
+    // Only the preset cards of the opening pose-card choice have a card before they start.
+    if (!_cardScriptable) return;
+    Show();
+    // The difficulty is chosen with the first pose card, and only by a player who has played before.
+    ProgressionSystem* progression = _progression.Get();
+    const bool offerDifficulty =
+        progression && !progression->HasChosenPoseCard() && progression->PersistentSave().TotalRuns() > 0;
+    if (auto* slider = slideBar.Get()) slider->gameObject()->SetActive(offerDifficulty);
+}
+
+void DraftCard::ChooseInitialPoseCard()
+{
+    ProgressionSystem* progression = ProgressionSystem::Instance.Get();
+    if (!progression || !_cardScriptable || progression->HasChosenPoseCard()) return; // one choice per run
+    progression->SelectInitialPoseCard(_cardScriptable);
+    if (auto* calendar = _calendarManager.Get()) calendar->DisplayPoseDraft(false);
+    if (auto* slider = slideBar.Get()) {
+        progression->Difficulty(static_cast<int>(slider->value()));
+        slider->gameObject()->SetActive(false);
+    }
+}
+
+void DraftCard::SetCard(const CardPtr& card, DraftManager* draftManager, float canSelectDelay)
+{
+    _cardScriptable = card;
+    _confirmed = false;
+    Show();
+    _draftManager = draftManager;
+    if (auto* button = _makeSelection.Get()) button->interactable = false;
+    StartRoutine(EnableSelectionAfter(canSelectDelay));
+}
+
+engine::Routine DraftCard::EnableSelectionAfter(float seconds)
+{
+    co_await engine::WaitForSecondsRealtime(seconds);
+    if (auto* button = _makeSelection.Get()) button->interactable = true;
+}
+
+bool DraftCard::CanSelect() const
+{
+    auto* button = _makeSelection.Get();
+    return button && button->interactable;
+}
+
+void DraftCard::Show()
+{
+    if (!_cardScriptable) return;
+    if (auto* view = _cardFormatter.Get()) {
+        view->Initialize(_cardScriptable);
+        return;
+    }
+    const auto& card = *_cardScriptable;
+    if (auto* l = _nameText.Get()) l->text = "<b>" + card.Name + "</b>";
+    if (auto* l = _costText.Get()) l->text = card.Type == CardType::SpecialReward ? "" : std::to_string(card.Cost);
+    if (auto* l = _descriptionText.Get()) {
+        std::string text;
+        if (card.Type == CardType::SpecialReward) {
+            text = Quorvane::Deck::Card::RewardText(card.SpecialReward);
+        } else {
+            for (const auto& effect : card.EffectList) {
+                if (!text.empty()) text += " and ";
+                text += effect.FormattedDesc(EffectType::None, 3);
+            }
+        }
+        l->text = text;
+    }
+}
+
+void DraftCard::ChooseCard()
+{
+    DraftCard* enlarged = _selectedCard.Get();
+    if (!enlarged) return;
+    if (auto* parent = _selectedCardParent.Get()) parent->SetActive(true);
+    enlarged->SetCard(_cardScriptable, _draftManager.Get(), 0.f);
+    if (auto* view = enlarged->_cardFormatter.Get()) view->DisplayEffects(true);
+}
+
+void DraftCard::DeselectSelected()
+{
+    if (DraftCard* enlarged = _selectedCard.Get())
+        if (auto* view = enlarged->_cardFormatter.Get()) view->ClearTooltips();
+    if (auto* parent = _selectedCardParent.Get()) parent->SetActive(false);
+}
+
+void DraftCard::AddCard()
+{
+    // One confirmation per offer: a double tap must not add the card twice.
+    if (_confirmed || !_cardScriptable) return;
+    _confirmed = true;
+    if (auto* progression = ProgressionSystem::Instance.Get()) {
+        if (_cardScriptable->Type == CardType::SpecialReward)
+            progression->ApplySpecialReward(_cardScriptable);
+        else
+            progression->AddCardToDeck(_cardScriptable);
+    }
+    if (auto* draft = _draftManager.Get()) draft->EndCardDraft();
+}
+
+} // namespace Quorvane::Progression

@@ -1,0 +1,77 @@
+#include "progression/calendar/CalendarOption.h"
+
+#include "core/GameManager.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UI.h"
+
+namespace Quorvane::Progression::Calendar {
+
+namespace {
+// Fades a graphic's alpha to `alpha` over the reveal time, after `delay` seconds.
+void FadeAlpha(engine::Graphic* graphic, float alpha, float delay)
+{
+    if (!graphic) return;
+    engine::Tween::To(
+        graphic, [graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; }, alpha,
+        CalendarOption::RevealDuration)
+        .SetEase(engine::Ease::InQuad)
+        .SetDelay(delay);
+}
+} // namespace
+
+void CalendarOption::Enemy(const EnemyPtr& enemy)
+{
+    _enemy = enemy;
+    SetSprite();
+}
+
+void CalendarOption::ChooseEnemy()
+{
+    if (!_enemy) return;
+    if (auto* game = Core::GameManager::Instance.Get()) game->BeginCombatRoutine();
+}
+
+void CalendarOption::EnableButton()
+{
+    if (auto* button = _selectionButton.Get()) button->interactable = true;
+}
+
+bool CalendarOption::IsButtonEnabled() const
+{
+    const auto* button = _selectionButton.Get();
+    return button && button->interactable;
+}
+
+void CalendarOption::SetSprite()
+{
+    if (auto* display = _display.Get()) display->sprite = _enemy ? _enemy->EnemyThumbnail : nullptr;
+}
+
+void CalendarOption::RevealEnemyInstantaneous()
+{
+    if (auto* mark = _questionMark.Get()) mark->color = engine::Color(0, 0, 0, 0);
+    if (auto* display = _display.Get()) display->color = engine::Color(1, 1, 1, 1);
+}
+
+void CalendarOption::RevealEnemy(float delay)
+{
+    FadeAlpha(_questionMark.Get(), 0.f, delay);
+    FadeAlpha(_display.Get(), 1.f, delay);
+}
+
+void CalendarOption::MarkCompletedInstantaneous()
+{
+    if (auto* display = _display.Get()) display->sprite = _enemy ? _enemy->EnemyBeatenThumbnail : nullptr;
+}
+
+void CalendarOption::MarkCompleted(float delay)
+{
+    engine::Image* display = _display.Get();
+    if (!display) return;
+    display->color = engine::Color(1, 1, 1, 0);
+    display->sprite = _enemy ? _enemy->EnemyBeatenThumbnail : nullptr;
+    FadeAlpha(display, 1.f, delay);
+}
+
+} // namespace Quorvane::Progression::Calendar

@@ -1,0 +1,193 @@
+#include "scenes/CalendarScene.h"
+
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UI.h"
+#include "hand/CardFormatter.h"
+#include "menu/GoToWork.h"
+#include "menu/SwitchHandle.h"
+#include "progression/DraftCard.h"
+#include "progression/ProgressionSystem.h"
+#include "progression/calendar/CalendarManager.h"
+#include "progression/calendar/CalendarOption.h"
+#include "scenes/HandBuilder.h"
+#include "scenes/MenuScene.h"
+#include "scenes/Ui.h"
+
+namespace Quorvane::Scenes {
+
+using namespace engine;
+using Deck::Card::CardFormatter;
+using Progression::DraftCard;
+using Progression::ProgressionSystem;
+using Progression::Calendar::CalendarManager;
+using Progression::Calendar::CalendarOption;
+
+namespace {
+constexpr Vec2 Centre{0.5f, 0.5f};
+constexpr Vec2 DaySize{250, 300};   // the day picture's own proportions (300 × 360)
+constexpr float DayGap = 280;
+constexpr Vec2 PicturePos{0, -37};  // the white window of the day picture
+constexpr float PictureSize = 186;
+constexpr Vec2 PoseCardSize{330, 462};
+constexpr float PoseCardGap = 400;
+} // namespace
+
+void CalendarScene::Build()
+{
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5.4f;
+    camera->backgroundColor = Palette::Mint;
+
+    ProgressionSystem* progression = ProgressionSystem::Instance.Get();
+    const int day = progression ? progression->SaveState().Day : 0;
+
+    GameObject* canvas = MakeCanvas("Calendar Canvas", 0);
+    MakeFullImage("Background", canvas, "svg/ui/background_calendar.svg");
+    MakeLabel("Title", canvas, "<b>This Week at the Salon</b>", {0.5f, 1}, {0, -130}, {1400, 130}, 92, Palette::Ink,
+              true);
+    MakeLabel("Day Label", canvas, "Day " + std::to_string(day) + " of 5",
+              {0.5f, 1}, {0, -235}, {1000, 80}, 54, Palette::Plum);
+
+    GameObject* managerObject = GameObject::Create("Calendar", canvas);
+    auto* manager = managerObject->AddComponent<CalendarManager>();
+    Ref<CalendarManager> managerRef = manager;
+
+    // The days, left to right.
+    for (int i = 0; i < Days; ++i) {
+        const std::string name = std::string(DayName) + " " + std::to_string(i + 1);
+        GameObject* dayObject = CreateUIObject(name, canvas, Centre, Centre,
+                                               {(static_cast<float>(i) - 2.f) * DayGap, 40}, DaySize);
+        auto* frame = dayObject->AddComponent<Image>();
+        frame->sprite = Sprite("svg/calendar/day.svg");
+        auto* button = dayObject->AddComponent<Button>();
+        button->targetGraphic = frame;
+        button->interactable = false; // only today's day starts the fight
+        MakeLabel(name + " Title", dayObject, i == Days - 1 ? "Boss" : "Day " + std::to_string(i + 1), {0.5f, 1},
+                  {0, -40}, {220, 56}, 40, Palette::Cream, true);
+        GameObject* picture = MakeImage(name + " Picture", dayObject, "", Centre, PicturePos, {PictureSize, PictureSize},
+                                        Color(1, 1, 1, 0));
+        auto* pictureImage = picture->GetComponent<Image>();
+        pictureImage->preserveAspect = true;
+        Label* question = MakeLabel(name + " Question Mark", dayObject, "?", Centre, PicturePos,
+                                    {PictureSize, PictureSize}, 150, Palette::Plum, true);
+        auto* option = dayObject->AddComponent<CalendarOption>();
+        option->_display = pictureImage;
+        option->_questionMark = question;
+        option->_selectionButton = button;
+        Ref<CalendarOption> optionRef = option;
+        button->AddListener([optionRef] {
+            if (auto* o = optionRef.Get()) o->ChooseEnemy();
+        });
+        manager->_calendarOptions.emplace_back(option);
+    }
+
+    // Go to work, with its pulsing glow between the button's face and its text.
+    Button* work = MakeButton(GoToWorkButtonName, canvas, "Go To Work", Centre, {0, -300}, {540, 150}, [managerRef] {
+        if (auto* m = managerRef.Get()) m->GoToWork();
+    });
+    GameObject* glowObject = MakeImage("Go To Work Glow", work->gameObject(), "svg/ui/button.svg", Centre, {0, 0},
+                                       {540, 150}, Palette::Cream);
+    glowObject->transform().SetAsFirstSibling();
+    auto* glow = glowObject->AddComponent<CanvasGroup>();
+    glow->alpha = 0.f;
+    glow->blocksRaycasts = false;
+    auto* pulse = work->gameObject()->AddComponent<GoToWork>();
+    pulse->_buttonGlow = glow;
+    work->gameObject()->SetActive(false); // until the days are laid out
+    manager->_goToWork = work->gameObject();
+
+    // The opening pose-card choice: a canvas of its own above the days, switched on when due.
+    GameObject* draftCanvasObject = MakeCanvas(PoseDraftCanvasName, 10);
+    auto* draftCanvas = draftCanvasObject->GetComponent<Canvas>();
+    draftCanvas->SetEnabled(false);
+    manager->_initialPoseDraft = draftCanvas;
+    MenuScene::MakeBlocker("Pose Draft Backdrop", draftCanvasObject, 0.94f);
+    MakeLabel("Pose Draft Title", draftCanvasObject, "<b>Choose Your Pose</b>", {0.5f, 1}, {0, -100}, {1400, 120}, 88,
+              Palette::Cream, true);
+    MakeLabel("Pose Draft Hint", draftCanvasObject, "Your first demon for this run", {0.5f, 1}, {0, -190},
+              {1200, 70}, 44, Palette::Cream);
+
+    // The difficulty slider, with its name and picture; hidden by the cards when it is not offered.
+    Slider* slider = MenuScene::MakeSlider(DifficultySliderName, draftCanvasObject, Centre, {40, -360}, {560, 50}, 0.f,
+                                           2.f, true);
+    auto* handle = slider->gameObject()->AddComponent<SwitchHandle>();
+    GameObject* icon = MakeImage("Difficulty Picture", slider->gameObject(), "svg/ui/heart.svg", {0, 0.5f}, {-80, 0},
+                                 {96, 96});
+    icon->GetComponent<Image>()->preserveAspect = true;
+    Label* levelText = MakeLabel("Difficulty Text", slider->gameObject(), SwitchHandle::EasyText, {0.5f, 1}, {0, 62},
+                                 {700, 70}, 54, Color(0.47f, 0.86f, 0.62f, 1), true);
+    handle->_easy = Sprite("svg/ui/heart.svg");
+    handle->_medium = Sprite("svg/intents/attack.svg");
+    handle->_hard = Sprite("svg/intents/burn.svg");
+    handle->_slider = slider;
+    handle->_img = icon->GetComponent<Image>();
+    handle->_text = levelText;
+    handle->_easyColor = Color(0.47f, 0.86f, 0.62f, 1); // fresh green
+    handle->_medColor = Palette::Apricot;
+    handle->_hardColor = Color(1.f, 0.45f, 0.42f, 1); // hot coral, bright on the dark backdrop
+    Ref<SwitchHandle> handleRef = handle;
+    slider->onValueChanged.AddListener([handleRef](float) {
+        if (auto* h = handleRef.Get()) h->OnChanged();
+    });
+
+    // The enlarged card with its confirm and back buttons.
+    GameObject* preview = CreateUIObject("Pose Card Preview", draftCanvasObject, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MenuScene::MakeBlocker("Pose Preview Backdrop", preview, 0.6f);
+    GameObject* enlargedObject =
+        CreateUIObject("Selected Pose Card", preview, Centre, Centre, {0, 40}, HandBuilder::CardCanvasSize);
+    auto* enlarged = enlargedObject->AddComponent<DraftCard>();
+    enlarged->_cardFormatter =
+        MenuScene::MakeCardView(enlargedObject, HandBuilder::CardCanvasSize.x)->GetComponent<CardFormatter>();
+    enlarged->slideBar = slider;
+    enlarged->_calendarManager = manager;
+    Ref<DraftCard> enlargedRef = enlarged;
+    Button* confirm = MakeButton(ConfirmPoseButtonName, preview, "Take It", Centre, {180, -400}, {320, 115},
+                                 [enlargedRef] {
+                                     if (auto* c = enlargedRef.Get()) c->ChooseInitialPoseCard();
+                                 });
+    confirm->interactable = false; // usable once the enlarged card shows its card
+    enlarged->_makeSelection = confirm;
+    preview->SetActive(false);
+
+    // One preset card per pose card of the run, left to right.
+    std::vector<DraftCard*> presets;
+    if (progression) {
+        const auto& poses = progression->PoseDraftPool();
+        const float first = -0.5f * PoseCardGap * static_cast<float>(poses.size() - (poses.empty() ? 0 : 1));
+        for (size_t i = 0; i < poses.size(); ++i) {
+            const std::string name = std::string(PoseCardName) + " " + std::to_string(i + 1);
+            GameObject* entry = CreateUIObject(name, draftCanvasObject, Centre, Centre,
+                                               {first + PoseCardGap * static_cast<float>(i), 40}, PoseCardSize);
+            auto* hit = entry->AddComponent<Image>();
+            hit->color = Color(1, 1, 1, 0);
+            auto* button = entry->AddComponent<Button>();
+            auto* card = entry->AddComponent<DraftCard>();
+            card->_cardScriptable = poses[i];
+            card->_cardFormatter = MenuScene::MakeCardView(entry, PoseCardSize.x)->GetComponent<CardFormatter>();
+            card->_makeSelection = button;
+            card->slideBar = slider;
+            card->_calendarManager = manager;
+            card->_selectedCard = enlarged;
+            card->_selectedCardParent = preview;
+            Ref<DraftCard> cardRef = card;
+            button->AddListener([cardRef] {
+                if (auto* c = cardRef.Get()) c->ChooseCard();
+            });
+            presets.push_back(card);
+        }
+    }
+    // Back closes the enlarged view (any preset card does it; they share the view).
+    Ref<DraftCard> backRef = presets.empty() ? nullptr : presets.front();
+    MakeButton(PoseBackButtonName, preview, "Back", Centre, {-180, -400}, {320, 115}, [backRef] {
+        if (auto* c = backRef.Get()) c->DeselectSelected();
+    });
+    // The preview comes above the cards.
+    preview->transform().SetAsLastSibling();
+}
+
+} // namespace Quorvane::Scenes

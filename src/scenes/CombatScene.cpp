@@ -1,0 +1,652 @@
+#include "scenes/CombatScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cards/Catalogue.h"
+#include "combat/CombatManager.h"
+#include "combat/TurnSystem.h"
+#include "combat/characters/Enemy.h"
+#include "combat/characters/EnemyHair.h"
+#include "combat/characters/Player.h"
+#include "combat/characters/TargetingSystem.h"
+#include "combat_ui/CameraEffects.h"
+#include "combat_ui/DisperseFXAmongRenderers.h"
+#include "combat_ui/EnemyIndicatorTooltip.h"
+#include "combat_ui/GuardUI.h"
+#include "combat_ui/HealthUI.h"
+#include "combat_ui/ManaUI.h"
+#include "combat_ui/ParticleSystemManager.h"
+#include "combat_ui/StatusUI.h"
+#include "combat_ui/animation/EnemyAnimation.h"
+#include "combat_ui/animation/PlayerAnimation.h"
+#include "core/DumpState.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UI.h"
+#include "hand/HandManager.h"
+#include "menu/EndScreen.h"
+#include "progression/DraftCard.h"
+#include "progression/DraftManager.h"
+#include "progression/ProgressionSystem.h"
+#include "scenes/CatalogueWiring.h"
+#include "scenes/HandBuilder.h"
+#include "scenes/SummonBuilder.h"
+#include "scenes/Ui.h"
+
+namespace Quorvane::Scenes {
+
+using namespace engine;
+using Combat::CombatManager;
+using Combat::TurnSystem;
+using Combat::CharacterSystem::Enemy;
+using Combat::CharacterSystem::EnemyHair;
+using Combat::CharacterSystem::GuardUI;
+using Combat::CharacterSystem::HealthUI;
+using Combat::CharacterSystem::ManaUI;
+using Combat::CharacterSystem::Player;
+using Combat::CharacterSystem::StatusUI;
+using Combat::CharacterSystem::TargetingSystem;
+using Combat::UI::DisperseFXAmongRenderers;
+using Combat::UI::EnemyIndicatorTooltip;
+using Quorvane::Deck::Card::EffectType;
+using Quorvane::Deck::Card::HandManager;
+using Progression::DraftCard;
+using Progression::DraftManager;
+
+namespace {
+
+// ---- pictures --------------------------------------------------------------------------------------
+
+// A picture that is not there yet (art still on its way) is simply not drawn; the missing file is
+// not an error of the fight.
+SpritePtr Art(const std::string& path)
+{
+    if (path.empty() || !Assets::Exists(path)) return nullptr;
+    return Sprites::Load(path);
+}
+
+// The art's pixels at ArtScale, whatever the picture's natural size in the file.
+Vec2 ArtSize(float widthPx, float heightPx) { return {widthPx * CombatScene::ArtScale, heightPx * CombatScene::ArtScale}; }
+
+SpriteRenderer* WorldSprite(const std::string& name, GameObject* parent, const std::string& picture, Vec2 localPos,
+                            Vec2 size, const std::string& layer, int order)
+{
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().localPosition = {localPos.x, localPos.y, 0};
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    sr->sprite = Art(picture);
+    sr->size = size;
+    sr->sortingLayerName = layer;
+    sr->sortingOrder = order;
+    return sr;
+}
+
+Image* Picture(const std::string& name, GameObject* parent, const std::string& picture, Vec2 anchor, Vec2 pos, Vec2 size,
+               Color color = Color::White())
+{
+    GameObject* g = CreateUIObject(name, parent, anchor, anchor, pos, size);
+    auto* img = g->AddComponent<Image>();
+    img->sprite = Art(picture);
+    img->color = color;
+    img->raycastTarget = false;
+    img->preserveAspect = true;
+    return img;
+}
+
+// A canvas in the world, 100 canvas units to a world unit (one unit a pixel at 1080 lines).
+GameObject* WorldCanvas(const std::string& name, GameObject* parent, Vec2 localPos, Vec2 size, const std::string& layer,
+                        int order)
+{
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rect = g->AddComponent<RectTransform>();
+    rect->sizeDelta = size;
+    auto* canvas = g->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::World;
+    canvas->sortingLayerName = layer;
+    canvas->sortingOrder = order;
+    g->transform().localPosition = {localPos.x, localPos.y, 0};
+    g->transform().localScale = {0.01f, 0.01f, 1};
+    return g;
+}
+
+Label* Number(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, float fontSize, Color color)
+{
+    Label* l = MakeLabel(name, parent, "0", {0.5f, 0.5f}, pos, size, fontSize, color, true);
+    l->wrap = false;
+    return l;
+}
+
+} // namespace
+
+// ---- widgets ---------------------------------------------------------------------------------------
+
+// Health bar with its number; the heart sits at its left end.
+HealthUI* CombatScene::MakeHealthBar(const std::string& owner, GameObject* hud, Vec2 pos)
+{
+    GameObject* bar = CreateUIObject(owner + " Health Bar", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {400, 52});
+    auto* health = bar->AddComponent<HealthUI>();
+    Picture(owner + " Health Back", bar, "svg/ui/bar_back.svg", {0.5f, 0.5f}, {0, 0}, {400, 52});
+    Image* fill = Picture(owner + " Health Fill", bar, "svg/ui/bar_fill.svg", {0.5f, 0.5f}, {0, 0}, {400, 52});
+    fill->preserveAspect = false;
+    fill->filled = true;
+    fill->fillMethod = FillMethod::Horizontal;
+    Picture(owner + " Heart", bar, "svg/ui/heart.svg", {0, 0.5f}, {0, 0}, {70, 70});
+    Label* text = Number(owner + " Health Text", bar, {14, 2}, {300, 48}, 34, Palette::Cream);
+    health->_fill = fill;
+    health->_hpText = text;
+    return health;
+}
+
+GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, Vec2 pos)
+{
+    GameObject* holder = CreateUIObject(owner + " Guard", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {88, 88});
+    auto* guard = holder->AddComponent<GuardUI>();
+    Image* badge = Picture(owner + " Guard Badge", holder, "svg/ui/shield.svg", {0.5f, 0.5f}, {0, 0}, {88, 88});
+    Label* number = Number(owner + " Guard Number", badge->gameObject(), {0, 2}, {80, 60}, 38, Palette::Cream);
+    guard->_badge = badge->gameObject();
+    guard->_number = number;
+    badge->gameObject()->SetActive(false);
+    return guard;
+}
+
+StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, Vec2 pos)
+{
+    static const char* icons[StatusUI::SlotCount] = {"svg/status/block.svg",  "svg/status/burn.svg",
+                                                     "svg/status/paralysis.svg", "svg/status/spikes.svg",
+                                                     "svg/status/weak.svg",   "svg/status/vulnerable.svg"};
+    GameObject* row = CreateUIObject(owner + " Statuses", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {480, 70});
+    auto* status = row->AddComponent<StatusUI>();
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 10;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    for (int slot = 0; slot < StatusUI::SlotCount; ++slot) {
+        Image* icon = Picture(owner + " Status " + std::to_string(slot), row, icons[slot], {0.5f, 0.5f}, {0, 0}, {66, 66});
+        // The number sits on a dark chip at the badge's corner so it reads on any icon colour.
+        Image* chip = Picture(owner + " Status Chip " + std::to_string(slot), icon->gameObject(), "", {1, 0}, {-8, 10},
+                              {40, 34}, Palette::Ink.WithAlpha(0.85f));
+        Label* number = Number(owner + " Status Number " + std::to_string(slot), chip->gameObject(), {0, 1}, {40, 32},
+                               28, Palette::Cream);
+        status->_badges[static_cast<size_t>(slot)] = {icon->gameObject(), number};
+        icon->gameObject()->SetActive(false);
+    }
+    return status;
+}
+
+namespace {
+
+// ---- the hair rigs ---------------------------------------------------------------------------------
+
+// Every rig has the same five pieces in the same 300-pixel box around the face, so one animator
+// serves them all. A piece the art does not have stays as an empty child, so the animator's tracks
+// always find their target.
+void BuildHair(GameObject& root, const std::string& hairName)
+{
+    struct Piece {
+        const char* child;
+        const char* file;
+        int order;
+    };
+    static const Piece pieces[] = {
+        {"Back", "back", 1}, {"Left", "left", 4}, {"Right", "right", 4}, {"Top", "top", 5}, {"Fringe", "fringe", 6}};
+    root.name = hairName;
+    auto* hair = root.AddComponent<EnemyHair>();
+    auto* animator = root.AddComponent<Animator>();
+    hair->HairAnimator = animator;
+    // The face's centre: 190 art pixels above the client's picture centre, itself 30 above the chair's.
+    GameObject* head = GameObject::Create("Head", &root);
+    head->transform().localPosition = {0, 220 * CombatScene::ArtScale, 0};
+    for (const Piece& p : pieces) {
+        SpriteRenderer* sr = WorldSprite(p.child, head, "svg/hair/" + hairName + "_" + p.file + ".svg", {0, 0},
+                                         ArtSize(300, 300), "Characters", p.order);
+        hair->HairSpriteRenderers.emplace_back(sr);
+    }
+    // The controller poses the pieces by name, so it comes once they exist.
+    try {
+        animator->LoadController("enemy_hair");
+    } catch (const AnimatorError& e) {
+        Log::Error(e.what());
+    }
+}
+
+} // namespace
+
+// ---- the enemy template ----------------------------------------------------------------------------
+
+// The client's scene object: chair, picture, chair arm and the widgets above, faded in and out as
+// one. The combat setup makes it at its own position when the fight begins.
+void CombatScene::BuildEnemy(GameObject& root)
+{
+    root.name = "Enemy";
+    auto* enemy = root.AddComponent<Enemy>();
+    auto* animator = root.AddComponent<Combat::CharacterSystem::Animation::EnemyAnimation>();
+    auto* fx = root.AddComponent<DisperseFXAmongRenderers>();
+    enemy->SetAnimator(animator);
+    enemy->SetParticleManager(fx);
+
+    SpriteRenderer* chair = WorldSprite("Chair", &root, "svg/chair/chair.svg", {0, 0}, ArtSize(700, 900), "Characters", 0);
+    SpriteRenderer* figure =
+        WorldSprite("Enemy Figure", &root, "", {0, 30 * CombatScene::ArtScale}, ArtSize(600, 800), "Characters", 2);
+    SpriteRenderer* arm = WorldSprite("Chair Arm", &root, "svg/chair/chair_arm.svg", {0, 0}, ArtSize(700, 900), "Characters", 8);
+    enemy->_chair = chair;
+    enemy->_enemySR = figure;
+    enemy->_chairArm = arm;
+
+    const Layout layout = LayoutFor(Input::ScreenSize());
+    GameObject* hud = WorldCanvas("Enemy HUD", &root, {layout.EnemyHudX, 2.5f}, {620, 320}, "UI", 0);
+    enemy->_canvasGroup = hud->AddComponent<CanvasGroup>();
+    HealthUI* health = MakeHealthBar("Enemy", hud, {0, 0});
+    enemy->SetHealthBar(health);
+    enemy->SetGuardUI(MakeGuardBadge("Enemy", hud, {-250, 0}));
+    enemy->SetStatusUI(MakeStatusRow("Enemy", hud, {0, 72}));
+
+    // The intent: the next action's icon with the amount of its attack.
+    Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, {0, 160}, {104, 104});
+    intent->SetEnabled(false);
+    auto* tooltip = intent->gameObject()->AddComponent<EnemyIndicatorTooltip>();
+    // The number on its own dark chip (one object, so the two come and go together).
+    GameObject* chip = CreateUIObject("Enemy Intent Number", intent->gameObject(), {1, 0}, {1, 0}, {4, 14}, {64, 50});
+    auto* chipImage = chip->AddComponent<Image>();
+    chipImage->color = Palette::Ink.WithAlpha(0.9f);
+    chipImage->raycastTarget = false;
+    auto* amount = chip->AddComponent<Label>();
+    amount->text = "0";
+    amount->fontSize = 40;
+    amount->bold = true;
+    amount->wrap = false;
+    amount->color = Palette::Cream;
+    chip->SetActive(false);
+    tooltip->_text = amount;
+    health->_enemyIndicator = tooltip;
+    enemy->SetAttackIndicator(intent);
+}
+
+namespace {
+
+// ---- the state dump --------------------------------------------------------------------------------
+
+// The hand's part of the "combat" section (hand, piles, the combatants' numbers) comes from the hand
+// builder's provider; the fight adds the phase and the client's identity, level and next action.
+std::function<nlohmann::json()>& HandSection()
+{
+    static std::function<nlohmann::json()> base;
+    return base;
+}
+
+nlohmann::json StatusesOf(const Combat::CharacterSystem::Character& c)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (EffectType t : c.StatusTypes())
+        if (const auto* s = c.GetStatus(t)) out[Quorvane::Deck::Card::CardEffect::DescriptionFromType(t)] = s->Amount();
+    return out;
+}
+
+nlohmann::json CombatSection()
+{
+    auto* combat = CombatManager::Instance.Get();
+    if (!combat) return HandSection() ? HandSection()() : nullptr;
+    nlohmann::json out = HandSection() ? HandSection()() : nlohmann::json();
+    if (!out.is_object()) out = nlohmann::json::object();
+    auto* player = FindObjectOfType<Player>(true);
+    auto* enemy = FindObjectOfType<Enemy>(true);
+    auto* turns = FindObjectOfType<TurnSystem>(true);
+    out["phase"] = TurnSystem::PhaseName(turns ? turns->Phase() : TurnSystem::TurnPhase::None);
+    if (player) {
+        nlohmann::json& p = out["player"];
+        if (!p.is_object()) p = nlohmann::json::object();
+        p["health"] = player->CurrentHealth();
+        p["maximum"] = player->MaximumHealth();
+        p["guard"] = player->CurrentDefense();
+        if (!p.contains("statuses")) p["statuses"] = StatusesOf(*player);
+        p["mana"] = player->CurrentMana;
+        p["maximumMana"] = player->MaximumMana();
+        p["runHealth"] = Player::RunHealth();
+    }
+    if (enemy) {
+        nlohmann::json& e = out["enemy"];
+        if (!e.is_object()) e = nlohmann::json::object();
+        const auto& def = enemy->Scriptable();
+        const auto next = enemy->NextAction();
+        e["health"] = enemy->CurrentHealth();
+        e["maximum"] = enemy->MaximumHealth();
+        e["guard"] = enemy->CurrentDefense();
+        if (!e.contains("statuses")) e["statuses"] = StatusesOf(*enemy);
+        e["identity"] = def ? def->GetHashCode() : -1;
+        e["name"] = def ? def->AssetName : std::string();
+        e["level"] = enemy->Level;
+        e["nextAction"] = next ? next->Name : std::string();
+    }
+    return out;
+}
+
+void RegisterCombatSection()
+{
+    std::function<nlohmann::json()> current = Core::DumpState::Section("combat");
+    auto* const* mine = current.target<nlohmann::json (*)()>();
+    if (!(mine && *mine == &CombatSection)) HandSection() = std::move(current);
+    Core::DumpState::AddSection("combat", &CombatSection);
+}
+
+} // namespace
+
+// ---- layout ----------------------------------------------------------------------------------------
+
+CombatScene::Layout CombatScene::LayoutFor(Vec2 screenPixels)
+{
+    Layout l;
+    const float aspect = screenPixels.y > 0 ? screenPixels.x / screenPixels.y : 16.f / 9.f;
+    l.WorldWidth = 10.8f * aspect;
+    l.PlayerX = -std::clamp(0.31f * l.WorldWidth, 4.9f, 7.2f);
+    l.EnemyX = std::clamp(0.29f * l.WorldWidth, 4.6f, 7.0f);
+    l.FigureY = -0.39f;
+    // Each figure's widgets reach 3 units to either side of it.
+    constexpr float HudHalfWidth = 3.f, Margin = 0.15f;
+    const float half = 0.5f * l.WorldWidth;
+    l.PlayerHudX = std::max(0.f, -half + Margin + HudHalfWidth - l.PlayerX);
+    l.EnemyHudX = std::min(0.f, half - Margin - HudHalfWidth - l.EnemyX);
+    return l;
+}
+
+void CombatScene::RegisterHairTemplates()
+{
+    std::vector<std::string> names;
+    if (const auto& catalogue = CatalogueStore::Get())
+        for (const auto& enemy : catalogue->Enemies())
+            if (enemy && !enemy->Hair.empty()) names.push_back(enemy->Hair);
+    for (const std::string& name : names)
+        if (!Resources::Load(name)) Resources::Register(Template{name, [name](GameObject& g) { BuildHair(g, name); }});
+}
+
+// ---- the scene -------------------------------------------------------------------------------------
+
+void CombatScene::Build()
+{
+    RegisterHairTemplates();
+    const Layout L = LayoutFor(Input::ScreenSize());
+
+    // Camera and salon.
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5.4f;
+    camera->backgroundColor = Palette::Apricot;
+    cameraObject->AddComponent<Combat::CameraEffects>();
+    // The salon covers the screen's width and a shake's worth more.
+    SpriteRenderer* background =
+        WorldSprite("Background", nullptr, "svg/ui/background_combat.svg", {0, 0}, {0, 0}, "Background", 0);
+    {
+        const float height = 10.8f * 1.08f;
+        background->size = {std::max(height * 16.f / 9.f, L.WorldWidth * 1.08f), height};
+    }
+    GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
+
+    // The player, made before the combat setup so that it starts first.
+    GameObject* playerObject = GameObject::Create("Player");
+    playerObject->transform().localPosition = {L.PlayerX, L.FigureY, 0};
+    auto* player = playerObject->AddComponent<Player>();
+    auto* playerAnimation = playerObject->AddComponent<Combat::CharacterSystem::Animation::PlayerAnimation>();
+    auto* playerFx = playerObject->AddComponent<DisperseFXAmongRenderers>();
+    player->SetAnimator(playerAnimation);
+    player->SetParticleManager(playerFx);
+    SpriteRenderer* playerFigure =
+        WorldSprite("Player Figure", playerObject, "svg/player/player.svg", {0, 0}, ArtSize(600, 900), "Characters", 2);
+    GameObject* playerHud = WorldCanvas("Player HUD", playerObject, {L.PlayerHudX, 2.75f}, {640, 220}, "UI", 0);
+    player->SetHealthBar(MakeHealthBar("Player", playerHud, {0, 0}));
+    player->SetGuardUI(MakeGuardBadge("Player", playerHud, {-250, 0}));
+    player->SetStatusUI(MakeStatusRow("Player", playerHud, {0, 72}));
+    Image* summonIcon = Picture("Player Summon", playerHud, "", {0.5f, 0.5f}, {255, 0}, {92, 92});
+    summonIcon->SetEnabled(false);
+    player->SetAttackIndicator(summonIcon);
+
+    // Resolution and turn loop.
+    auto* targeting = GameObject::Create("Targeting System")->AddComponent<TargetingSystem>();
+    auto* turns = GameObject::Create("Turn System")->AddComponent<TurnSystem>();
+
+    // The screen's own widgets: the day, mana, end turn, caption.
+    GameObject* screen = MakeCanvas("Combat Canvas", 10);
+    {
+        auto* progression = Progression::ProgressionSystem::Instance.Get();
+        const int day = progression ? progression->SaveState().Day : 0;
+        MakeLabel("Title", screen, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, {0, -62}, {700, 96}, 64,
+                  Palette::Ink, true);
+    }
+    GameObject* manaObject = CreateUIObject("Mana Gauge", screen, {0, 0}, {0, 0}, {150, 165}, {190, 190});
+    auto* mana = manaObject->AddComponent<ManaUI>();
+    {
+        Image* glow = Picture("Mana Glow", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, {250, 250},
+                              Color(0.72f, 0.55f, 1.f, 0.9f));
+        Picture("Mana Empty", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, {190, 190}, Color(0.35f, 0.3f, 0.4f, 1));
+        Image* fill = Picture("Mana Fill", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, {190, 190});
+        fill->preserveAspect = false;
+        fill->filled = true;
+        fill->fillMethod = FillMethod::Vertical;
+        Label* number = Number("Mana Number", manaObject, {0, -14}, {150, 100}, 76, Palette::Cream);
+        mana->_manaGlow = glow;
+        mana->_manaFill = fill;
+        mana->_manaText = number;
+    }
+    Button* endTurn = nullptr;
+    CanvasGroup* endTurnGlow = nullptr;
+    {
+        GameObject* glowObject = CreateUIObject("End Turn Glow", screen, {1, 0}, {1, 0}, {-190, 250}, {360, 170});
+        endTurnGlow = glowObject->AddComponent<CanvasGroup>();
+        endTurnGlow->alpha = 0.f;
+        endTurnGlow->blocksRaycasts = false;
+        // A larger copy of the button's own pill, tinted warm, so the pulse reads as a halo.
+        Image* halo = Picture("End Turn Glow Picture", glowObject, "svg/ui/end_turn.svg", {0.5f, 0.5f}, {0, -2},
+                              {372, 166}, Color(1.f, 0.97f, 0.5f, 0.95f));
+        halo->preserveAspect = false;
+        engine::Ref<Player> playerRef = player;
+        endTurn = MakeButton(CombatScene::EndTurnButtonName, screen, "End Turn", {1, 0}, {-190, 250}, {320, 126},
+                             [playerRef] {
+                                 if (auto* p = playerRef.Get()) p->FinishPlay();
+                             },
+                             46);
+        if (auto* img = endTurn->gameObject()->GetComponent<Image>()) img->sprite = Art("svg/ui/end_turn.svg");
+        endTurn->gameObject()->SetActive(false);
+    }
+    // Between the widgets above the figures and the hand, on every aspect; in the world below the
+    // cards, so a card held up over it stays in view.
+    GameObject* captionCanvas = WorldCanvas("Phase Caption Canvas", nullptr, {0, 0.6f}, {1000, 150}, "UI", -10);
+    GameObject* captionBacking =
+        CreateUIObject("Phase Caption Backing", captionCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 150});
+    auto* backing = captionBacking->AddComponent<Image>();
+    backing->color = Palette::Ink.WithAlpha(0.f);
+    backing->raycastTarget = false;
+    Label* caption = MakeLabel("Phase Caption", captionCanvas, "", {0.5f, 0.5f}, {0, 0}, {1000, 150}, 108,
+                               Color::White().WithAlpha(0.f), true);
+    caption->wrap = false;
+
+    // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
+    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, endTurn);
+    auto* hand = handObject->GetComponent<HandManager>();
+    RegisterCombatSection();
+    {
+        SummonLinks links;
+        links.Player = player;
+        links.PlayerAnimation = playerAnimation;
+        links.Hand = hand;
+        links.Camera = cameraObject;
+        links.Background = background->gameObject();
+        links.HandObject = handObject;
+        links.PlayerBody = playerFigure->gameObject();
+        links.DemonPosition = {L.PlayerX + 2.9f, 1.6f, 0.f};
+        SummonBuilder::Build(links);
+    }
+
+    // The end panels: a world canvas above the figures, so the client can be drawn over it.
+    GameObject* endCanvas = WorldCanvas("End Screen", nullptr, {0, 0}, {L.WorldWidth * 100.f + 400.f, 1300}, "UI", 10);
+    auto* endScreen = endCanvas->AddComponent<EndScreen>();
+    {
+        auto panel = [&](const std::string& name, Color backdrop) {
+            GameObject* g = CreateUIObject(name, endCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+            auto* img = g->AddComponent<Image>();
+            img->color = backdrop;
+            img->raycastTarget = true; // nothing under the panel can be pressed
+            g->SetActive(false);
+            return g;
+        };
+        GameObject* victory = panel("Victory Panel", Palette::Cream.WithAlpha(0.55f));
+        MakeLabel("Victory Title", victory, "<b>Victory!</b>", {0.5f, 0.5f}, {0, 420}, {1200, 170}, 136, Palette::Plum,
+                  true);
+        MakeLabel("Victory Subtitle", victory, "Another fabulous client served.", {0.5f, 0.5f}, {0, 320}, {1200, 80}, 52,
+                  Palette::Ink);
+
+        GameObject* defeat = panel("Defeat Panel", Palette::Ink.WithAlpha(0.72f));
+        MakeLabel("Defeat Title", defeat, "<b>Defeat...</b>", {0.5f, 0.5f}, {0, 300}, {1200, 180}, 140, Palette::Cream,
+                  true);
+        MakeLabel("Defeat Subtitle", defeat, "The client walked out. Your run is over.", {0.5f, 0.5f}, {0, 170},
+                  {1400, 80}, 50, Palette::Cream);
+        engine::Ref<EndScreen> screenRef = endScreen;
+        MakeButton(CombatScene::TryAgainButtonName, defeat, "Try Again", {0.5f, 0.5f}, {-270, -60}, {440, 140},
+                   [screenRef] {
+                       if (auto* s = screenRef.Get()) s->ReturnToMenu();
+                   });
+        MakeButton(CombatScene::MainMenuButtonName, defeat, "Main Menu", {0.5f, 0.5f}, {270, -60}, {440, 140},
+                   [screenRef] {
+                       if (auto* s = screenRef.Get()) s->GoToMenu();
+                   });
+
+        GameObject* finalPanel = panel("Final Victory Panel", Palette::Mint.WithAlpha(0.94f));
+        MakeLabel("Final Victory Title", finalPanel, "<b>Final Victory!</b>", {0.5f, 0.5f}, {0, 380}, {1400, 170}, 130,
+                  Palette::Plum, true);
+        Label* lines[4];
+        GameObject* markers[4];
+        for (int i = 0; i < 4; ++i) {
+            const float y = 200.f - 95.f * static_cast<float>(i);
+            lines[i] = MakeLabel("Score Line " + std::to_string(i), finalPanel, "", {0.5f, 0.5f}, {-60, y}, {860, 86},
+                                 i == 3 ? 62.f : 54.f, Palette::Ink, i == 3, TextAnchor::MiddleLeft);
+            markers[i] = MakeLabel("New Best " + std::to_string(i), finalPanel, "<b>New Best!</b>", {0.5f, 0.5f}, {520, y},
+                                   {300, 80}, 44, Palette::Coral, true)
+                             ->gameObject();
+            markers[i]->SetActive(false);
+        }
+        engine::Ref<TurnSystem> turnsRef = turns;
+        MakeButton(CombatScene::ContinueButtonName, finalPanel, "Continue", {0.5f, 0.5f}, {0, -330}, {440, 140}, [turnsRef] {
+            if (auto* t = turnsRef.Get()) t->EndFinalVictoryEndScreen();
+        });
+
+        endScreen->_victoryScreen = victory;
+        endScreen->_defeatScreen = defeat;
+        endScreen->_finalVictoryScreen = finalPanel;
+        endScreen->_manaUsed = lines[0];
+        endScreen->_numCardsUsed = lines[1];
+        endScreen->_numOfTurns = lines[2];
+        endScreen->_finalScore = lines[3];
+        endScreen->_manaUsedNewHighscore = markers[0];
+        endScreen->_numCardsNewHighscore = markers[1];
+        endScreen->_numTurnsNewHighscore = markers[2];
+        endScreen->_finalScoreNewHighscore = markers[3];
+        endScreen->_player = playerObject;
+        endScreen->_disableOnEnd = {screen, captionCanvas, playerHud, handObject};
+    }
+
+    // The card draft, above everything once it fades in.
+    GameObject* draftObject = GameObject::Create("Draft Manager");
+    auto* draft = draftObject->AddComponent<DraftManager>();
+    {
+        GameObject* draftCanvas = MakeCanvas("Draft Canvas", 50);
+        GameObject* panel = CreateUIObject("Draft Panel", draftCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* group = panel->AddComponent<CanvasGroup>();
+        auto* backdrop = panel->AddComponent<Image>();
+        backdrop->color = Palette::Ink.WithAlpha(0.84f);
+        // Below the victory panel's title, which shows through the backdrop.
+        Label* prompt = MakeLabel("Draft Prompt", panel, DraftManager::CardPrompt, {0.5f, 0.5f}, {0, 215}, {1300, 120},
+                                  88, Palette::Cream, true);
+
+        auto cardView = [&](const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, float scale) {
+            GameObject* g = CreateUIObject(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+            auto* img = g->AddComponent<Image>();
+            img->sprite = Art("svg/ui/panel.svg");
+            auto* button = g->AddComponent<Button>();
+            button->targetGraphic = img;
+            button->interactable = false; // usable once the offer's delay has passed
+            auto* card = g->AddComponent<DraftCard>();
+            card->_makeSelection = button;
+            card->_costText = MakeLabel(name + " Cost", g, "", {0, 1}, {60 * scale, -60 * scale}, {90 * scale, 90 * scale},
+                                        56 * scale, Palette::Plum, true);
+            card->_nameText = MakeLabel(name + " Name", g, "", {0.5f, 1}, {20 * scale, -70 * scale},
+                                        {size.x - 140 * scale, 90 * scale}, 44 * scale, Palette::Ink, true);
+            Label* desc = MakeLabel(name + " Text", g, "", {0.5f, 0.5f}, {0, -40 * scale},
+                                    {size.x - 70 * scale, size.y - 200 * scale}, 36 * scale, Palette::Ink);
+            desc->bestFit = true;
+            card->_descriptionText = desc;
+            return card;
+        };
+        DraftCard* offered[3];
+        for (int i = 0; i < 3; ++i)
+            offered[i] = cardView(CombatScene::DraftCardNames[i], panel, {(static_cast<float>(i) - 1.f) * 430.f, -120.f},
+                                  {380, 500}, 1.f);
+
+        GameObject* selectedParent = CreateUIObject("Selected Card Panel", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* selectedBackdrop = selectedParent->AddComponent<Image>();
+        selectedBackdrop->color = Palette::Ink.WithAlpha(0.6f);
+        DraftCard* selected = cardView("Selected Card", selectedParent, {0, 40}, {500, 660}, 1.3f);
+        // The enlarged card itself is not a button; its confirm button is.
+        selected->gameObject()->GetComponent<Button>()->SetEnabled(false);
+        engine::Ref<DraftCard> selectedRef = selected;
+        Button* confirm = MakeButton(CombatScene::ConfirmCardButtonName, selectedParent, "Take It", {0.5f, 0.5f},
+                                     {170, -380}, {300, 110}, [selectedRef] {
+                                         if (auto* c = selectedRef.Get()) c->AddCard();
+                                     });
+        confirm->interactable = false;
+        selected->_makeSelection = confirm;
+        engine::Ref<DraftCard> firstRef = offered[0];
+        MakeButton("Back Button", selectedParent, "Back", {0.5f, 0.5f}, {-170, -380}, {300, 110}, [firstRef] {
+            if (auto* c = firstRef.Get()) c->DeselectSelected();
+        });
+        selectedParent->SetActive(false);
+
+        for (DraftCard* card : offered) {
+            card->_selectedCard = selected;
+            card->_selectedCardParent = selectedParent;
+            engine::Ref<DraftCard> cardRef = card;
+            card->gameObject()->GetComponent<Button>()->AddListener([cardRef] {
+                if (auto* c = cardRef.Get()) c->ChooseCard();
+            });
+        }
+        draft->_turnSystem = turns;
+        draft->_draftCanvas = group;
+        draft->_prompt = prompt;
+        draft->_leftCard = offered[0];
+        draft->_middleCard = offered[1];
+        draft->_rightCard = offered[2];
+        panel->SetActive(false);
+    }
+
+    // Wiring between the fight's parts.
+    targeting->SetHandManager(hand);
+    player->SetHandManager(hand);
+    player->SetManaUI(mana);
+    player->SetTurnSystem(turns);
+    player->SetTargetingSystem(targeting);
+    turns->_endScreen = endScreen;
+    turns->_draftManager = draft;
+    turns->_handManager = hand;
+    turns->_turnDisplay = caption;
+    turns->_turnDisplayBacking = backing;
+    turns->_endTurnButton = endTurn->gameObject();
+    turns->_endTurnButtonGlow = endTurnGlow;
+
+    // The combat setup comes last: it starts after everything above, the player in particular. It
+    // stands where the client's chair goes.
+    GameObject* setupObject = GameObject::Create("Combat Manager");
+    setupObject->transform().localPosition = {L.EnemyX, L.FigureY, 0};
+    auto* setup = setupObject->AddComponent<CombatManager>();
+    setup->_player = player;
+    setup->_enemyPrefab = Template{"Enemy", [](GameObject& root) { BuildEnemy(root); }};
+    setup->_endTurnButton = endTurn->gameObject();
+    setup->_turnSystem = turns;
+    setup->_targetingSystem = targeting;
+    setup->_handManager = hand;
+    turns->_combatManager = setup;
+}
+
+} // namespace Quorvane::Scenes

@@ -1,0 +1,71 @@
+// Scene 1, one fight: the salon, the player on the left, today's client in the chair on the right,
+// their widgets, the hand at the bottom, the mana gauge, the end-turn button, the phase caption, and
+// the end panels with the card draft. Built afresh for every fight.
+//
+// Start order: components start in the order they are made, and the player's own start (health =
+// maximum) must come before the combat setup's, which sets the carried-over health. The builder
+// therefore makes every combatant-side component before the combat setup, which comes last.
+//
+// Layout: world units through the main camera (10.8 high); the figures stand at fixed fractions of
+// the visible width, clamped so that they stay on screen at 4:3 and do not drift apart at 21:9. Their
+// widgets ride on world canvases above them; the gauge, the button and the caption sit on a screen
+// canvas.
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+namespace Quorvane::Combat::CharacterSystem {
+class GuardUI;
+class HealthUI;
+class StatusUI;
+} // namespace Quorvane::Combat::CharacterSystem
+
+namespace Quorvane::Scenes {
+
+class CombatScene {
+public:
+    // Builds the combat scene into the scene being loaded.
+    static void Build();
+    // The hair rigs of every enemy of the catalogue, as templates named after their Hair, each with
+    // its animator and the blow's event listener; made once per process.
+    static void RegisterHairTemplates();
+
+    struct Layout {
+        float WorldWidth = 19.2f; // visible at the screen's aspect
+        float PlayerX = -6.f;
+        float EnemyX = 5.6f;
+        float FigureY = -0.39f; // the figures' centres
+        // The widgets above each figure, moved towards the middle when a narrow screen would cut them.
+        float PlayerHudX = 0.f;
+        float EnemyHudX = 0.f;
+    };
+    static Layout LayoutFor(engine::Vec2 screenPixels);
+
+    // World units per pixel of the character art.
+    static constexpr float ArtScale = 0.006f;
+
+    // Objects that scripts, tests and the state dump find by name.
+    static constexpr const char* EndTurnButtonName = "End Turn Button";
+    static constexpr const char* TryAgainButtonName = "Try Again Button";
+    static constexpr const char* MainMenuButtonName = "Main Menu Button";
+    static constexpr const char* ContinueButtonName = "Final Victory Continue Button";
+    static constexpr const char* ConfirmCardButtonName = "Confirm Card Button";
+    static constexpr const char* DraftCardNames[3] = {"Draft Card Left", "Draft Card Middle", "Draft Card Right"};
+
+private:
+    // The widgets, wired as an editor would.
+    static Combat::CharacterSystem::HealthUI* MakeHealthBar(const std::string& owner, engine::GameObject* hud,
+                                                             engine::Vec2 pos);
+    static Combat::CharacterSystem::GuardUI* MakeGuardBadge(const std::string& owner, engine::GameObject* hud,
+                                                             engine::Vec2 pos);
+    static Combat::CharacterSystem::StatusUI* MakeStatusRow(const std::string& owner, engine::GameObject* hud,
+                                                             engine::Vec2 pos);
+    // The client's template: chair, picture, chair arm and widgets.
+    static void BuildEnemy(engine::GameObject& root);
+};
+
+} // namespace Quorvane::Scenes

@@ -1,0 +1,246 @@
+#include "scenes/HandBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/characters/Enemy.h"
+#include "combat/characters/Player.h"
+#include "combat/characters/TargetingSystem.h"
+#include "combat_ui/HoverTooltip.h"
+#include "core/DumpState.h"
+#include "engine/input/Input.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UI.h"
+#include "hand/CardDisplayUtil.h"
+#include "hand/CardDraggable.h"
+#include "hand/CardFormatter.h"
+#include "hand/HandManager.h"
+#include "scenes/Ui.h"
+
+namespace Quorvane::Scenes {
+
+using namespace engine;
+using Combat::CharacterSystem::Enemy;
+using Combat::CharacterSystem::Player;
+using Combat::CharacterSystem::TargetingSystem;
+using Combat::UI::HoverTooltip;
+using Deck::CardDisplayUtil;
+using Deck::Card::CardFormatter;
+using Deck::Card::EffectType;
+using Deck::Card::HandManager;
+
+namespace {
+
+// Cards are drawn above the fight's world pictures.
+constexpr const char* CardSortingLayer = "UI";
+
+// Card layout in canvas units, centre origin, y up (the frame pictures are 500 × 700).
+constexpr Vec2 NamePos{0, 290}, NameSize{420, 72};
+constexpr float NameFont = 47;
+constexpr Vec2 PicturePos{0, 90}, PictureSize{404, 284};
+constexpr Vec2 DescriptionPos{0, -212}, DescriptionSize{396, 190};
+constexpr float DescriptionFont = 37;
+constexpr Vec2 GemPos{-236, 336}, GemSize{104, 104};
+constexpr float CostFont = 62;
+constexpr float PopupGap = 16, PopupSpacing = 12;
+constexpr Vec2 PopupSize{380, 160};
+constexpr float PopupFont = 31, PopupMargin = 16;
+
+GameObject* Stretched(const std::string& name, GameObject* parent)
+{
+    return CreateUIObject(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
+
+Image* AddImage(GameObject* g, const std::string& sprite)
+{
+    auto* img = g->AddComponent<Image>();
+    img->sprite = sprite.empty() ? nullptr : Sprites::Load(sprite);
+    img->raycastTarget = false;
+    return img;
+}
+
+Label* AddLabel(GameObject* g, float font, Color color, bool bold, TextAnchor align)
+{
+    auto* l = g->AddComponent<Label>();
+    l->fontSize = font;
+    l->color = color;
+    l->bold = bold;
+    l->alignment = align;
+    l->wrap = true;
+    return l;
+}
+
+// ---- the combat dump ---------------------------------------------------------------------------------
+
+const char* EffectName(EffectType t)
+{
+    static const char* const names[] = {"None",   "Recoil",        "DelayedHeal",    "Attack",        "Block",
+                                        "Heal",   "Rinse",         "Burn",           "Paralysis",     "Spikes",
+                                        "Weak",   "Vulnerable",    "Summon_Attack",  "Summon_Defense",
+                                        "Summon_Status", "Summon_None", "Draw"};
+    const int i = static_cast<int>(t);
+    return i >= 0 && i < Deck::Card::EffectTypeCount ? names[i] : "Unknown";
+}
+
+nlohmann::json Combatant(const Combat::CharacterSystem::Character& c)
+{
+    nlohmann::json statuses = nlohmann::json::object();
+    for (EffectType t : c.StatusTypes())
+        if (const auto* s = c.GetStatus(t)) statuses[EffectName(t)] = s->Amount();
+    return {{"health", c.CurrentHealth()},
+            {"maximum", c.MaximumHealth()},
+            {"guard", c.CurrentDefense()},
+            {"statuses", statuses},
+            {"summon", EffectName(c.SummonType())},
+            {"benefit", c.SummonBenefit()},
+            {"drawback", c.SummonDrawback()}};
+}
+
+nlohmann::json CombatSection()
+{
+    auto* hand = FindObjectOfType<HandManager>(true);
+    auto* player = FindObjectOfType<Player>(true);
+    auto* enemy = FindObjectOfType<Enemy>(true);
+    if (!hand && !player && !enemy) return nullptr;
+    nlohmann::json out = nlohmann::json::object();
+    if (player) {
+        out["player"] = Combatant(*player);
+        out["player"]["mana"] = player->CurrentMana;
+        out["player"]["maximumMana"] = player->MaximumMana();
+    }
+    if (enemy) {
+        out["enemy"] = Combatant(*enemy);
+        out["enemy"]["level"] = enemy->Level;
+        if (const auto& definition = enemy->Scriptable()) out["enemy"]["identity"] = definition->GetHashCode();
+    }
+    if (hand) {
+        nlohmann::json names = nlohmann::json::array();
+        for (const auto& card : hand->Cards()) names.push_back(card ? card->Name : std::string());
+        out["hand"] = names;
+        const auto* deck = hand->PlayerDeck();
+        out["drawPile"] = deck ? deck->DrawPile().size() : 0;
+        out["discardPile"] = deck ? deck->DiscardPile().size() : 0;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- templates -------------------------------------------------------------------------------------
+
+Template HandBuilder::KeywordPopupTemplate()
+{
+    return Template{"Keyword Popup", [](GameObject& popup) {
+                        auto* rect = popup.AddComponent<RectTransform>();
+                        rect->sizeDelta = PopupSize;
+                        AddImage(&popup, "svg/ui/panel.svg");
+                        GameObject* text = Stretched("Keyword Text", &popup);
+                        text->transform().rect()->sizeDelta = {-2 * PopupMargin, -2 * PopupMargin};
+                        Label* label = AddLabel(text, PopupFont, Palette::Ink, false, TextAnchor::MiddleLeft);
+                        label->bestFit = true;
+                        label->minFontSize = PopupFont - 5;
+                        auto* tooltip = popup.AddComponent<HoverTooltip>();
+                        tooltip->_displayText = label;
+                    }};
+}
+
+Template HandBuilder::CardTemplate()
+{
+    return Template{"Card", [](GameObject& card) {
+        auto* view = card.AddComponent<CardFormatter>();
+        auto* draggable = card.AddComponent<CardDraggable>();
+        view->CardDraggable = draggable;
+
+        GameObject* canvasObject = GameObject::Create("Card Canvas", &card);
+        auto* canvasRect = canvasObject->AddComponent<RectTransform>();
+        canvasRect->sizeDelta = CardCanvasSize;
+        auto* canvas = canvasObject->AddComponent<Canvas>();
+        canvas->renderMode = RenderMode::World;
+        canvas->sortingLayerName = CardSortingLayer;
+        canvasObject->transform().localScale = {CanvasUnitInCard, CanvasUnitInCard, 1};
+
+        // The whole card answers the pointer, whatever parts of it are switched off.
+        Image* hit = AddImage(Stretched("Hit Area", canvasObject), "");
+        hit->color = Color(1, 1, 1, 0);
+        hit->raycastTarget = true;
+        // Reward cards have no frame of their own kind; this one shows through where the frame is off.
+        AddImage(Stretched("Reward Frame", canvasObject), "svg/ui/card_reward.svg");
+        view->_background = AddImage(Stretched("Background", canvasObject), "");
+
+        GameObject* picture = CreateUIObject("Picture", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, PicturePos, PictureSize);
+        view->_image = AddImage(picture, "");
+        view->_image->preserveAspect = true;
+
+        GameObject* name = CreateUIObject("Name", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, NamePos, NameSize);
+        view->_name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
+        view->_name->wrap = false;
+
+        GameObject* description =
+            CreateUIObject("Description", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, DescriptionPos, DescriptionSize);
+        view->_description = AddLabel(description, DescriptionFont, Palette::Ink, false, TextAnchor::MiddleCenter);
+
+        GameObject* gem = CreateUIObject("Cost Gem", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, GemPos, GemSize);
+        AddImage(gem, "svg/ui/cost_gem.svg");
+        GameObject* cost = Stretched("Cost", gem);
+        view->_cost = AddLabel(cost, CostFont, Color::White(), true, TextAnchor::MiddleCenter);
+        view->_cost->wrap = false;
+
+        // Pop-ups hang beside the card's right edge, top down, last effect first.
+        GameObject* group = CreateUIObject("Keyword Group", canvasObject, {1, 1}, {1, 1}, {PopupGap, 0},
+                                           {PopupSize.x, CardCanvasSize.y}, {0, 1});
+        auto* layout = group->AddComponent<VerticalLayoutGroup>();
+        layout->spacing = PopupSpacing;
+        layout->childAlignment = TextAnchor::UpperLeft;
+        view->_hoverTooltipGroup = group->transform().rect();
+        view->_hoverTooltip = KeywordPopupTemplate();
+    }};
+}
+
+void HandBuilder::RegisterTemplates()
+{
+    if (!Resources::Load("Card")) Resources::Register(CardTemplate());
+    if (!Resources::Load("Keyword Popup")) Resources::Register(KeywordPopupTemplate());
+}
+
+GameObject* HandBuilder::BuildCardDisplay(GameObject* parent)
+{
+    if (auto* existing = CardDisplayUtil::Instance.Get()) return existing->gameObject();
+    GameObject* g = GameObject::Create("Card Display", parent);
+    g->AddComponent<CardDisplayUtil>()->UseDefaultPictures();
+    return g;
+}
+
+// ---- the hand --------------------------------------------------------------------------------------
+
+Vec2 HandBuilder::HandPosition(Vec2 screenPixels, float orthographicSize)
+{
+    const float restingScale = CardDraggable::RestingScaleFor(screenPixels);
+    const float halfHeight = 0.5f * CardCanvasSize.y * CanvasUnitInCard * restingScale * HandUnit;
+    // A little above the edge, so the fan's outer cards keep their description on screen.
+    constexpr float Lift = 0.2f;
+    return {0.f, -orthographicSize + halfHeight + Lift};
+}
+
+GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targeting, Button* endTurn,
+                                   float orthographicSize)
+{
+    RegisterTemplates();
+    RegisterCombatDump();
+    BuildCardDisplay(parent);
+    GameObject* handObject = GameObject::Create("Hand", parent);
+    const Vec2 at = HandPosition(Input::ScreenSize(), orthographicSize);
+    handObject->transform().localPosition = {at.x, at.y, 0};
+    handObject->transform().localScale = {HandUnit, HandUnit, 1};
+    auto* hand = handObject->AddComponent<HandManager>();
+    hand->_cardPrefab = CardTemplate();
+    hand->_targetingSystem = targeting;
+    hand->_endTurn = endTurn;
+    if (targeting) targeting->SetHandManager(hand);
+    return handObject;
+}
+
+void HandBuilder::RegisterCombatDump() { Core::DumpState::AddSection("combat", CombatSection); }
+
+} // namespace Quorvane::Scenes

@@ -1,0 +1,339 @@
+#include "scenes/MenuScene.h"
+
+#include "audio/AudioSlider.h"
+#include "core/SettingsManager.h"
+#include "core/ToggleSettingsWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UI.h"
+#include "hand/CardDraggable.h"
+#include "hand/CardFormatter.h"
+#include "hand/DisplayCard.h"
+#include "hand/DisplayDeckManager.h"
+#include "menu/HighScore.h"
+#include "menu/MainMenuManager.h"
+#include "scenes/HandBuilder.h"
+#include "scenes/Ui.h"
+
+namespace Quorvane::Scenes {
+
+using namespace engine;
+using Deck::DeckEntryButton;
+using Deck::DeckScrollView;
+using Deck::DisplayDeckManager;
+using Deck::Card::CardFormatter;
+using Deck::Card::DisplayCard;
+
+namespace {
+
+constexpr Vec2 Centre{0.5f, 0.5f};
+
+Label* TextOf(Button* button) { return button->gameObject()->GetComponentInChildren<Label>(); }
+
+// The deck viewer's grid entry: a card view with a button that previews it.
+} // namespace
+
+Template MenuScene::DisplayCardTemplate()
+{
+    return Template{"Display Card", [](GameObject& entry) {
+                        auto* rect = entry.AddComponent<RectTransform>();
+                        rect->sizeDelta = MenuScene::GridCellSize;
+                        auto* hit = entry.AddComponent<Image>();
+                        hit->color = Color(1, 1, 1, 0);
+                        hit->raycastTarget = true;
+                        auto* button = entry.AddComponent<DeckEntryButton>();
+                        auto* display = entry.AddComponent<DisplayCard>();
+                        GameObject* view = MenuScene::MakeCardView(&entry, MenuScene::GridCellSize.x);
+                        display->_formatter = view->GetComponent<CardFormatter>();
+                        Ref<DisplayCard> displayRef = display;
+                        button->AddListener([displayRef] {
+                            if (auto* d = displayRef.Get()) d->ChooseCard();
+                        });
+                    }};
+}
+
+void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
+{
+    Ref<DisplayDeckManager> viewerRef = &viewer;
+    GameObject* root = CreateUIObject("Deck Viewer", overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+
+    GameObject* backdrop = MenuScene::MakeBlocker("Deck Backdrop", root, 0.55f);
+    backdrop->SetActive(false);
+
+    // The frame leaves 60 units at the sides and 40 above and below, on every screen width.
+    GameObject* frame = MenuScene::MakePanel("Deck Frame", root, {0, 0}, {1, 1}, {0, 0}, {-120, -80});
+    Label* heading = MakeLabel(MenuScene::DeckHeadingName, frame, DisplayDeckManager::DeckViewPrompt, {0.5f, 1},
+                               {0, -75}, {1200, 100}, 66, Palette::Plum, true);
+    GameObject* viewport = CreateUIObject("Deck Viewport", frame, {0, 0.5f}, {1, 0.5f}, {0, -50},
+                                          {-60, MenuScene::GridHeight});
+    auto* dragArea = viewport->AddComponent<Image>();
+    dragArea->color = Color(1, 1, 1, 0); // drags that start between the cards move the grid too
+    dragArea->raycastTarget = true;
+    auto* scroll = viewport->AddComponent<DeckScrollView>();
+    GameObject* grid = CreateUIObject(MenuScene::DeckGridName, viewport, {0.5f, 0}, {0.5f, 1}, {0, 0},
+                                      {DisplayDeckManager::MinimumGridWidth, 0});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->cellSize = MenuScene::GridCellSize;
+    layout->spacing = MenuScene::GridSpacing;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    layout->constraintCount = 2;
+    scroll->_content = grid->transform().rect();
+    frame->SetActive(false);
+    grid->SetActive(false);
+
+    // The preview: the tapped card at full size, right of the middle, with its keyword pop-ups on the
+    // side that faces the middle and the buttons on the left.
+    GameObject* preview = CreateUIObject(MenuScene::CardPreviewName, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MenuScene::MakeBlocker("Preview Backdrop", preview, 0.72f);
+    GameObject* big = CreateUIObject("Preview Card", preview, Centre, Centre, {380, 20}, HandBuilder::CardCanvasSize);
+    auto* previewCard = big->AddComponent<DisplayCard>();
+    previewCard->_formatter = MenuScene::MakeCardView(big, HandBuilder::CardCanvasSize.x)->GetComponent<CardFormatter>();
+    previewCard->_selectedCardParent = preview;
+    Ref<DisplayCard> previewRef = previewCard;
+    // Closing the preview also gives the open button back, so the viewer can be closed again.
+    MakeButton(MenuScene::PreviewBackButtonName, preview, "Back", {0, 0.5f}, {260, -100}, {400, 120},
+               [previewRef, viewerRef] {
+                   if (auto* p = previewRef.Get()) p->DeselectCard();
+                   if (auto* v = viewerRef.Get()) v->DisplayButtonActive(true);
+               });
+    Button* remove = MakeButton(MenuScene::RemoveCardButtonName, preview, "Remove Card", {0, 0.5f}, {260, 60},
+                                {400, 120}, [viewerRef] {
+                                    if (auto* v = viewerRef.Get()) v->RemoveSelectedCard();
+                                });
+    TextOf(remove)->color = Palette::Plum;
+    remove->gameObject()->SetActive(false);
+    preview->SetActive(false);
+
+    viewer._prompt = heading;
+    viewer._selectedCard = previewCard;
+    viewer._displayCardPrefab = DisplayCardTemplate();
+    viewer._background = backdrop;
+    viewer._selectedCardParent = preview;
+    viewer._deckDisplay = frame;
+    viewer._gridDisplay = grid;
+    viewer._removeCardButton = remove->gameObject();
+
+    // The open button, bottom right.
+    Button* open = MakeButton(MenuScene::DeckButtonName, overlay, "Deck", {1, 0}, {-135, 80}, {230, 96},
+                              [viewerRef] {
+                                  if (auto* v = viewerRef.Get()) v->ToggleDisplayingDeck();
+                              });
+    MakeImage("Deck Icon", open->gameObject(), "svg/ui/deck.svg", {0, 0.5f}, {48, 2}, {68, 68});
+    if (auto* rect = TextOf(open)->transform().rect()) {
+        rect->anchoredPosition = {34, 4};
+        rect->sizeDelta = {130, 70};
+    }
+    open->gameObject()->SetActive(false);
+    viewer._displayButton = open->gameObject();
+}
+
+void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& settings)
+{
+    Ref<Core::SettingsManager> settingsRef = &settings;
+
+    GameObject* root = CreateUIObject(MenuScene::SettingsPanelName, overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MenuScene::MakeBlocker("Settings Backdrop", root, 0.6f);
+    GameObject* window = MenuScene::MakePanel("Settings Window", root, Centre, Centre, {0, 0}, {1000, 860});
+    MakeLabel("Settings Title", window, "<b>Settings</b>", {0.5f, 1}, {0, -80}, {800, 100}, 72, Palette::Plum, true);
+
+    struct Row {
+        const char* label;
+        const char* slider;
+        Audio::AudioSources source;
+    };
+    const Row rows[] = {{"Master Volume", "Master Volume Slider", Audio::AudioSources::AllSources},
+                        {"Music", "Music Volume Slider", Audio::AudioSources::Music},
+                        {"Sound Effects", "Sound Effects Volume Slider", Audio::AudioSources::SoundEffects}};
+    float y = 230.f;
+    for (const Row& row : rows) {
+        MakeLabel(std::string(row.label) + " Label", window, row.label, Centre, {-230, y}, {400, 90}, 46, Palette::Ink,
+                  false, TextAnchor::MiddleLeft);
+        Slider* slider = MenuScene::MakeSlider(row.slider, window, Centre, {200, y}, {420, 48}, 0.f, 1.f, false);
+        auto* audio = slider->gameObject()->AddComponent<Audio::AudioSlider>();
+        audio->_slider = slider;
+        audio->_audioSource = row.source;
+        y -= 120.f;
+    }
+    MakeLabel("Right Hand Label", window, "Right-Handed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
+              TextAnchor::MiddleLeft);
+    Toggle* toggle = MenuScene::MakeToggle(MenuScene::RightHandToggleName, window, Centre, {30, y}, 84);
+
+    Button* abandon = MakeButton(MenuScene::AbandonRunButtonName, window, "Abandon Run", Centre, {-220, -320},
+                                 {400, 120}, [settingsRef] {
+                                     if (auto* s = settingsRef.Get()) s->AbandonRun();
+                                 });
+    TextOf(abandon)->color = Palette::Plum;
+    Button* menu = MakeButton(MenuScene::GoToMenuButtonName, window, "Main Menu", Centre, {-220, -320}, {400, 120},
+                              [settingsRef] {
+                                  if (auto* s = settingsRef.Get()) s->GoToMenu();
+                              });
+    MakeButton(MenuScene::CloseSettingsButtonName, window, "Close", Centre, {220, -320}, {400, 120}, [settingsRef] {
+        if (auto* s = settingsRef.Get()) s->IsActive(false);
+    });
+    abandon->gameObject()->SetActive(false);
+    menu->gameObject()->SetActive(false);
+    root->SetActive(false);
+
+    // The gear, top right, above the open panel so that it closes it again.
+    GameObject* gear = CreateUIObject(MenuScene::GearName, overlay, {1, 1}, {1, 1}, {-80, -80}, {112, 112});
+    auto* gearImage = gear->AddComponent<Image>();
+    gearImage->sprite = Sprite("svg/ui/gear.svg");
+    gearImage->preserveAspect = true;
+    auto* gearButton = gear->AddComponent<Button>();
+    gearButton->targetGraphic = gearImage;
+    auto* toggleWindow = gear->AddComponent<Core::ToggleSettingsWindow>();
+    Ref<Core::ToggleSettingsWindow> toggleRef = toggleWindow;
+    gearButton->AddListener([toggleRef] {
+        if (auto* t = toggleRef.Get()) t->ToggleSettings();
+    });
+    gear->SetActive(false);
+
+    settings._panel = root;
+    settings._gear = gear;
+    settings._abandonRun = abandon->gameObject();
+    settings._goToMenu = menu->gameObject();
+    settings._rightHandToggle = toggle;
+}
+
+// ---- shared widgets --------------------------------------------------------------------------------
+
+GameObject* MenuScene::MakePanel(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos,
+                                 Vec2 size)
+{
+    GameObject* outline = CreateUIObject(name, parent, anchorMin, anchorMax, pos, size);
+    auto* ink = outline->AddComponent<Image>();
+    ink->color = Palette::Ink;
+    ink->raycastTarget = true; // a tap on the panel stays on the panel
+    MakeFullImage(name + " Face", outline, "", Palette::Cream)->transform().rect()->sizeDelta = {-16, -16};
+    return outline;
+}
+
+GameObject* MenuScene::MakeBlocker(const std::string& name, GameObject* parent, float alpha)
+{
+    GameObject* g = MakeFullImage(name, parent, "", Palette::Ink.WithAlpha(alpha));
+    g->GetComponent<Image>()->raycastTarget = true;
+    return g;
+}
+
+Slider* MenuScene::MakeSlider(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                              float minValue, float maxValue, bool wholeNumbers)
+{
+    GameObject* root = CreateUIObject(name, parent, anchor, anchor, pos, size);
+    auto* track = root->AddComponent<Image>();
+    track->sprite = Sprite("svg/ui/bar_back.svg");
+    GameObject* fillArea = CreateUIObject("Fill Area", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* fill = CreateUIObject("Fill", fillArea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->sprite = Sprite("svg/ui/bar_fill.svg");
+    fillImage->filled = true;
+    fillImage->raycastTarget = false;
+    GameObject* slideArea = CreateUIObject("Handle Slide Area", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    const float knob = size.y * 1.5f;
+    GameObject* handle = CreateUIObject("Handle", slideArea, {0, 0.5f}, {0, 0.5f}, {0, 0}, {knob, knob});
+    auto* handleImage = handle->AddComponent<Image>();
+    handleImage->sprite = Sprite("svg/ui/cost_gem.svg");
+    handleImage->preserveAspect = true;
+    auto* slider = root->AddComponent<Slider>();
+    slider->minValue = minValue;
+    slider->maxValue = maxValue;
+    slider->wholeNumbers = wholeNumbers;
+    slider->fillRect = fill->transform().rect();
+    slider->handleRect = handle->transform().rect();
+    return slider;
+}
+
+Toggle* MenuScene::MakeToggle(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, float size)
+{
+    GameObject* box = CreateUIObject(name, parent, anchor, anchor, pos, {size, size});
+    auto* outline = box->AddComponent<Image>();
+    outline->color = Palette::Ink;
+    MakeFullImage(name + " Face", box, "", Palette::Apricot)->transform().rect()->sizeDelta = {-14, -14};
+    Label* check = MakeLabel(name + " Check", box, "\xE2\x9C\x93", Centre, {0, 0}, {size, size}, size * 0.8f,
+                             Palette::Plum, true);
+    auto* toggle = box->AddComponent<Toggle>();
+    toggle->graphic = check;
+    return toggle;
+}
+
+GameObject* MenuScene::MakeCardView(GameObject* parent, float width)
+{
+    GameObject* card = GameObject::Create("Card View", parent);
+    HandBuilder::CardTemplate().build(*card);
+    card->AddComponent<RectTransform>()->Stretch();
+    // Only looked at: no hovering, picking up or playing.
+    if (auto* draggable = card->GetComponent<CardDraggable>()) draggable->SetEnabled(false);
+    if (GameObject* canvas = card->Find("Card Canvas")) {
+        const float scale = width / HandBuilder::CardCanvasSize.x;
+        canvas->transform().localScale = {scale, scale, 1};
+        // The card's own world canvas has no say on a screen canvas; switched off, it can never draw
+        // the card into the world while the screen canvas above is switched off.
+        if (auto* own = canvas->GetComponent<Canvas>()) own->SetEnabled(false);
+    }
+    return card;
+}
+
+// ---- scene 0 ---------------------------------------------------------------------------------------
+
+void MenuScene::Build()
+{
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5.4f;
+    camera->backgroundColor = Palette::Coral;
+
+    GameObject* canvas = MakeCanvas("Menu Canvas", 0);
+    MakeFullImage("Background", canvas, "svg/ui/background_menu.svg");
+    MakeLabel("Title", canvas, "<b>QUORVANE</b>", {0.5f, 1}, {0, -190}, {1400, 200}, 150, Palette::Cream, true);
+    MakeLabel("Subtitle", canvas, "Five days at the salon. One fabulous slay.", {0.5f, 1}, {0, -330}, {1400, 80}, 48,
+              Palette::Ink);
+
+    GameObject* menuObject = GameObject::Create("Main Menu", canvas);
+    auto* menu = menuObject->AddComponent<MainMenuManager>();
+    auto* highScore = menuObject->AddComponent<Menu::HighScore>();
+    Ref<MainMenuManager> menuRef = menu;
+    Ref<Menu::HighScore> highScoreRef = highScore;
+
+    Button* cont = MakeButton(ContinueButtonName, canvas, "Continue", Centre, {0, 0}, {480, 130}, [menuRef] {
+        if (auto* m = menuRef.Get()) m->ContinueGame();
+    });
+    cont->interactable = false; // until the menu has read the run
+    MakeButton(NewRunButtonName, canvas, "New Run", Centre, {0, -150}, {480, 130}, [menuRef] {
+        if (auto* m = menuRef.Get()) m->BeginNewRun();
+    });
+    Button* high = MakeButton(HighScoreButtonName, canvas, "High Scores", Centre, {0, -300}, {480, 130},
+                              [highScoreRef] {
+                                  if (auto* h = highScoreRef.Get()) h->OpenHighScoreWindow();
+                              });
+    high->interactable = false;
+
+    GameObject* window = CreateUIObject(HighScoreWindowName, canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeBlocker("High Score Backdrop", window, 0.6f);
+    GameObject* panel = MakePanel("High Score Panel", window, Centre, Centre, {0, 0}, {940, 660});
+    MakeLabel("High Score Title", panel, "<b>Best Run</b>", {0.5f, 1}, {0, -80}, {800, 100}, 72, Palette::Plum, true);
+    Label* scores = MakeLabel(HighScoreTextName, panel, Menu::HighScore::NoScores, Centre, {0, 10}, {820, 330}, 50,
+                              Palette::Ink);
+    MakeButton("Close High Score Button", panel, "Close", Centre, {0, -245}, {360, 120}, [highScoreRef] {
+        if (auto* h = highScoreRef.Get()) h->CloseHighScoreWindow();
+    });
+    window->SetActive(false);
+
+    menu->_continue = cont;
+    menu->_highScoreButton = high;
+    highScore->_window = window;
+    highScore->_scores = scores;
+}
+
+void MenuScene::BuildAppOverlay(GameObject& app, GameObject* overlayCanvas, DisplayDeckManager& deckViewer,
+                                Core::SettingsManager& settings)
+{
+    // The deck viewer shows cards on the calendar too, so the card frames live with the App.
+    HandBuilder::BuildCardDisplay(&app);
+    BuildDeckViewer(overlayCanvas, deckViewer);
+    BuildSettingsPanel(overlayCanvas, settings);
+}
+
+} // namespace Quorvane::Scenes

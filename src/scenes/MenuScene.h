@@ -1,0 +1,82 @@
+// Our editor for the menus: scene 0 (the main menu with its high-score window), and the overlay
+// menus that the App object carries over every scene — the deck viewer with its open button, and the
+// settings panel with its gear. Also the few widgets the menus share with the calendar.
+//
+// Layout: overlay canvases are 1080 units high and 1440 (4:3) to 2520 (21:9) wide, so everything that
+// must stay on screen is placed within 720 units of the centre or anchored to an edge.
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+struct Template;
+class Slider;
+class Toggle;
+} // namespace engine
+namespace Quorvane::Core {
+class SettingsManager;
+}
+namespace Quorvane::Deck {
+class DisplayDeckManager;
+}
+
+namespace Quorvane::Scenes {
+
+class MenuScene {
+public:
+    // Objects that scripts, tests and the state dump find by name.
+    static constexpr const char* ContinueButtonName = "Continue Button";
+    static constexpr const char* NewRunButtonName = "New Run Button";
+    static constexpr const char* HighScoreButtonName = "High Score Button";
+    static constexpr const char* HighScoreWindowName = "High Score Window";
+    static constexpr const char* HighScoreTextName = "High Score Text";
+    static constexpr const char* DeckButtonName = "Deck Button";
+    static constexpr const char* DeckGridName = "Deck Grid";
+    static constexpr const char* DeckHeadingName = "Deck Heading";
+    static constexpr const char* CardPreviewName = "Card Preview";
+    static constexpr const char* PreviewBackButtonName = "Preview Back Button";
+    static constexpr const char* RemoveCardButtonName = "Remove Card Button";
+    static constexpr const char* GearName = "Settings Gear";
+    static constexpr const char* SettingsPanelName = "Settings Panel";
+    static constexpr const char* AbandonRunButtonName = "Abandon Run Button";
+    static constexpr const char* GoToMenuButtonName = "Go To Menu Button";
+    static constexpr const char* CloseSettingsButtonName = "Close Settings Button";
+    static constexpr const char* RightHandToggleName = "Right Hand Toggle";
+
+    // The deck viewer's grid: cells of a card 260 × 364, two rows in the frame.
+    static constexpr engine::Vec2 GridCellSize{260.f, 364.f};
+    static constexpr engine::Vec2 GridSpacing{24.f, 24.f};
+    static constexpr float GridHeight = 800.f;
+
+    // Builds scene 0 into the scene being loaded.
+    static void Build();
+    // The deck viewer and the settings panel on the App's overlay canvas.
+    static void BuildAppOverlay(engine::GameObject& app, engine::GameObject* overlayCanvas,
+                                Deck::DisplayDeckManager& deckViewer, Core::SettingsManager& settings);
+
+    // ---- widgets shared with the calendar -----------------------------------------------------------
+
+    // A flat panel: an ink outline around a cream face.
+    static engine::GameObject* MakePanel(const std::string& name, engine::GameObject* parent, engine::Vec2 anchorMin,
+                                         engine::Vec2 anchorMax, engine::Vec2 pos, engine::Vec2 size);
+    // A full-screen dimming that also stops taps from reaching what lies below.
+    static engine::GameObject* MakeBlocker(const std::string& name, engine::GameObject* parent, float alpha);
+    // A horizontal slider: a track, a fill and a round handle.
+    static engine::Slider* MakeSlider(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                                      engine::Vec2 pos, engine::Vec2 size, float minValue, float maxValue,
+                                      bool wholeNumbers);
+    static engine::Toggle* MakeToggle(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                                      engine::Vec2 pos, float size);
+    // A card view (the hand's card template) that only shows a card, `width` units wide, under a
+    // rectangle that it fills; returns the card object (it carries the CardFormatter).
+    static engine::GameObject* MakeCardView(engine::GameObject* parent, float width);
+
+private:
+    static engine::Template DisplayCardTemplate();
+    static void BuildDeckViewer(engine::GameObject* overlay, Deck::DisplayDeckManager& viewer);
+    static void BuildSettingsPanel(engine::GameObject* overlay, Core::SettingsManager& settings);
+};
+
+} // namespace Quorvane::Scenes

@@ -1,0 +1,235 @@
+#include "scenes/SummonBuilder.h"
+
+#include "combat/characters/Player.h"
+#include "combat_ui/CameraEffects.h"
+#include "combat_ui/animation/PlayerAnimation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "hand/HandManager.h"
+#include "scenes/Ui.h"
+#include "summon/DrawRuneTouch.h"
+#include "summon/LineRendererSmoother.h"
+#include "summon/MinigameManager.h"
+#include "summon/MinigameTextAnimations.h"
+#include "summon/RuneCatalogue.h"
+#include "summon/RuneMinigame.h"
+#include "summon/RuneVertex.h"
+#include "summon/ScreenPixelSpace.h"
+#include "summon/SummonAnimator.h"
+
+namespace Quorvane::Scenes {
+
+using namespace engine;
+using Minigame::RuneCatalogue;
+using Minigame::RuneData;
+
+namespace {
+
+constexpr Color TrailGold{1.f, 0.82f, 0.5f, 1.f}; // #ffd180: bright enough to dim visibly
+constexpr int MinigameSortingOrder = 50;          // above the fight's screens, below the app overlay
+
+// The burst of a hit vertex, kept as data so its look can be tuned without a build.
+void GiveSparks(ParticleSystem& ps)
+{
+    try {
+        if (auto desc = ParticleTemplates::Load("rune_hit")) desc->ApplyTo(ps);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The rune's sparks: ") + e.what());
+    }
+    ps.main.playOnAwake = false;
+    ps.main.looping = false;
+}
+
+Label* Caption(const std::string& name, GameObject* parent, const std::string& text, Vec2 pos, Vec2 size,
+               float fontSize, Color color)
+{
+    Label* l = MakeLabel(name, parent, text, {0.5f, 1.f}, pos, size, fontSize, color, true);
+    l->SetEnabled(false);
+    return l;
+}
+
+} // namespace
+
+Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
+{
+    const std::string name = (rune && !rune->Name.empty() ? rune->Name : std::string("Rune")) + " Rune";
+    return Template{name, [rune](GameObject& root) {
+                        auto* rect = root.AddComponent<RectTransform>();
+                        rect->sizeDelta = {800.f, 800.f};
+                        auto* line = root.AddComponent<LineRenderer>();
+                        line->startColor = TrailGold;
+                        line->endColor = TrailGold;
+                        line->numCapVertices = 6;
+                        auto* trail = root.AddComponent<Minigame::LineRendererSmoother>();
+                        trail->_runeRendererPrefab = Template{"Rune Trail Piece", [](GameObject& g) {
+                                                                  auto* piece = g.AddComponent<LineRenderer>();
+                                                                  piece->numCapVertices = 6;
+                                                              }};
+                        auto* minigame = root.AddComponent<RuneMinigame>();
+                        minigame->_drawRune = trail;
+                        if (!rune) return;
+                        for (size_t i = 0; i < rune->Vertices.size(); ++i) {
+                            const Minigame::RuneVertexData& data = rune->Vertices[i];
+                            const float size = rune->VertexSize;
+                            GameObject* g = CreateUIObject("Vertex " + std::to_string(i), &root, {0.5f, 0.5f},
+                                                           {0.5f, 0.5f}, data.Position, {size, size});
+                            auto* image = g->AddComponent<Image>();
+                            image->sprite = Sprite("svg/ui/rune_vertex.svg");
+                            image->raycastTarget = false;
+                            image->color = Color::White().WithAlpha(0.f);
+                            auto* touch = g->AddComponent<CircleCollider2D>();
+                            touch->isTrigger = true;
+                            touch->radius = size * 0.45f;
+                            touch->SetEnabled(false); // untouchable until its Attack phase
+                            GameObject* sparksObject = GameObject::Create("Sparks", g);
+                            auto* sparks = sparksObject->AddComponent<ParticleSystem>();
+                            GiveSparks(*sparks);
+                            auto* vertex = g->AddComponent<Minigame::RuneVertex>();
+                            vertex->Delay = data.Delay;
+                            vertex->Envelope = data.Envelope;
+                            vertex->_display = image;
+                            vertex->_collider = touch;
+                            vertex->_particleSystem = sparks;
+                            g->transform().localScale = {0.f, 0.f, 0.f};
+                            minigame->_vertices.emplace_back(vertex);
+                        }
+                    }};
+}
+
+MinigameManager* SummonBuilder::BuildMinigameLayer(GameObject* parent)
+{
+    GameObject* managerObject = GameObject::Create("Minigame Manager", parent);
+    auto* manager = managerObject->AddComponent<MinigameManager>();
+
+    GameObject* canvasObject = MakeCanvas(MinigameLayerName, MinigameSortingOrder, parent);
+    auto* canvas = canvasObject->GetComponent<Canvas>();
+    manager->_minigameCanvas = canvas;
+
+    // The backdrop dims the fight while the rune plays; it is switched on by each play.
+    GameObject* backdrop = MakeFullImage("Minigame Backdrop", canvasObject, "", Palette::Ink.WithAlpha(0.f));
+    auto* backdropImage = backdrop->GetComponent<Image>();
+    backdropImage->raycastTarget = true; // nothing behind the rune is pressed while it plays
+    backdropImage->SetEnabled(false);
+    manager->_minigameBackground = backdropImage;
+
+    GameObject* area = CreateUIObject("Rune Area", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, RuneAreaY},
+                                      {RuneAreaHeight, RuneAreaHeight});
+    manager->_minigameParent = area->GetComponent<RectTransform>();
+
+    auto* captions = canvasObject->AddComponent<MinigameTextAnimations>();
+    captions->_draw = Caption("Prompt Draw", canvasObject, "Draw", {-330.f, -95.f}, {360.f, 130.f}, 104.f,
+                              Palette::Cream);
+    captions->_that = Caption("Prompt That", canvasObject, "that", {0.f, -95.f}, {360.f, 130.f}, 104.f,
+                              Palette::Cream);
+    captions->_rune = Caption("Prompt Rune", canvasObject, "Rune!", {330.f, -95.f}, {360.f, 130.f}, 104.f,
+                              Palette::Apricot);
+    captions->_results = Caption("Minigame Result", canvasObject, "", {0.f, -120.f}, {1200.f, 170.f}, 140.f,
+                                 Palette::Apricot);
+    manager->_minigameTextAnimations = captions;
+
+    // The follower's anchored position is in screen pixels about the centre.
+    GameObject* pixels = CreateUIObject("Touch Space", canvasObject, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    pixels->AddComponent<Minigame::ScreenPixelSpace>();
+    GameObject* finger = CreateUIObject(FingerName, pixels, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+    finger->tag = Minigame::RuneVertex::FingerTag;
+    auto* fingerImage = finger->AddComponent<Image>();
+    fingerImage->sprite = Sprite("svg/fx/dot.svg");
+    fingerImage->color = Palette::Cream.WithAlpha(0.55f);
+    fingerImage->raycastTarget = false;
+    fingerImage->SetEnabled(false);
+    auto* fingerTouch = finger->AddComponent<CircleCollider2D>();
+    fingerTouch->isTrigger = true;
+    fingerTouch->radius = 30.f;
+    fingerTouch->SetEnabled(false);
+    auto* follower = finger->AddComponent<DrawRuneTouch>();
+    follower->_showFingerTouch = true;
+
+    canvasObject->SetActive(false);
+    return manager;
+}
+
+void SummonBuilder::SetRuneTemplates(MinigameManager& manager, Template scissors, Template comb, Template dye)
+{
+    manager._scissorPrefab = std::move(scissors);
+    manager._combPrefab = std::move(comb);
+    manager._dyePrefab = std::move(dye);
+}
+
+Combat::SummonAnimator* SummonBuilder::BuildDemon(const SummonLinks& links, MinigameManager* minigame)
+{
+    // The anchor places the demon; the animator owns the pose of the demon object below it.
+    GameObject* anchor = GameObject::Create("Demon Anchor", links.Parent);
+    anchor->transform().localPosition = links.DemonPosition;
+    GameObject* demon = GameObject::Create(DemonName, anchor);
+    auto* renderer = demon->AddComponent<SpriteRenderer>();
+    renderer->sortingLayerName = "Characters";
+    renderer->sortingOrder = -2; // behind the player it stands by
+    renderer->size = {links.DemonSize, links.DemonSize};
+    renderer->color = Color::White().WithAlpha(0.f);
+    demon->transform().localScale = {0.f, 0.f, 1.f};
+    auto* animator = demon->AddComponent<Animator>();
+    try {
+        animator->LoadController("demon");
+    } catch (const AnimatorError& e) {
+        Log::Error(e.what());
+    }
+    auto* summon = demon->AddComponent<Combat::SummonAnimator>();
+    summon->_handManager = links.Hand;
+    summon->_minigameManager = minigame;
+    summon->_animator = animator;
+    summon->_player = links.Player;
+    summon->_spriteRenderer = renderer;
+    summon->_attackSummon = {Sprite("svg/demons/style.svg"), Sprite("svg/demons/style_action.svg")};
+    summon->_defenseSummon = {Sprite("svg/demons/lush.svg"), Sprite("svg/demons/lush_action.svg")};
+    summon->_statusSummon = {Sprite("svg/demons/dye.svg"), Sprite("svg/demons/dye_action.svg")};
+    return summon;
+}
+
+SummonParts SummonBuilder::Build(const SummonLinks& links)
+{
+    SummonParts parts;
+    parts.Minigame = BuildMinigameLayer(links.Parent);
+    parts.MinigameLayer = parts.Minigame->_minigameCanvas->gameObject();
+    SetRuneTemplates(*parts.Minigame, RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Scissors)),
+                     RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Comb)),
+                     RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Dye)));
+    parts.Demon = BuildDemon(links, parts.Minigame);
+
+    if (auto* anim = links.PlayerAnimation) {
+        anim->_handManager = links.Hand;
+        anim->_summonAnimator = parts.Demon;
+        anim->_minigameManager = parts.Minigame;
+        if (!anim->CharAnimator && links.PlayerBody) {
+            auto* body = links.PlayerBody->GetComponent<Animator>();
+            if (!body) body = links.PlayerBody->AddComponent<Animator>();
+            try {
+                body->LoadController("player");
+            } catch (const AnimatorError& e) {
+                Log::Error(e.what());
+            }
+            anim->CharAnimator = body;
+        }
+    }
+
+    if (links.Camera) {
+        auto* effects = links.Camera->GetComponent<Combat::CameraEffects>();
+        if (!effects) effects = links.Camera->AddComponent<Combat::CameraEffects>();
+        GameObject* handObject = links.HandObject ? links.HandObject
+                                                  : (links.Hand ? links.Hand->gameObject() : nullptr);
+        effects->SetZoomTargets(links.Background, handObject);
+        // The hand slides down out of the way while the camera closes in on the demon's entrance.
+        const bool handIsUi = handObject && handObject->transform().rect();
+        const float handY = handObject ? Combat::CameraEffects::HandY(*handObject) : 0.f;
+        const Vec3 bgScale = links.Background ? links.Background->transform().localScale : Vec3::One();
+        effects->SetZoom(0.6f, 0.6f, -0.9f, handY - (handIsUi ? 420.f : 4.2f),
+                         {bgScale.x * 1.12f, bgScale.y * 1.12f, bgScale.z});
+        parts.CameraEffects = effects;
+    }
+    return parts;
+}
+
+} // namespace Quorvane::Scenes

@@ -1,0 +1,58 @@
+#include "summon/MinigameManager.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "summon/MinigameTextAnimations.h"
+#include "summon/RuneMinigame.h"
+
+namespace Quorvane {
+
+std::string MinigameManager::ScoreToText(int score)
+{
+    switch (score) {
+    case 0: return "Ok";
+    case 1: return "Well Done";
+    case 2: return "Excellent";
+    default: return "";
+    }
+}
+
+void MinigameManager::SetActive(bool active)
+{
+    if (auto* canvas = _minigameCanvas.Get()) canvas->gameObject()->SetActive(active);
+}
+
+bool MinigameManager::IsActive() const
+{
+    auto* canvas = _minigameCanvas.Get();
+    return canvas && canvas->gameObject()->activeSelf();
+}
+
+RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void(int)> reportScore)
+{
+    SetActive(true);
+    const engine::Template* prefab = nullptr;
+    switch (type) {
+    case EffectType::Summon_Attack: prefab = &_scissorPrefab; break;
+    case EffectType::Summon_Defense: prefab = &_combPrefab; break;
+    case EffectType::Summon_Status: prefab = &_dyePrefab; break;
+    default: throw std::invalid_argument("Invalid EffectType for Minigame");
+    }
+    engine::RectTransform* parent = _minigameParent.Get();
+    engine::GameObject* rune = engine::Instantiate(*prefab, parent ? parent->gameObject() : gameObject());
+    // The runes are laid out for a container 800 units high.
+    const float scale = parent ? parent->Size().y / 800.f : 1.f;
+    rune->transform().localScale = {scale, scale, scale};
+    auto* minigame = rune->GetComponent<RuneMinigame>();
+    if (!minigame) {
+        engine::Log::Error("The rune template \"" + prefab->name + "\" has no RuneMinigame");
+        return nullptr;
+    }
+    minigame->Initialize(_minigameBackground.Get(), _minigameTextAnimations.Get());
+    minigame->SetCompleteCallback(std::move(reportScore));
+    _current = minigame;
+    return minigame;
+}
+
+} // namespace Quorvane

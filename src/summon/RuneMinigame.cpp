@@ -1,0 +1,131 @@
+#include "summon/RuneMinigame.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "summon/LineRendererSmoother.h"
+#include "summon/MinigameTextAnimations.h"
+#include "summon/RuneVertex.h"
+
+namespace Quorvane {
+
+using Minigame::RuneVertex;
+
+void RuneMinigame::Start()
+{
+    if (!_drawRune) _drawRune = GetComponent<Minigame::LineRendererSmoother>();
+}
+
+void RuneMinigame::Initialize(engine::Image* background, MinigameTextAnimations* textAnimations)
+{
+    _background = background;
+    _animations = textAnimations;
+    float startTime = 0.f;
+    for (size_t i = 0; i < _vertices.size(); ++i) {
+        RuneVertex* v = _vertices[i].Get();
+        if (!v) continue;
+        startTime += v->Delay;
+        v->Initialize(
+            static_cast<int>(i), startTime, [this](int index) { OnHitVertex(index); },
+            [this](int index) { OnMissedVertex(index); });
+    }
+    _completedVertices = 0;
+    _hitVertices = 0;
+    _completedIndex = -1;
+    _ended = false;
+    if (auto* captions = _animations.Get()) captions->PlayPrompt();
+    if (engine::Image* bg = _background.Get()) {
+        bg->SetEnabled(true);
+        engine::Tween::To(bg, [bg] { return bg->color.a; }, [bg](float a) { bg->color.a = a; }, 0.8f, 2.f);
+    }
+}
+
+void RuneMinigame::SetCompleteCallback(std::function<void(int)> reportResult)
+{
+    _reportScoreCallback = std::move(reportResult);
+}
+
+float RuneMinigame::HitPercentage() const
+{
+    if (_completedVertices == 0) return 0.f;
+    return static_cast<float>(_hitVertices) / static_cast<float>(_completedVertices);
+}
+
+float RuneMinigame::CalculateBrightness() const
+{
+    const float x = 1.f - HitPercentage();
+    return (1.f - x * x) * 0.75f + 0.25f;
+}
+
+int RuneMinigame::CalculateScore() const
+{
+    const float r = HitPercentage();
+    if (r > 0.95f) return 2;
+    if (r > 0.6f) return 1;
+    return 0;
+}
+
+void RuneMinigame::AddToTrail(int index)
+{
+    auto* trail = _drawRune.Get();
+    RuneVertex* v = index >= 0 && index < static_cast<int>(_vertices.size()) ? _vertices[index].Get() : nullptr;
+    if (!trail || !v) return;
+    const engine::Vec3 p = v->transform().position();
+    trail->AddVertex({p.x, p.y, 0.f});
+    trail->SetBrightness(CalculateBrightness());
+}
+
+void RuneMinigame::OnHitVertex(int index)
+{
+    ++_completedVertices;
+    ++_hitVertices;
+    // The skipped vertices below count inside this hit; the end waits until the hit vertex itself
+    // is in the trail, so the fade takes the whole trail with it.
+    _countingHit = true;
+    for (int i = _completedIndex + 1; i < index; ++i)
+        if (RuneVertex* v = _vertices[i].Get(); v && !v->Done) v->SkippedVertex();
+    _countingHit = false;
+    AddToTrail(index);
+    _completedIndex = index;
+    CheckForEnd();
+}
+
+void RuneMinigame::OnMissedVertex(int index)
+{
+    ++_completedVertices;
+    AddToTrail(index);
+    CheckForEnd();
+}
+
+void RuneMinigame::CheckForEnd()
+{
+    if (_countingHit || _ended) return;
+    if (_completedVertices != static_cast<int>(_vertices.size())) return;
+    _ended = true;
+    EndMinigame();
+}
+
+void RuneMinigame::EndMinigame()
+{
+    if (auto* trail = _drawRune.Get()) trail->FadeOut(2.f);
+    const int score = CalculateScore();
+    if (auto* captions = _animations.Get()) captions->DisplayResults(score);
+    if (engine::Image* bg = _background.Get()) {
+        // A play shorter than the dimming must not have the two fades fight over the backdrop.
+        engine::TweenManager::KillAll(bg);
+        engine::Ref<engine::Image> backdrop = bg;
+        engine::Tween::To(bg, [bg] { return bg->color.a; }, [bg](float a) { bg->color.a = a; }, 0.f, 3.f)
+            .OnComplete([backdrop] {
+                if (auto* b = backdrop.Get()) b->SetEnabled(false);
+            });
+    }
+    StartRoutine(ReportScoreLater(score));
+}
+
+engine::Routine RuneMinigame::ReportScoreLater(int score)
+{
+    co_await engine::WaitForSeconds(3.f);
+    if (_reportScoreCallback) _reportScoreCallback(score);
+    engine::Destroy(gameObject(), 0.1f);
+}
+
+} // namespace Quorvane

@@ -1,0 +1,174 @@
+#include "summon/RuneVertex.h"
+
+#include "audio/AudioManager.h"
+#include "engine/core/Time.h"
+
+namespace Quorvane::Minigame {
+
+using engine::Ease;
+using engine::Tween;
+
+void RuneVertex::Initialize(int index, float startTime, std::function<void(int)> onHitCallback,
+                            std::function<void(int)> onMissCallback)
+{
+    Index = index;
+    _startTimer = startTime;
+    _onHitCallback = std::move(onHitCallback);
+    _onMissCallback = std::move(onMissCallback);
+    _initialized = true;
+}
+
+void RuneVertex::Start()
+{
+    if (!_display) _display = GetComponent<engine::Image>();
+    if (!_collider) _collider = GetComponent<engine::Collider2D>();
+    // Invisible and untouchable until the Attack phase.
+    if (auto* img = _display.Get()) img->color = engine::Color::White().WithAlpha(0.f);
+    transform().localScale = {0.f, 0.f, 0.f};
+    if (auto* c = _collider.Get()) c->SetEnabled(false);
+}
+
+void RuneVertex::Update()
+{
+    if (!_initialized) return;
+    const float dt = engine::Time::DeltaTime();
+    if (_startTimer > 0.f) {
+        _startTimer -= dt;
+        if (_startTimer <= 0.f) BeginEnvelope();
+    }
+    if (State == EnvelopeState::None) return;
+    if (_stateTimer <= 0.f) {
+        NextState();
+        return;
+    }
+    _stateTimer -= dt;
+}
+
+void RuneVertex::BeginEnvelope()
+{
+    State = EnvelopeState::Attack;
+    _stateTimer = Envelope.Attack;
+    DoAttack();
+    _startTimer = 0.f;
+}
+
+void RuneVertex::NextState()
+{
+    switch (State) {
+    case EnvelopeState::Attack:
+        State = EnvelopeState::Sustain;
+        _stateTimer = Envelope.Sustain;
+        DoSustain();
+        break;
+    case EnvelopeState::Sustain:
+        State = EnvelopeState::Release;
+        _stateTimer = Envelope.Release;
+        DoRelease();
+        break;
+    case EnvelopeState::Release:
+        State = EnvelopeState::None;
+        if (!Done) CompleteVertex(false);
+        break;
+    case EnvelopeState::None: break;
+    }
+}
+
+void RuneVertex::DoAttack()
+{
+    if (auto* c = _collider.Get()) c->SetEnabled(true);
+    _scaling = ScaleTo(1.f, Envelope.Attack, Ease::OutQuad);
+    _fading = AlphaTo(1.f, Envelope.Attack, Ease::OutQuad);
+}
+
+void RuneVertex::DoSustain()
+{
+    // Whatever the frame rate left of the grow-in, the target holds at full size and opacity.
+    _scaling.Kill(true);
+    _fading.Kill(true);
+}
+
+void RuneVertex::DoRelease()
+{
+    // The collider stays on: a shrinking target still counts.
+    _scaling = ScaleTo(0.f, Envelope.Release, Ease::InOutSine);
+    _fading = AlphaTo(0.f, Envelope.Release, Ease::InOutSine);
+}
+
+void RuneVertex::OnTriggerEnter2D(engine::Collider2D& other)
+{
+    if (!other.gameObject() || other.gameObject()->tag != FingerTag) return;
+    if (auto* ps = _particleSystem.Get()) ps->Play();
+    State = EnvelopeState::None;
+    if (auto* c = _collider.Get()) c->SetEnabled(false);
+    Hit();
+}
+
+void RuneVertex::Hit()
+{
+    if (Done) return;
+    if (_scaling.IsActive()) _scaling.Kill(true);
+    _scaling = ScaleTo(0.f, 0.25f, Ease::InBack);
+    if (auto* audio = Audio::AudioManager::Instance.Get()) audio->PlaySoundEffect(Audio::SoundEffects::Minigame);
+    SpawnHitBurst();
+    CompleteVertex(true);
+}
+
+void RuneVertex::SkippedVertex()
+{
+    if (_scaling.IsActive()) _scaling.Kill(false);
+    if (_fading.IsActive()) _fading.Kill(true);
+    _fading = AlphaTo(0.f, 0.25f, Ease::InCirc);
+    CompleteVertex(false);
+}
+
+void RuneVertex::CompleteVertex(bool isHit)
+{
+    if (Done) return;
+    if (auto* c = _collider.Get()) c->SetEnabled(false);
+    Done = true;
+    if (isHit) {
+        if (_onHitCallback) _onHitCallback(Index);
+    } else if (_onMissCallback) {
+        _onMissCallback(Index);
+    }
+}
+
+void RuneVertex::SpawnHitBurst()
+{
+    const engine::ParticleSystem* source = _particleSystem.Get();
+    if (!source) return;
+    // The vertex itself shrinks away at once, so the lasting burst sits beside it, under its parent.
+    engine::GameObject* copy = engine::GameObject::Create(gameObject()->name + " Burst", transform().parent());
+    copy->transform().SetPosition(transform().position());
+    copy->transform().SetRotation(0.f);
+    auto* ps = copy->AddComponent<engine::ParticleSystem>();
+    ps->Stop(true);
+    ps->main = source->main;
+    ps->emission = source->emission;
+    ps->shape = source->shape;
+    ps->colorOverLifetime = source->colorOverLifetime;
+    ps->sizeOverLifetime = source->sizeOverLifetime;
+    ps->renderer = source->renderer;
+    ps->Play();
+    engine::Destroy(copy, 1.5f * ps->main.duration);
+}
+
+Tween RuneVertex::ScaleTo(float end, float duration, Ease ease)
+{
+    engine::Transform* t = &transform();
+    return Tween::To(
+               gameObject(), [t] { return t->localScale; }, [t](engine::Vec3 v) { t->localScale = v; },
+               engine::Vec3{end, end, end}, duration)
+        .SetEase(ease);
+}
+
+Tween RuneVertex::AlphaTo(float end, float duration, Ease ease)
+{
+    engine::Image* img = _display.Get();
+    if (!img) return {};
+    return Tween::To(
+               img, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, end, duration)
+        .SetEase(ease);
+}
+
+} // namespace Quorvane::Minigame

@@ -1,0 +1,95 @@
+// One timed target of a rune: it grows in (Attack), holds (Sustain) and shrinks away (Release), and
+// counts as hit when the finger follower's trigger collider enters it before it is gone.
+//
+// What a caller must know:
+// - Nothing runs before Initialize; a start time of 0 (or less) never begins, which is why the rune
+//   catalogue refuses a first vertex without a delay.
+// - Every vertex completes exactly once, through a hit, a skip or its expiry at the end of Release;
+//   completion switches the collider off, sets Done and calls exactly one of the two callbacks.
+// - A phase lasts its duration rounded up to whole frames plus one frame for the hand-over, and the
+//   frame the start timer runs out already checks the first phase, so an Attack of 0 passes straight
+//   to Sustain in that frame.
+#pragma once
+#include <functional>
+#include <limits>
+
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UI.h"
+
+namespace Quorvane::Scenes {
+class SummonBuilder;
+}
+
+namespace Quorvane::Minigame {
+
+class RuneVertex : public engine::Component, public engine::ITriggerHandler {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::SummonBuilder;
+
+public:
+    enum class EnvelopeState { None = 0, Attack = 1, Sustain = 2, Release = 3 };
+
+    struct VertexEnvelope {
+        float Attack = 0.f;
+        float Sustain = 0.f;
+        float Release = 0.f;
+        VertexEnvelope() = default;
+        VertexEnvelope(float attack, float sustain, float release) : Attack(attack), Sustain(sustain), Release(release)
+        {
+        }
+        float TotalTime() const { return Attack + Sustain + Release; }
+    };
+
+    VertexEnvelope Envelope;
+    EnvelopeState State = EnvelopeState::None;
+    int Index = 0;
+    float Delay = 0.5f; // from the previous vertex's start (the first: from the start of the play)
+    bool Done = false;
+
+    void Initialize(int index, float startTime, std::function<void(int)> onHitCallback,
+                    std::function<void(int)> onMissCallback);
+    // A later vertex was hit first: this one fades out quickly and counts as missed.
+    void SkippedVertex();
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    bool IsInitialized() const { return _initialized; }
+    float StartTimer() const { return _startTimer; }
+    float StateTimer() const { return _stateTimer; }
+    engine::Collider2D* TouchArea() const { return _collider.Get(); }
+    engine::Image* Display() const { return _display.Get(); }
+
+    // The follower carries this tag; entries of any other collider are ignored.
+    static constexpr const char* FingerTag = "DrawRune";
+
+private:
+    void BeginEnvelope();
+    void NextState();
+    void DoAttack();
+    void DoSustain();
+    void DoRelease();
+    void Hit();
+    void CompleteVertex(bool isHit);
+    void SpawnHitBurst();
+    engine::Tween ScaleTo(float end, float duration, engine::Ease ease);
+    engine::Tween AlphaTo(float end, float duration, engine::Ease ease);
+
+    engine::Ref<engine::Image> _display;
+    engine::Ref<engine::Collider2D> _collider;
+    bool _initialized = false;
+    float _startTimer = std::numeric_limits<float>::max();
+    float _stateTimer = 0.f;
+    engine::Tween _scaling;
+    engine::Tween _fading;
+    std::function<void(int)> _onHitCallback;
+    std::function<void(int)> _onMissCallback;
+    engine::Ref<engine::ParticleSystem> _particleSystem;
+};
+
+} // namespace Quorvane::Minigame

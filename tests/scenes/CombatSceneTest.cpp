@@ -1,0 +1,173 @@
+// The combat scene as a screen: everything a player reads during a fight is drawn, on screen and
+// large enough at the aspect ratios we support; the start order that keeps the carried-over health;
+// the fight's part of the state dump.
+#include <string>
+
+#include "../combat/FightFixture.h"
+#include "combat/characters/EnemyHair.h"
+#include "core/DumpState.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace fight_test;
+
+namespace {
+
+struct Box {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    bool Found() const { return maxX >= minX; }
+    bool Inside(engine::Vec2 screen) const { return minX >= 0 && minY >= 0 && maxX <= screen.x && maxY <= screen.y; }
+    bool Overlaps(const Box& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
+};
+
+// Where this frame drew the label of the named object, and at what size.
+Box DrawnLabel(const std::string& name, float* fontPixels = nullptr)
+{
+    Box box;
+    for (const engine::DrawItem& d : engine::RenderSystem::Current().items) {
+        if (d.kind != engine::DrawItem::Kind::Text || !d.label || d.label->gameObject()->name != name) continue;
+        for (const engine::Vec2& c : d.corners) {
+            box.minX = std::min(box.minX, c.x);
+            box.maxX = std::max(box.maxX, c.x);
+            box.minY = std::min(box.minY, c.y);
+            box.maxY = std::max(box.maxY, c.y);
+        }
+        if (fontPixels) *fontPixels = d.fontPixels;
+    }
+    return box;
+}
+
+std::string LabelText(const std::string& name)
+{
+    engine::GameObject* g = engine::FindObjectByName(name, true);
+    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
+    return l ? l->text : std::string("<none>");
+}
+
+} // namespace
+
+class CombatScreenTest : public FightTest, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
+{
+    const engine::Vec2 screen = GetParam();
+    engine::Input::SetScreenSize(screen);
+    EnterFight();
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    // The caption's fade is over and the hand has settled.
+    Seconds(2.f);
+    TheEnemy()->ApplyStatus(EffectType::Burn, 2);
+    ThePlayer()->ApplyStatus(EffectType::Block, 3);
+    ThePlayer()->IncreaseGuard(4);
+    Frames(2);
+
+    struct Readout {
+        const char* object;
+        std::string text;
+        float minPixels;
+    };
+    const int enemyMax = TheEnemy()->MaximumHealth();
+    const Readout readouts[] = {
+        {"Player Health Text", "20 / 20", 24},
+        {"Enemy Health Text", std::to_string(enemyMax) + " / " + std::to_string(enemyMax), 24},
+        {"Player Guard Number", "4", 24},
+        {"Player Status Number 0", "3", 18}, // Block
+        {"Enemy Status Number 1", "2", 18},  // Burn
+        {"Mana Number", "3", 40},
+        {"End Turn Button Label", "End Turn", 24},
+        {"Title", "<b>Day 1</b>", 24},
+    };
+    Box boxes[std::size(readouts)];
+    for (size_t i = 0; i < std::size(readouts); ++i) {
+        const Readout& r = readouts[i];
+        SCOPED_TRACE(r.object);
+        EXPECT_EQ(LabelText(r.object), r.text);
+        float pixels = 0;
+        boxes[i] = DrawnLabel(r.object, &pixels);
+        ASSERT_TRUE(boxes[i].Found()) << "not drawn";
+        EXPECT_TRUE(boxes[i].Inside(screen)) << "off screen";
+        EXPECT_GE(pixels, r.minPixels) << "too small to read";
+    }
+    EXPECT_FALSE(boxes[0].Overlaps(boxes[1])) << "the two health bars run into each other: " << boxes[0].minX << ".."
+                                              << boxes[0].maxX << " and " << boxes[1].minX << ".." << boxes[1].maxX;
+
+    // The intent: the first action's icon, with its attack's amount when it has one.
+    auto* intent = engine::FindObjectByName("Enemy Intent", true)->GetComponent<engine::Image>();
+    EXPECT_TRUE(intent->enabled());
+    EXPECT_EQ(intent->sprite, TheEnemy()->Actions().front()->Image);
+    bool attacks = false;
+    for (const auto& e : TheEnemy()->Actions().front()->EffectList) attacks = attacks || e.Type == EffectType::Attack;
+    if (attacks) {
+        Box number = DrawnLabel("Enemy Intent Number");
+        ASSERT_TRUE(number.Found());
+        EXPECT_TRUE(number.Inside(screen));
+    }
+    // The client in the chair with its hair rig, and the player, all within the screen.
+    for (const char* figure : {"Player Figure", "Enemy Figure", "Chair"}) {
+        SCOPED_TRACE(figure);
+        auto* sr = engine::FindObjectByName(figure, true)->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sr->sprite, nullptr);
+        const engine::Vec2 at = engine::Camera::main()->WorldToScreenPoint(
+            {sr->transform().position().x, sr->transform().position().y});
+        EXPECT_GT(at.x - sr->size.x * 0.5f * engine::Camera::main()->PixelsPerUnit(), 0.f);
+        EXPECT_LT(at.x + sr->size.x * 0.5f * engine::Camera::main()->PixelsPerUnit(), screen.x);
+    }
+    ASSERT_NE(TheEnemy()->GetEnemyHair(), nullptr);
+    EXPECT_FALSE(TheEnemy()->GetEnemyHair()->HairSpriteRenderers.empty());
+    EXPECT_EQ(engine::Log::ErrorCount(), 0);
+    EXPECT_EQ(engine::Log::WarningCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CombatScreenTest,
+                         ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{2520, 1080},
+                                           engine::Vec2{2048, 1536}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
+// The combat setup complains when the player would start after it (its carried-over health would be
+// lost); the scene builder makes the player first, so a real fight never does.
+TEST_F(FightTest, PlayerMustStartBeforeTheCombatSetup)
+{
+    EnterFight([](ProgressionSystem& run) { run.SaveState().RunHealth = 7; });
+    EXPECT_FALSE(engine::Log::Contains("the player must start before the fight is set up"));
+    EXPECT_EQ(ThePlayer()->CurrentHealth(), 7);
+    EXPECT_EQ(LabelText("Player Health Text"), "7 / 20");
+
+    // The same parts made in the wrong order: the setup starts first and says so.
+    engine::Engine::Shutdown();
+    engine::Log::ResetCounts();
+    auto* setup = engine::GameObject::Create("Setup")->AddComponent<CombatManager>();
+    auto* late = engine::GameObject::Create("Late Player")->AddComponent<Player>();
+    TestAccess::FightSetPlayer(*setup, late);
+    Frames(1);
+    EXPECT_TRUE(engine::Log::Contains("the player must start before the fight is set up"));
+}
+
+TEST_F(FightTest, StateDumpTellsThePhaseAndTheClientsNextMove)
+{
+    EnterFight();
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    const nlohmann::json combat = Quorvane::Core::DumpState::Build()["combat"];
+    ASSERT_TRUE(combat.is_object());
+    EXPECT_EQ(combat["phase"], "Play");
+    const Enemy* enemy = TheEnemy();
+    EXPECT_EQ(combat["enemy"]["identity"], enemy->Scriptable()->GetHashCode());
+    EXPECT_EQ(combat["enemy"]["name"], enemy->Scriptable()->AssetName);
+    EXPECT_EQ(combat["enemy"]["level"], 0);
+    EXPECT_EQ(combat["enemy"]["nextAction"], enemy->Actions().front()->Name);
+    EXPECT_EQ(combat["player"]["mana"], 3);
+    EXPECT_EQ(combat["hand"].size(), static_cast<size_t>(HandManager::CardsPerTurn)) << "the hand's part stays";
+    EXPECT_TRUE(combat.contains("drawPile"));
+
+    // The enemy's turn moves the next action on.
+    EndTurn();
+    ASSERT_TRUE(StepUntilPhase(Phase::EnemyTurn));
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    const nlohmann::json later = Quorvane::Core::DumpState::Build()["combat"];
+    EXPECT_EQ(later["enemy"]["nextAction"], enemy->Actions()[1 % enemy->Actions().size()]->Name);
+}

@@ -1,0 +1,71 @@
+// The hand in the real program: a card dragged above the play line with --input is played and
+// resolved against the fight's combatants, as --dump-state reports.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../support/Program.h"
+
+namespace {
+
+const char* const ToTheFight = "1.0 tap-object New Run Button\n"
+                               "2.5 tap-object Go To Work Button\n";
+
+ProgramResult RunFight(const std::string& script, const char* seconds)
+{
+    const std::string file = WriteTempFile("hand.txt", script);
+    return RunProgram({"--headless", "--data-dir", FreshDataDir(), "--size", "1920x1080", "--seed", "11", "--input",
+                       file, "--seconds", seconds, "--dump-state"});
+}
+
+} // namespace
+
+TEST(ProgramHand, ACardDraggedAboveThePlayLineIsPlayed)
+{
+    // The same seed twice: the first run shows the opening hand once the client has sat down, the
+    // second plays its leftmost card.
+    const ProgramResult before = RunFight(ToTheFight, "6.5");
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    const auto opening = before.State()["combat"];
+    ASSERT_TRUE(opening.is_object()) << before.out;
+    const std::vector<std::string> hand = opening["hand"].get<std::vector<std::string>>();
+    ASSERT_EQ(hand.size(), 5u);
+    EXPECT_EQ(opening["drawPile"], 5);
+    EXPECT_EQ(opening["discardPile"], 0);
+    EXPECT_EQ(opening["player"]["mana"], 3);
+
+    // The leftmost card's uncovered left side, dragged to the upper middle of the screen.
+    const ProgramResult after = RunFight(std::string(ToTheFight) + "6.5 drag 0.318 0.81 0.5 0.3 0.5\n", "9.5");
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    const auto state = after.State();
+    const auto fight = state["combat"];
+    const std::string played = hand.front();
+    std::vector<std::string> rest(hand.begin() + 1, hand.end());
+
+    EXPECT_EQ(fight["player"]["mana"], 2) << played << " costs 1";
+    EXPECT_EQ(fight["discardPile"], 1);
+    EXPECT_EQ(state["records"]["Progression"]["TotalCardsUsed"], 1);
+    EXPECT_EQ(state["log"]["errors"], 0);
+
+    // What each card of the starter deck does to the fight.
+    const int enemyMaximum = fight["enemy"]["maximum"];
+    if (played == "Snip") {
+        EXPECT_EQ(fight["enemy"]["health"], enemyMaximum - 5);
+    } else if (played == "Quick Trim") {
+        EXPECT_EQ(fight["enemy"]["health"], enemyMaximum - 3);
+        EXPECT_EQ(fight["hand"].size(), 5u) << "it draws a card";
+        EXPECT_EQ(fight["drawPile"], 4);
+        return;
+    } else if (played == "Cape On") {
+        EXPECT_EQ(fight["player"]["statuses"]["Block"], 4);
+    } else if (played == "Tease") {
+        EXPECT_EQ(fight["enemy"]["statuses"]["Vulnerable"], 2);
+    } else {
+        EXPECT_EQ(played, "Hot Towel");
+        EXPECT_EQ(fight["player"]["health"], fight["player"]["maximum"]);
+    }
+    EXPECT_EQ(fight["hand"].get<std::vector<std::string>>(), rest);
+    EXPECT_EQ(fight["drawPile"], 5);
+}
