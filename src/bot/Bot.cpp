@@ -1,6 +1,8 @@
 #include "bot/Bot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "combat/CombatManager.h"
 #include "combat/TurnSystem.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
@@ -19,7 +22,9 @@
 #include "hand/HandManager.h"
 #include "progression/DraftCard.h"
 #include "progression/ProgressionSystem.h"
+#include "scenes/CalendarScene.h"
 #include "scenes/CombatScene.h"
+#include "scenes/MenuScene.h"
 #include "summon/MinigameManager.h"
 #include "summon/RuneMinigame.h"
 #include "summon/RuneVertex.h"
@@ -91,12 +96,17 @@ bool Bot::TapButtonNamed(const char* name, double now)
 
 void Bot::Drag(Vec2 from, Vec2 to, double now, double duration)
 {
-    Push(now, K::Move, from);
-    Push(now, K::Down, from);
+    // Come in from elsewhere, as a finger does: a card reacts to a press only once it is hovered.
+    Vec2 screen = Input::ScreenSize();
+    Push(now, K::Move, {screen.x * 0.5f, screen.y * 0.95f});
+    const double frame = 1.0 / 30;
+    Push(now + frame, K::Move, from);
+    Push(now + 2 * frame, K::Down, from);
     const int steps = 8;
-    for (int i = 1; i <= steps; ++i) Push(now + duration * i / steps, K::Move, engine::Lerp(from, to, float(i) / steps));
-    Push(now + duration + 1.0 / 60, K::Up, to);
-    _busyUntil = now + duration + Think;
+    for (int i = 1; i <= steps; ++i)
+        Push(now + 2 * frame + duration * i / steps, K::Move, engine::Lerp(from, to, float(i) / steps));
+    Push(now + 3 * frame + duration, K::Up, to);
+    _busyUntil = now + 3 * frame + duration + Think;
 }
 
 void Bot::Feed(double now)
@@ -129,7 +139,7 @@ void Bot::Observe()
     const auto& run = progression->SaveState();
     if (run.Day > 0) {
         _lastTurns = run.TotalTurnNum;
-        _lastMana = run.TotalManaUsed;
+        _lastManaUsed = run.TotalManaUsed;
         _lastCards = run.TotalCardsUsed;
     }
     const bool inCombat = gm->State() == GS::Combat && engine::FindObjectOfType<Combat::TurnSystem>() != nullptr;
@@ -173,7 +183,7 @@ void Bot::InMenu(double now)
         _done = true;
         return;
     }
-    TapButtonNamed("New Run Button", now);
+    TapButtonNamed(Scenes::MenuScene::NewRunButtonName, now);
 }
 
 void Bot::InCalendar(double now)
@@ -212,9 +222,8 @@ void Bot::InCalendar(double now)
         Progression::DraftCard* choice = offers[pick(_rng)];
         if (TapObject(choice->GetComponentInChildren<engine::Button>()->gameObject(), now)) return;
     }
-    for (const char* name : {"Confirm Pose Button", "Take It Button"})
-        if (TapButtonNamed(name, now)) return;
-    TapButtonNamed("Go To Work Button", now);
+    if (TapButtonNamed(Scenes::CalendarScene::ConfirmPoseButtonName, now)) return;
+    TapButtonNamed(Scenes::CalendarScene::GoToWorkButtonName, now);
 }
 
 void Bot::InCombat(double now)
@@ -226,7 +235,7 @@ void Bot::InCombat(double now)
             _victorySeen = true;
             ++_fightsWonThisRun;
             _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
-            EndRun(true, _lastMana + _lastCards + _lastTurns);
+            EndRun(true, _lastManaUsed + _lastCards + _lastTurns);
             _inRun = false;
         }
         TapButtonNamed(Scenes::CombatScene::ContinueButtonName, now);
@@ -241,8 +250,9 @@ void Bot::InCombat(double now)
         TapButtonNamed(Scenes::CombatScene::MainMenuButtonName, now);
         return;
     }
-    // The deck viewer asking for a card to remove.
+    // The deck viewer asking for a card to remove: open a card, then remove it.
     if (progression && progression->RemovingCard) {
+        if (TapButtonNamed(Scenes::MenuScene::RemoveCardButtonName, now)) return;
         std::vector<Deck::Card::DisplayCard*> cards;
         for (auto* c : engine::FindObjectsOfType<Deck::Card::DisplayCard>())
             if (Visible(c->gameObject())) cards.push_back(c);
@@ -282,9 +292,25 @@ bool Bot::PlayACard(double now)
     if (!hand || !player || hand->IsAnimationActive() || hand->IsCardSelected) return false;
     using Deck::Card::CardType;
     using Deck::Card::EffectType;
+    // Wait for the fan to settle: a card still sliding home may lie over the one the bot means.
+    for (auto* view : hand->CardViews())
+        if (view && engine::TweenManager::IsTweening(view->gameObject())) return true;
+    // A drag that changed nothing (the card is still there, the mana unspent) marks that card as
+    // refused for the rest of the turn, so the bot never presses the same spot forever.
+    const int turn = _lastTurns;
+    const int handSize = static_cast<int>(hand->CardViews().size());
+    if (turn != _attemptTurn) {
+        _attemptTurn = turn;
+        _refused.clear();
+        _lastAttempt = nullptr;
+    } else if (_lastAttempt && handSize == _lastHandSize && player->CurrentMana == _lastMana) {
+        _refused.push_back(_lastAttempt);
+    }
+    _lastAttempt = nullptr;
     std::vector<Deck::Card::CardFormatter*> playable;
     for (auto* view : hand->CardViews())
-        if (view && view->Info() && view->Info()->Cost <= player->CurrentMana && !view->Info()->EffectList.empty())
+        if (view && view->Info() && view->Info()->Cost <= player->CurrentMana && !view->Info()->EffectList.empty() &&
+            std::find(_refused.begin(), _refused.end(), view) == _refused.end())
             playable.push_back(view);
     if (playable.empty()) return false;
     // A simple plan: summon a demon when none is present, then attack, then anything else.
@@ -303,8 +329,34 @@ bool Bot::PlayACard(double now)
     std::stable_sort(playable.begin(), playable.end(),
                      [&](auto* a, auto* b) { return score(a) > score(b); });
     if (score(playable.front()) < -5) return false;
-    Vec2 from = ScreenOf(playable.front()->gameObject());
+    // Cards of a fan overlap: press where this card, not its neighbour, is on top.
+    GameObject* card = playable.front()->gameObject();
+    Vec2 from = ScreenOf(card);
+    if (auto* r = card->transform().rect()) {
+        Vec2 c[4];
+        r->GetScreenCorners(c);
+        bool found = false;
+        for (float v : {0.5f, 0.8f, 0.3f, 0.9f, 0.15f})
+            for (float u : {0.5f, 0.2f, 0.8f, 0.1f, 0.9f}) {
+                if (found) break;
+                Vec2 p = engine::Lerp(engine::Lerp(c[0], c[3], u), engine::Lerp(c[1], c[2], u), v);
+                for (GameObject* t = engine::EventSystem::RaycastTop(p); t; t = t->transform().parent())
+                    if (t == card) {
+                        from = p;
+                        found = true;
+                        break;
+                    }
+            }
+        if (!found) return false;
+    }
+    if (std::getenv("QUORVANE_BOT_TRACE"))
+        std::fprintf(stderr, "bot %.2f drag %s from %.0f,%.0f top=%s\n", now, playable.front()->Info()->Name.c_str(),
+                     from.x, from.y,
+                     engine::EventSystem::RaycastTop(from) ? engine::EventSystem::RaycastTop(from)->name.c_str() : "-");
     Vec2 screen = Input::ScreenSize();
+    _lastAttempt = playable.front();
+    _lastHandSize = handSize;
+    _lastMana = player->CurrentMana;
     Drag(from, {screen.x * 0.5f, screen.y * 0.72f}, now, 0.3);
     return true;
 }

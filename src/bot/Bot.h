@@ -70,10 +70,15 @@ private:
     double _runStart = 0;
     int _fightsWonThisRun = 0;
     int _turnsAtFightStart = 0;
-    int _lastTurns = 0, _lastMana = 0, _lastCards = 0;
+    int _lastTurns = 0, _lastManaUsed = 0, _lastCards = 0;
     bool _fightOpen = false;
     bool _victorySeen = false;
     bool _difficultyChosen = false;
+    // Cards this turn that did not leave the hand when dragged up (the bot then tries others).
+    int _attemptTurn = -1;
+    const void* _lastAttempt = nullptr;
+    int _lastHandSize = -1, _lastMana = -1;
+    std::vector<const void*> _refused;
 
     // Results.
     int _runsDone = 0, _wins = 0, _losses = 0, _stuck = 0;

@@ -1,0 +1,59 @@
+// The bot plays whole runs of the real executable through the pointer path; afterwards the stored
+// records must tell the same story as its report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "../support/Program.h"
+
+namespace {
+// The report is the first line of standard output, the state dump the last.
+nlohmann::json FirstLine(const std::string& out)
+{
+    std::istringstream in(out);
+    std::string line;
+    std::getline(in, line);
+    return nlohmann::json::parse(line, nullptr, false);
+}
+} // namespace
+
+TEST(Bot, ThreeSeededRunsEndAndLeaveConsistentRecords)
+{
+    const std::string data = FreshDataDir();
+    auto r = RunProgram({"--headless", "--data-dir", data, "--bot", "--runs", "3", "--seed", "7", "--fps", "30",
+                         "--dump-state"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = FirstLine(r.out);
+    const auto state = r.State();
+    ASSERT_TRUE(report.is_object()) << r.out;
+    ASSERT_TRUE(state.is_object()) << r.out;
+
+    EXPECT_EQ(report["runs"], 3);
+    EXPECT_EQ(report["stuck"], 0) << "every run ended in a final victory or a defeat";
+    const int wins = report["wins"], losses = report["losses"];
+    EXPECT_EQ(wins + losses, 3);
+    EXPECT_EQ(report["fightsWonPerRun"].size(), 3u);
+    for (int fights : report["fightsWonPerRun"]) EXPECT_LE(fights, 5);
+    EXPECT_EQ(report["scores"].size(), static_cast<size_t>(wins));
+
+    const auto& counters = state["records"]["PersistentSave"];
+    EXPECT_EQ(counters["SuccessfulRuns"], wins);
+    EXPECT_EQ(counters["FailedRuns"], losses);
+    EXPECT_EQ(counters["AbandonedRuns"], 0);
+
+    const auto& best = state["records"]["Highscores"];
+    EXPECT_EQ(best["IsValid"], wins > 0);
+    if (wins > 0) {
+        auto scores = report["scores"].get<std::vector<int>>();
+        EXPECT_EQ(best["HighestOverallScore"], *std::min_element(scores.begin(), scores.end()));
+    }
+    // After the last run the record is empty again (a defeat) or a fresh run's first day (a victory
+    // leads through the calendar into the next run): no counter of an ended run survives.
+    const auto& run = state["records"]["Progression"];
+    EXPECT_LE(run["Day"].get<int>(), 1);
+    EXPECT_EQ(run["TotalManaUsed"], 0);
+    EXPECT_EQ(run["TotalCardsUsed"], 0);
+    EXPECT_EQ(run["TotalTurnNum"], 0);
+    EXPECT_EQ(state["log"]["errors"], 0);
+}
