@@ -130,6 +130,11 @@ void RegisterCoreSections()
         return r;
     });
     DumpState::AddSection("ui", UiSection);
+    DumpState::AddSection("render", [] {
+        auto* dev = engine::RenderDevice::Active();
+        return nlohmann::json{{"items", engine::RenderSystem::ItemCount()},
+                              {"drawCalls", dev ? dev->DrawCallCount() : 0}}; // of the last drawn frame
+    });
     DumpState::AddSection("log", [] {
         return nlohmann::json{{"warnings", engine::Log::WarningCount()}, {"errors", engine::Log::ErrorCount()}};
     });
@@ -322,6 +327,9 @@ int RunApp(const Options& o, const std::string& exe)
         }
         engine::Engine::Frame(static_cast<float>(dt));
         ++frame;
+        // Start-up time, for the budget check: process start to the first drawn frame.
+        if (frame == 1 && std::getenv("QUORVANE_STARTUP_TIMING"))
+            std::fprintf(stderr, "first frame after %.1f ms\n", SDL_GetTicks64() * 1.0);
         if (lastFrame) break;
         if (!o.headless) SDL_Delay(1);
     }

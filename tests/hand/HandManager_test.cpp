@@ -73,7 +73,9 @@ TEST_F(Hand, FanPositionsAndAngles)
             const CardDraggable* d = Drag(views[static_cast<size_t>(i)]);
             EXPECT_NEAR(d->HomePosition().x, c.x[static_cast<size_t>(i)], 1e-4f);
             EXPECT_NEAR(d->HomeRotation(), c.angle[static_cast<size_t>(i)], 1e-4f);
-            if (i > 0) EXPECT_GT(t.GetSiblingIndex(), views[static_cast<size_t>(i) - 1]->transform().GetSiblingIndex());
+            if (i > 0) {
+                EXPECT_GT(t.GetSiblingIndex(), views[static_cast<size_t>(i) - 1]->transform().GetSiblingIndex());
+            }
         }
     }
 }
