@@ -22,7 +22,7 @@ namespace {
 void PutLe(std::string& out, std::uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        out.push_back(static_cast<char>(i < 8 ? (v >> (8 * i)) & 0xFF : 0)); // wider fields are zero-padded
 }
 
 // A 16-bit PCM WAV of a quiet square wave.
