@@ -69,6 +69,7 @@ engine::Button* UsableButton(GameObject* g)
 } // namespace
 
 Bot::Bot(BotOptions options) : _o(options), _rng(options.seed * 2654435761ULL + 17) {}
+// _runStart also times the stretches between runs, so a menu that never answers ends the bot too.
 
 void Bot::Push(double at, K kind, Vec2 where) { _queue.push_back({at, Input::Event{kind, where}}); }
 
@@ -118,12 +119,32 @@ void Bot::Feed(double now)
     }
     Observe();
     if (_done || !_queue.empty()) return;
-    if (_inRun && now - _runStart > _o.maxSecondsPerRun) {
-        engine::Log::Error("Bot: a run took longer than " + std::to_string(_o.maxSecondsPerRun) + " s; counted as stuck");
+    if (now - _runStart > _o.maxSecondsPerRun && !_abandoning) {
+        // A run that makes no end is counted as stuck and left the way a player would leave it:
+        // through the settings panel (abandon the run, or go to the menu).
+        std::string where = "?";
+        if (auto* gm = Core::GameManager::Instance.Get()) where = Core::GameManager::StateName(gm->State());
+        if (auto* turns = engine::FindObjectOfType<Combat::TurnSystem>())
+            where += std::string(" / ") + Combat::TurnSystem::PhaseName(turns->Phase());
+        engine::Log::Error("Bot: a run took longer than " + std::to_string(_o.maxSecondsPerRun) +
+                           " s; counted as stuck (" + where + ")");
         ++_stuck;
-        EndRun(false, 0);
+        if (_inRun) EndRun(false, 0);
         _inRun = false;
-        if (_runsDone >= _o.runs) _done = true;
+        _abandoning = true;
+    }
+    if (_abandoning && now >= _busyUntil) {
+        auto* gm = Core::GameManager::Instance.Get();
+        if (!gm || gm->State() == GS::Menu) {
+            _abandoning = false;
+            _runStart = now;
+            if (_runsDone >= _o.runs) _done = true;
+            return;
+        }
+        if (TapButtonNamed(Scenes::MenuScene::AbandonRunButtonName, now)) return;
+        if (TapButtonNamed(Scenes::MenuScene::GoToMenuButtonName, now)) return;
+        if (TapButtonNamed(Scenes::MenuScene::GearName, now)) return;
+        _busyUntil = now + Think;
         return;
     }
     if (Trace(now)) return;
@@ -183,7 +204,7 @@ void Bot::InMenu(double now)
         _done = true;
         return;
     }
-    TapButtonNamed(Scenes::MenuScene::NewRunButtonName, now);
+    if (TapButtonNamed(Scenes::MenuScene::NewRunButtonName, now)) _runStart = now;
 }
 
 void Bot::InCalendar(double now)

@@ -74,6 +74,7 @@ private:
     bool _fightOpen = false;
     bool _victorySeen = false;
     bool _difficultyChosen = false;
+    bool _abandoning = false; // leaving a stuck run through the settings panel
     // Cards this turn that did not leave the hand when dragged up (the bot then tries others).
     int _attemptTurn = -1;
     const void* _lastAttempt = nullptr;
