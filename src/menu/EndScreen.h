@@ -4,7 +4,11 @@
 // shows the run's score with its new-best markers and empties the run.
 //
 // A run's score is mana spent + cards played + player turns taken over the whole run; lower is
-// better. (The panels are plain for now; their look comes with the menus' own work.)
+// better.
+//
+// On a victory or a defeat the figures are lifted onto the "End Screen" drawing layer, above the
+// panel's backdrop, in list order (the editor's sprites first, then the client's); the final victory
+// hides the player and leaves the rest behind its own backdrop.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,7 +1,5 @@
 #include "progression/DraftCard.h"
 
-#include <string>
-
 #include "cards/Reward.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
@@ -13,13 +11,13 @@
 namespace Quorvane::Progression {
 
 using Quorvane::Deck::Card::CardType;
-using Quorvane::Deck::Card::EffectType;
 
 void DraftCard::Start()
 {
     _progression = ProgressionSystem::Instance.Get();
-    // Only the preset cards of the opening pose-card choice have a card before they start.
-    if (!_cardScriptable) return;
+    // Only the preset cards of the opening pose-card choice are shown here. An offer starts when its
+    // panel first shows, after SetCard has shown its card: showing it again would double its pop-ups.
+    if (!_cardScriptable || _offered) return;
     Show();
     // The difficulty is chosen with the first pose card, and only by a player who has played before.
     ProgressionSystem* progression = _progression.Get();
@@ -43,7 +41,11 @@ void DraftCard::ChooseInitialPoseCard()
 void DraftCard::SetCard(const CardPtr& card, DraftManager* draftManager, float canSelectDelay)
 {
     _cardScriptable = card;
+    _offered = true;
     _confirmed = false;
+    // A view shows one card after another (the enlarged view every chosen card in turn): a card shown
+    // before must not leave its pop-ups behind.
+    if (auto* view = _cardFormatter.Get()) view->ClearTooltips();
     Show();
     _draftManager = draftManager;
     if (auto* button = _makeSelection.Get()) button->interactable = false;
@@ -65,25 +67,10 @@ bool DraftCard::CanSelect() const
 void DraftCard::Show()
 {
     if (!_cardScriptable) return;
-    if (auto* view = _cardFormatter.Get()) {
-        view->Initialize(_cardScriptable);
-        return;
-    }
-    const auto& card = *_cardScriptable;
-    if (auto* l = _nameText.Get()) l->text = "<b>" + card.Name + "</b>";
-    if (auto* l = _costText.Get()) l->text = card.Type == CardType::SpecialReward ? "" : std::to_string(card.Cost);
-    if (auto* l = _descriptionText.Get()) {
-        std::string text;
-        if (card.Type == CardType::SpecialReward) {
-            text = Quorvane::Deck::Card::RewardText(card.SpecialReward);
-        } else {
-            for (const auto& effect : card.EffectList) {
-                if (!text.empty()) text += " and ";
-                text += effect.FormattedDesc(EffectType::None, 3);
-            }
-        }
-        l->text = text;
-    }
+    if (auto* view = _cardFormatter.Get()) view->Initialize(_cardScriptable);
+    const bool hasCost = _cardScriptable->SpecialReward == Quorvane::Deck::Card::Reward::None;
+    for (const auto& part : _costParts)
+        if (auto* g = part.Get()) g->SetActive(hasCost);
 }
 
 void DraftCard::ChooseCard()

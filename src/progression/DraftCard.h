@@ -1,16 +1,17 @@
 // One offered card of a draft, and the enlarged view in which a chosen card waits for its
-// confirmation. Its button becomes usable only after the offer's delay (in real time), so a tap
-// meant for the fight cannot pick a card the player has not seen. (Plain for now: without a card
-// view it shows the card's name, cost and text itself; the initial pose-card draft of the calendar
-// joins with the calendar's own work.)
+// confirmation; the same component serves the preset cards of the calendar's opening pose-card
+// choice, which also carry the new run's difficulty slider. An offer's button becomes usable only
+// after the offer's delay (in real time), so a tap meant for the fight cannot pick a card the player
+// has not seen.
 #pragma once
+#include <vector>
+
 #include "cards/CardScriptable.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 class Button;
-class Label;
 class Slider;
 } // namespace engine
 namespace Quorvane::Deck::Card {
@@ -52,6 +53,7 @@ public:
 
     const CardPtr& Card() const { return _cardScriptable; }
     bool CanSelect() const;
+    Quorvane::Deck::Card::CardFormatter* Formatter() const { return _cardFormatter.Get(); }
 
 private:
     engine::Routine EnableSelectionAfter(float seconds);
@@ -66,10 +68,10 @@ private:
     engine::Ref<Calendar::CalendarManager> _calendarManager; // the opening pose-card choice only
     engine::Ref<engine::Button> _makeSelection;
     engine::Ref<DraftManager> _draftManager;
-    // The plain view, used while no card view is wired.
-    engine::Ref<engine::Label> _nameText;
-    engine::Ref<engine::Label> _costText;
-    engine::Ref<engine::Label> _descriptionText;
+    // Parts of the card view that only a card with a cost has a use for (the cost gem): a special
+    // reward shows without them.
+    std::vector<engine::Ref<engine::GameObject>> _costParts;
+    bool _offered = false; // the card came through SetCard, not from the editor
     bool _confirmed = false;
 };
 

@@ -1,7 +1,8 @@
 // The card draft after a won ordinary fight: three cards from the run's draft pool, or after the
 // fourth fight three special rewards, on a panel of the combat scene. Confirming one applies it and
 // hands control back to the turn loop (once the remove-card reward, if taken, has had its card).
-// (The panel is plain for now; its look comes with the menus' own work.)
+// The panel fades in after the victory panel has had a moment of its own; the offers wait a little
+// longer still, in real time, so that a tap meant for the fight cannot take a card unseen.
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"

@@ -31,6 +31,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UI.h"
+#include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
 #include "menu/EndScreen.h"
 #include "progression/DraftCard.h"
@@ -38,8 +39,10 @@
 #include "progression/ProgressionSystem.h"
 #include "scenes/CatalogueWiring.h"
 #include "scenes/HandBuilder.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SummonBuilder.h"
 #include "scenes/Ui.h"
+#include "summon/SummonAnimator.h"
 
 namespace Quorvane::Scenes {
 
@@ -56,12 +59,25 @@ using Combat::CharacterSystem::StatusUI;
 using Combat::CharacterSystem::TargetingSystem;
 using Combat::UI::DisperseFXAmongRenderers;
 using Combat::UI::EnemyIndicatorTooltip;
+using Quorvane::Deck::Card::CardFormatter;
 using Quorvane::Deck::Card::EffectType;
 using Quorvane::Deck::Card::HandManager;
 using Progression::DraftCard;
 using Progression::DraftManager;
 
 namespace {
+
+// The draft's layout in screen-canvas units (1080 high, at least 1440 wide): the offers keep within
+// 720 of the middle, so they stay whole on a 4:3 screen.
+// The prompt sits below the victory panel's title and line, which show through the backdrop.
+constexpr float DraftPromptY = 205.f;
+constexpr Vec2 DraftCardSize{380.f, 532.f}; // the card view's own proportions
+constexpr float DraftCardGap = 430.f;
+constexpr float DraftCardY = -190.f;
+constexpr Vec2 SelectedCardPos{190.f, 70.f};
+// The enlarged card's pop-ups keep clear of its cost gem, which stands out past the card's edge.
+constexpr float SelectedPopupGap = 60.f;
+
 
 // ---- pictures --------------------------------------------------------------------------------------
 
@@ -397,6 +413,14 @@ void CombatScene::Build()
     player->SetParticleManager(playerFx);
     SpriteRenderer* playerFigure =
         WorldSprite("Player Figure", playerObject, "svg/player/player.svg", {0, 0}, ArtSize(600, 900), "Characters", 2);
+    // The figure's mask covers the sorting range the player's own pictures use; the end screen lifts it
+    // with them.
+    auto* playerMask = GameObject::Create("Player Mask", playerObject)->AddComponent<SpriteMask>();
+    playerMask->sprite = playerFigure->sprite;
+    playerMask->frontSortingLayerName = "Characters";
+    playerMask->frontSortingOrder = 3;
+    playerMask->backSortingLayerName = "Characters";
+    playerMask->backSortingOrder = 1;
     GameObject* playerHud = WorldCanvas("Player HUD", playerObject, {L.PlayerHudX, 2.75f}, {640, 220}, "UI", 0);
     player->SetHealthBar(MakeHealthBar("Player", playerHud, {0, 0}));
     player->SetGuardUI(MakeGuardBadge("Player", playerHud, {-250, 0}));
@@ -468,6 +492,7 @@ void CombatScene::Build()
     GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, endTurn);
     auto* hand = handObject->GetComponent<HandManager>();
     RegisterCombatSection();
+    SummonParts summon;
     {
         SummonLinks links;
         links.Player = player;
@@ -478,7 +503,7 @@ void CombatScene::Build()
         links.HandObject = handObject;
         links.PlayerBody = playerFigure->gameObject();
         links.DemonPosition = {L.PlayerX + 2.9f, 1.6f, 0.f};
-        SummonBuilder::Build(links);
+        summon = SummonBuilder::Build(links);
     }
 
     // The end panels: a world canvas above the figures, so the client can be drawn over it.
@@ -499,22 +524,25 @@ void CombatScene::Build()
         MakeLabel("Victory Subtitle", victory, "Another fabulous client served.", {0.5f, 0.5f}, {0, 320}, {1200, 80}, 52,
                   Palette::Ink);
 
+        // After a defeat the client keeps its place and its widgets, dimmed behind the panel: the
+        // panel's words and buttons keep to the middle column between the two figures.
         GameObject* defeat = panel("Defeat Panel", Palette::Ink.WithAlpha(0.72f));
-        MakeLabel("Defeat Title", defeat, "<b>Defeat...</b>", {0.5f, 0.5f}, {0, 300}, {1200, 180}, 140, Palette::Cream,
+        MakeLabel("Defeat Title", defeat, "<b>Defeat...</b>", {0.5f, 0.5f}, {0, 425}, {900, 170}, 136, Palette::Cream,
                   true);
-        MakeLabel("Defeat Subtitle", defeat, "The client walked out. Your run is over.", {0.5f, 0.5f}, {0, 170},
-                  {1400, 80}, 50, Palette::Cream);
+        MakeLabel("Defeat Subtitle", defeat, "The client walked out.\nYour run is over.", {0.5f, 0.5f}, {0, 292},
+                  {520, 120}, 42, Palette::Cream);
         engine::Ref<EndScreen> screenRef = endScreen;
-        MakeButton(CombatScene::TryAgainButtonName, defeat, "Try Again", {0.5f, 0.5f}, {-270, -60}, {440, 140},
+        MakeButton(CombatScene::TryAgainButtonName, defeat, "Try Again", {0.5f, 0.5f}, {0, 45}, {440, 140},
                    [screenRef] {
                        if (auto* s = screenRef.Get()) s->ReturnToMenu();
                    });
-        MakeButton(CombatScene::MainMenuButtonName, defeat, "Main Menu", {0.5f, 0.5f}, {270, -60}, {440, 140},
+        MakeButton(CombatScene::MainMenuButtonName, defeat, "Main Menu", {0.5f, 0.5f}, {0, -125}, {440, 140},
                    [screenRef] {
                        if (auto* s = screenRef.Get()) s->GoToMenu();
                    });
 
-        GameObject* finalPanel = panel("Final Victory Panel", Palette::Mint.WithAlpha(0.94f));
+        // Opaque: the client of the last fight would show through the score lines.
+        GameObject* finalPanel = panel("Final Victory Panel", Palette::Mint);
         MakeLabel("Final Victory Title", finalPanel, "<b>Final Victory!</b>", {0.5f, 0.5f}, {0, 380}, {1400, 170}, 130,
                   Palette::Plum, true);
         Label* lines[4];
@@ -546,9 +574,18 @@ void CombatScene::Build()
         endScreen->_finalScoreNewHighscore = markers[3];
         endScreen->_player = playerObject;
         endScreen->_disableOnEnd = {screen, captionCanvas, playerHud, handObject};
+        endScreen->_summoningMask = summon.MinigameLayer;
+        // Drawn above the panel, back to front: the demon (if one is out), then the player; the client
+        // in its chair follows (InsertEnemy).
+        if (summon.Demon)
+            if (auto* demonRenderer = summon.Demon->gameObject()->GetComponent<SpriteRenderer>())
+                endScreen->_endScreenSprites.emplace_back(demonRenderer);
+        endScreen->_endScreenSprites.emplace_back(playerFigure);
+        endScreen->_playerMask = playerMask;
     }
 
-    // The card draft, above everything once it fades in.
+    // The card draft, above everything once it fades in: three cards in the real card view, and the
+    // chosen one enlarged with its keyword pop-ups until it is taken or put back.
     GameObject* draftObject = GameObject::Create("Draft Manager");
     auto* draft = draftObject->AddComponent<DraftManager>();
     {
@@ -557,51 +594,62 @@ void CombatScene::Build()
         auto* group = panel->AddComponent<CanvasGroup>();
         auto* backdrop = panel->AddComponent<Image>();
         backdrop->color = Palette::Ink.WithAlpha(0.84f);
-        // Below the victory panel's title, which shows through the backdrop.
-        Label* prompt = MakeLabel("Draft Prompt", panel, DraftManager::CardPrompt, {0.5f, 0.5f}, {0, 215}, {1300, 120},
-                                  88, Palette::Cream, true);
+        backdrop->raycastTarget = true; // the fight behind the draft is not pressed through it
+        Label* prompt = MakeLabel("Draft Prompt", panel, DraftManager::CardPrompt, {0.5f, 0.5f}, {0, DraftPromptY},
+                                  {1300, 120}, 88, Palette::Cream, true);
+        MakeLabel("Draft Hint", panel, "Tap a card to look at it closely", {0.5f, 0.5f}, {0, DraftPromptY - 90},
+                  {1200, 60}, 40, Palette::Cream.WithAlpha(0.8f));
 
-        auto cardView = [&](const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, float scale) {
-            GameObject* g = CreateUIObject(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-            auto* img = g->AddComponent<Image>();
-            img->sprite = Art("svg/ui/panel.svg");
+        // A draft's card view: the real card as the hand shows it, only looked at.
+        auto DraftCardView = [](DraftCard& card, GameObject* holder, float width) {
+            GameObject* view = MenuScene::MakeCardView(holder, width);
+            card._cardFormatter = view->GetComponent<CardFormatter>();
+            if (GameObject* gem = view->Find("Cost Gem")) card._costParts.emplace_back(gem);
+        };
+        // An offer: a button over the card view; the card's own parts pass the tap up to it.
+        DraftCard* offered[3];
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = CombatScene::DraftCardNames[i];
+            GameObject* g = CreateUIObject(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {(static_cast<float>(i) - 1.f) * DraftCardGap, DraftCardY}, DraftCardSize);
+            auto* hit = g->AddComponent<Image>();
+            hit->color = Color(1, 1, 1, 0);
+            hit->raycastTarget = true;
             auto* button = g->AddComponent<Button>();
-            button->targetGraphic = img;
+            button->targetGraphic = hit;
             button->interactable = false; // usable once the offer's delay has passed
             auto* card = g->AddComponent<DraftCard>();
             card->_makeSelection = button;
-            card->_costText = MakeLabel(name + " Cost", g, "", {0, 1}, {60 * scale, -60 * scale}, {90 * scale, 90 * scale},
-                                        56 * scale, Palette::Plum, true);
-            card->_nameText = MakeLabel(name + " Name", g, "", {0.5f, 1}, {20 * scale, -70 * scale},
-                                        {size.x - 140 * scale, 90 * scale}, 44 * scale, Palette::Ink, true);
-            Label* desc = MakeLabel(name + " Text", g, "", {0.5f, 0.5f}, {0, -40 * scale},
-                                    {size.x - 70 * scale, size.y - 200 * scale}, 36 * scale, Palette::Ink);
-            desc->bestFit = true;
-            card->_descriptionText = desc;
-            return card;
-        };
-        DraftCard* offered[3];
-        for (int i = 0; i < 3; ++i)
-            offered[i] = cardView(CombatScene::DraftCardNames[i], panel, {(static_cast<float>(i) - 1.f) * 430.f, -120.f},
-                                  {380, 500}, 1.f);
+            DraftCardView(*card, g, DraftCardSize.x);
+            offered[i] = card;
+        }
 
+        // The enlarged view. The card view hangs its pop-ups on the side that faces the middle, so the
+        // card stands right of the middle and its explanations read on the left.
         GameObject* selectedParent = CreateUIObject("Selected Card Panel", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
         auto* selectedBackdrop = selectedParent->AddComponent<Image>();
-        selectedBackdrop->color = Palette::Ink.WithAlpha(0.6f);
-        DraftCard* selected = cardView("Selected Card", selectedParent, {0, 40}, {500, 660}, 1.3f);
-        // The enlarged card itself is not a button; its confirm button is.
-        selected->gameObject()->GetComponent<Button>()->SetEnabled(false);
+        selectedBackdrop->color = Palette::Ink.WithAlpha(0.8f);
+        selectedBackdrop->raycastTarget = true;
+        GameObject* selectedObject = CreateUIObject("Selected Card", selectedParent, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                    SelectedCardPos, HandBuilder::CardCanvasSize);
+        auto* selected = selectedObject->AddComponent<DraftCard>();
+        DraftCardView(*selected, selectedObject, HandBuilder::CardCanvasSize.x);
+        if (GameObject* popups = selectedObject->Find("Keyword Group"))
+            if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
         engine::Ref<DraftCard> selectedRef = selected;
+        const float buttonsY = SelectedCardPos.y - 0.5f * HandBuilder::CardCanvasSize.y - 85.f;
         Button* confirm = MakeButton(CombatScene::ConfirmCardButtonName, selectedParent, "Take It", {0.5f, 0.5f},
-                                     {170, -380}, {300, 110}, [selectedRef] {
+                                     {SelectedCardPos.x + 170, buttonsY}, {300, 110}, [selectedRef] {
                                          if (auto* c = selectedRef.Get()) c->AddCard();
                                      });
-        confirm->interactable = false;
+        confirm->interactable = false; // until the enlarged view has its card
         selected->_makeSelection = confirm;
+        // Any offer closes the view: they all share it.
         engine::Ref<DraftCard> firstRef = offered[0];
-        MakeButton("Back Button", selectedParent, "Back", {0.5f, 0.5f}, {-170, -380}, {300, 110}, [firstRef] {
-            if (auto* c = firstRef.Get()) c->DeselectSelected();
-        });
+        MakeButton(DraftBackButtonName, selectedParent, "Back", {0.5f, 0.5f}, {SelectedCardPos.x - 170, buttonsY},
+                   {300, 110}, [firstRef] {
+                       if (auto* c = firstRef.Get()) c->DeselectSelected();
+                   });
         selectedParent->SetActive(false);
 
         for (DraftCard* card : offered) {
