@@ -87,10 +87,7 @@ TEST(ProgramProgression, AFightWonThenARestartFindsTheSameRun)
     ExpectTheSameRun(after, before);
 }
 
-// Off until the menu enables "Continue" once the run progression has loaded the run: the placeholder
-// menu reads the run while its scene is built, before the game manager's start has loaded it, so
-// after a restart the button stays disabled.
-TEST(ProgramProgression, DISABLED_ContinueAfterARestartOpensTheSavedRun)
+TEST(ProgramProgression, ContinueAfterARestartOpensTheSavedRun)
 {
     const std::string data = FreshDataDir();
     const auto before = PlayIntoARun(data);
