@@ -127,7 +127,7 @@ void Bot::Feed(double now)
         if (auto* turns = engine::FindObjectOfType<Combat::TurnSystem>())
             where += std::string(" / ") + Combat::TurnSystem::PhaseName(turns->Phase());
         engine::Log::Error("Bot: a run took longer than " + std::to_string(_o.maxSecondsPerRun) +
-                           " s; counted as stuck (" + where + ")");
+                           " s; counted as stuck (" + where + ") at " + std::to_string(now));
         ++_stuck;
         if (_inRun) EndRun(false, 0);
         _inRun = false;
@@ -297,7 +297,9 @@ void Bot::InCombat(double now)
         if (GameObject* g = engine::FindObjectByName(name); UsableButton(g)) draft.push_back(g);
     if (!draft.empty()) {
         std::uniform_int_distribution<size_t> pick(0, draft.size() - 1);
-        TapObject(draft[pick(_rng)], now);
+        GameObject* offer = draft[pick(_rng)];
+        // The offer's card view lies over its button: a finger taps the card all the same.
+        if (!TapObject(offer, now)) Tap(ScreenOf(offer), now);
         return;
     }
     auto* turns = engine::FindObjectOfType<Combat::TurnSystem>();
