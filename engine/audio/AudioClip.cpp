@@ -111,13 +111,13 @@ bool AudioClip::Measure(std::string& why)
         _length = static_cast<float>(ChunkSeconds(_chunk));
         return true;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (SDL_LoadWAV(full.c_str(), &spec, &buf, &len)) {
-        double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    if (SDL_LoadWAV(full.c_str(), &wavFormat, &buf, &len)) {
+        double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels);
         _length =
-            spec.freq > 0 && bytesPerFrame > 0 ? static_cast<float>(len / bytesPerFrame / spec.freq) : 0.f;
+            wavFormat.freq > 0 && bytesPerFrame > 0 ? static_cast<float>(len / bytesPerFrame / wavFormat.freq) : 0.f;
         SDL_FreeWAV(buf);
         return true;
     }
