@@ -4,6 +4,7 @@
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "combat_ui/animation/AnimationTriggers.h"
+#include "combat_ui/ButtonGlow.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -223,17 +224,7 @@ void TurnSystem::ShowCaption(const std::string& text)
 
 void TurnSystem::StartEndTurnButtonGlow()
 {
-    engine::CanvasGroup* glow = _endTurnButtonGlow.Get();
-    if (!glow) return;
-    engine::TweenManager::KillAll(glow);
-    glow->alpha = 0.f;
-    auto get = [glow] { return glow->alpha; };
-    auto set = [glow](float a) { glow->alpha = a; };
-    engine::Sequence::Create(glow)
-        .Append(engine::Tween::To(glow, get, set, 1.f, 0.75f).SetEase(engine::Ease::OutCirc))
-        .Append(engine::Tween::To(glow, get, set, 0.f, 0.75f).SetEase(engine::Ease::InCirc))
-        .SetDelay(0.75f)
-        .SetLoops(-1);
+    Combat::UI::StartButtonGlow(_endTurnButtonGlow.Get());
 }
 
 void TurnSystem::StopEndTurnButtonGlow()

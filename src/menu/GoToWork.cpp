@@ -1,5 +1,6 @@
 #include "menu/GoToWork.h"
 
+#include "combat_ui/ButtonGlow.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
@@ -8,17 +9,7 @@ namespace Quorvane {
 
 void GoToWork::StartButtonGlow()
 {
-    engine::CanvasGroup* glow = _buttonGlow.Get();
-    if (!glow) return;
-    engine::TweenManager::KillAll(glow);
-    glow->alpha = 0.f;
-    auto get = [glow] { return glow->alpha; };
-    auto set = [glow](float a) { glow->alpha = a; };
-    engine::Sequence::Create(glow)
-        .Append(engine::Tween::To(glow, get, set, 1.f, 0.75f).SetEase(engine::Ease::OutCirc))
-        .Append(engine::Tween::To(glow, get, set, 0.f, 0.75f).SetEase(engine::Ease::InCirc))
-        .SetDelay(0.75f)
-        .SetLoops(-1);
+    Combat::UI::StartButtonGlow(_buttonGlow.Get());
 }
 
 } // namespace Quorvane
