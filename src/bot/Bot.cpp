@@ -250,6 +250,7 @@ void Bot::InCalendar(double now)
 void Bot::InCombat(double now)
 {
     auto* progression = ProgressionSystem::Instance.Get();
+
     // End screens.
     if (UsableButton(engine::FindObjectByName(Scenes::CombatScene::ContinueButtonName))) {
         if (!_victorySeen) {
@@ -299,6 +300,12 @@ void Bot::InCombat(double now)
         std::uniform_int_distribution<size_t> pick(0, draft.size() - 1);
         GameObject* offer = draft[pick(_rng)];
         // The offer's card view lies over its button: a finger taps the card all the same.
+        if (std::getenv("QUORVANE_BOT_TRACE")) {
+            std::string chain;
+            for (GameObject* t = engine::EventSystem::RaycastTop(ScreenOf(offer)); t; t = t->transform().parent())
+                chain += t->name + (t->activeInHierarchy() ? "" : "(off)") + " < ";
+            std::fprintf(stderr, "bot %.2f offer %s top: %s\n", now, offer->name.c_str(), chain.c_str());
+        }
         if (!TapObject(offer, now)) Tap(ScreenOf(offer), now);
         return;
     }
@@ -388,6 +395,8 @@ bool Bot::Trace(double now)
 {
     auto* manager = engine::FindObjectOfType<MinigameManager>();
     RuneMinigame* rune = manager ? manager->CurrentMinigame() : nullptr;
+    // A rune that cannot be seen (its layer hidden under an end screen) is not there for a finger.
+    if (rune && (!manager->IsActive() || !Visible(rune->gameObject()))) rune = nullptr;
     if (!rune || rune->HasEnded()) {
         if (_tracing) {
             Push(now, K::Up, Input::PointerPosition());
@@ -395,7 +404,8 @@ bool Bot::Trace(double now)
             _busyUntil = now + Think;
         }
         _traceRune = nullptr;
-        return rune != nullptr; // wait for the score while the rune shows its result
+        // While the finished rune shows its result the layer still covers the fight.
+        return rune != nullptr && manager->IsActive();
     }
     if (_traceRune != rune) {
         _traceRune = rune;
