@@ -88,10 +88,13 @@ engine::Routine SummonAnimator::SummonDemon(EffectType demonType, int minigameSc
 
     Enter(demonType);
     co_await WaitForAnimation(1.f);
+    // The dismiss is over once the hand is back. A pose card played during the zoom out (the hand
+    // takes cards again from here) must find no sequence holding the hand, or its dismiss would
+    // leave the hand hidden with nobody left to give it back.
+    _isDismissingAndSummoning = false;
     LockHand(false);
 
     if (CameraEffects* zoom = MainCameraEffects()) co_await zoom->ZoomOut();
-    _isDismissingAndSummoning = false;
 }
 
 engine::Routine SummonAnimator::WaitForAnimation(float delay)
@@ -100,6 +103,13 @@ engine::Routine SummonAnimator::WaitForAnimation(float delay)
     // playing when it was set.
     const float length = _animator ? _animator->GetCurrentStateInfo(0).length : 0.f;
     co_await engine::WaitForSecondsRealtime(length + delay);
+}
+
+void SummonAnimator::OnDisable()
+{
+    // Deactivation stops the sequence; a flag it left set would keep every later dismiss from
+    // giving the hand back.
+    _isDismissingAndSummoning = false;
 }
 
 void SummonAnimator::Dismiss()

@@ -6,7 +6,9 @@
 //
 // What a caller must know:
 // - The hand stays locked from PlayerAnimation::PlaySummon until the new demon has entered and its
-//   animation has played; at most one sequence runs at a time because of that.
+//   animation has played; at most one sequence holds the hand at a time because of that. The zoom out runs
+//   with the hand already back, so a card may be played (even another pose card) before it ends.
+// - IsDismissingAndSummoning holds from the dismiss of a present demon until the hand is given back.
 // - Every wait here is real (unscaled) time, except the zooms, which wait for their tweens.
 // - The score reaches the player before the old demon leaves; during the dismiss step the player
 //   has no summon (benefit and drawback 0) and takes the new values only when the demon enters.
@@ -61,6 +63,9 @@ public:
 
     static int LeaveHash();
     static int EnterHash();
+
+    // A sequence cut short by deactivation must not leave a dismiss-in-progress behind.
+    void OnDisable() override;
 
 private:
     engine::Routine SummonDemon(EffectType demonType, int minigameScore);

@@ -236,6 +236,26 @@ TEST_F(SummonSequence, SummoningThePresentKindAgainDismissesItFirst)
     EXPECT_FALSE(HandLocked());
 }
 
+// The hand is back before the zoom out ends, so the player may send the new demon away at once with
+// a pose card of no demon; that dismiss must give the hand back like any other.
+TEST_F(SummonSequence, ADismissDuringTheZoomOutOfADismissAndSummonGivesTheHandBack)
+{
+    Present(EffectType::Summon_Status, 1);
+    hand->SetAnimationInProgress(true); // as the pose card did
+    parts.Demon->DefendSummon(2);
+    ASSERT_GE(SecondsUntil([&] { return parts.Demon->IsDismissingAndSummoning(); }), 0.0);
+    ASSERT_GE(SecondsUntil([&] { return !HandLocked(); }), 0.0);
+    ASSERT_TRUE(SequenceRunning()) << "the zoom out is still to come";
+    EXPECT_FALSE(parts.Demon->IsDismissingAndSummoning()) << "the dismiss is over once the hand is back";
+
+    player.animator->PlaySummon(EffectType::Summon_None);
+    EXPECT_FALSE(parts.Demon->isSummonActive());
+    EXPECT_FALSE(HandLocked());
+    ASSERT_GE(SecondsUntil([&] { return !SequenceRunning(); }), 0.0);
+    EXPECT_FALSE(HandLocked());
+    EXPECT_TRUE(hand->gameObject()->activeSelf());
+}
+
 TEST_F(SummonSequence, TheDemonStrikesItsActionPoseOnlyForItsOwnKind)
 {
     Present(EffectType::Summon_Defense, 1);
