@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Assets.h"
+#include "engine/services/JsonFieldReader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UI.h"
@@ -38,29 +39,7 @@ std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& Cont
 
 // ---- reading the file ---------------------------------------------------------------------------
 
-struct Reader {
-    const std::string& source;
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& what) const
-    {
-        throw AnimatorError(source + ": " + (path.empty() ? "" : path + ": ") + what);
-    }
-    void Keys(const json& obj, const std::string& path, std::initializer_list<const char*> allowed) const
-    {
-        if (!obj.is_object()) Fail(path, "expected an object");
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) Fail(path.empty() ? it.key() : path + "." + it.key(), "unknown field");
-        }
-    }
-    float Number(const json& v, const std::string& path) const
-    {
-        if (!v.is_number()) Fail(path, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) Fail(path, "expected a finite number");
-        return static_cast<float>(d);
-    }
+struct Reader : JsonFieldReader<AnimatorError> {
     std::string Text(const json& v, const std::string& path) const
     {
         if (!v.is_string()) Fail(path, "expected a text");
@@ -70,15 +49,7 @@ struct Reader {
     }
     Color ColorValue(const json& v, const std::string& path) const
     {
-        if (v.is_string()) {
-            const std::string s = v.get<std::string>();
-            const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-            if (!shapeOk) Fail(path, "expected a colour as #RRGGBB or #RRGGBBAA");
-            unsigned long x = std::stoul(s.substr(1), nullptr, 16);
-            if (s.size() == 7) x = (x << 8) | 0xFFu;
-            return Color::Hex(static_cast<unsigned>(x));
-        }
+        if (v.is_string()) return HexColor(v, path);
         if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             float c[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < v.size(); ++i) c[i] = Number(v[i], path + "[" + std::to_string(i) + "]");
@@ -188,7 +159,7 @@ const AnimatorSpriteKey* EvaluateSprite(const std::vector<AnimatorSpriteKey>& ke
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& source)
 {
-    const Reader r{source};
+    const Reader r{{source}};
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) r.Fail("", "not valid JSON");
     r.Keys(root, "", {"entry", "triggers", "states", "transitions"});

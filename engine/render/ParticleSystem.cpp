@@ -13,6 +13,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
+#include "engine/services/JsonFieldReader.h"
 
 namespace engine {
 
@@ -74,29 +75,7 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 // ---- reading templates --------------------------------------------------------------------------
 
-struct Reader {
-    const std::string& source;
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& what) const
-    {
-        throw ParticleTemplateError(source + ": " + (path.empty() ? "" : path + ": ") + what);
-    }
-    void Keys(const json& obj, const std::string& path, std::initializer_list<const char*> allowed) const
-    {
-        if (!obj.is_object()) Fail(path, "expected an object");
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) Fail(path.empty() ? it.key() : path + "." + it.key(), "unknown field");
-        }
-    }
-    float Number(const json& v, const std::string& path) const
-    {
-        if (!v.is_number()) Fail(path, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) Fail(path, "expected a finite number");
-        return static_cast<float>(d);
-    }
+struct Reader : JsonFieldReader<ParticleTemplateError> {
     float NonNegative(const json& v, const std::string& path) const
     {
         const float f = Number(v, path);
@@ -122,16 +101,6 @@ struct Reader {
             return {lo, hi};
         }
         return {NonNegative(v, path)};
-    }
-    Color Hex(const json& v, const std::string& path) const
-    {
-        const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-        const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!ok) Fail(path, "expected a colour as #RRGGBB or #RRGGBBAA");
-        unsigned long x = std::stoul(s.substr(1), nullptr, 16);
-        if (s.size() == 7) x = (x << 8) | 0xFFu;
-        return Color::Hex(static_cast<unsigned>(x));
     }
 };
 
@@ -172,7 +141,7 @@ void ParticleDescription::ApplyTo(ParticleSystem& s) const
 
 ParticleDescription ParticleTemplates::Parse(const std::string& text, const std::string& source)
 {
-    const Reader r{source};
+    const Reader r{{source}};
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) r.Fail("", "not valid JSON");
     r.Keys(root, "", {"main", "emission", "shape", "colorOverLifetime", "sizeOverLifetime", "renderer"});
@@ -192,9 +161,9 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
             const json& c = m["startColor"];
             if (c.is_array()) {
                 if (c.size() != 2) r.Fail("main.startColor", "expected a colour or two colours");
-                d.main.startColor = {r.Hex(c[0], "main.startColor[0]"), r.Hex(c[1], "main.startColor[1]")};
+                d.main.startColor = {r.HexColor(c[0], "main.startColor[0]"), r.HexColor(c[1], "main.startColor[1]")};
             } else {
-                d.main.startColor = ColorRange(r.Hex(c, "main.startColor"));
+                d.main.startColor = ColorRange(r.HexColor(c, "main.startColor"));
             }
         }
         if (m.contains("gravityModifier")) d.main.gravityModifier = r.Number(m["gravityModifier"], "main.gravityModifier");
@@ -277,7 +246,7 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
             if (k.time > 1.f) r.Fail(kp + ".t", "expected 0 to 1");
             if (!d.colorOverLifetime.color.keys.empty() && k.time < d.colorOverLifetime.color.keys.back().time)
                 r.Fail(kp + ".t", "keys must be in time order");
-            k.color = r.Hex(g[i]["color"], kp + ".color");
+            k.color = r.HexColor(g[i]["color"], kp + ".color");
             d.colorOverLifetime.color.keys.push_back(k);
         }
     }
