@@ -184,6 +184,8 @@ WorldShape2D BoxCollider2D::WorldShape() const
 
 // ---- the system ---------------------------------------------------------------------------------
 
+const std::vector<Collider2D*>& Physics2D::All() { return W().colliders; }
+
 void Physics2D::InstallSystem()
 {
     if (W().installed) return;

@@ -80,6 +80,9 @@ public:
     static int ContactCount();
     // Whether a and b overlapped at the last step.
     static bool AreTouching(const Collider2D& a, const Collider2D& b);
+    // Every collider that exists, in creation order (active or not; the caller filters). Particles
+    // that collide test their positions against these.
+    static const std::vector<Collider2D*>& All();
 };
 
 } // namespace engine

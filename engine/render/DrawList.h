@@ -18,6 +18,7 @@ class Label;
 struct ColoredVertex {
     Vec2 position; // screen pixels, bottom-left origin
     Color color;
+    Vec2 uv{0, 0}; // into the item's sprite, when it has one
 };
 
 struct DrawItem {
@@ -30,7 +31,8 @@ struct DrawItem {
     // Text
     const Label* label = nullptr;
     float fontPixels = 0.f;
-    // Geometry: a range in DrawList::vertices/indices
+    // Geometry: a range in DrawList::vertices/indices, textured with `sprite` when set (rasterised
+    // at `fontPixels` × `fontPixels`, the largest quad of the batch)
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/services/JsonFieldReader.h"
 
 namespace engine {
@@ -137,6 +138,7 @@ void ParticleDescription::ApplyTo(ParticleSystem& s) const
     s.colorOverLifetime = colorOverLifetime;
     s.sizeOverLifetime = sizeOverLifetime;
     s.renderer = renderer;
+    s.collision = collision;
 }
 
 ParticleDescription ParticleTemplates::Parse(const std::string& text, const std::string& source)
@@ -144,7 +146,7 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
     const Reader r{{source}};
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) r.Fail("", "not valid JSON");
-    r.Keys(root, "", {"main", "emission", "shape", "colorOverLifetime", "sizeOverLifetime", "renderer"});
+    r.Keys(root, "", {"main", "emission", "shape", "colorOverLifetime", "sizeOverLifetime", "renderer", "collision"});
     ParticleDescription d;
 
     if (root.contains("main")) {
@@ -281,6 +283,11 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
             if (!s["sortingOrder"].is_number_integer()) r.Fail("renderer.sortingOrder", "expected a whole number");
             d.renderer.sortingOrder = s["sortingOrder"].get<int>();
         }
+    }
+    if (root.contains("collision")) {
+        const json& c = root["collision"];
+        r.Keys(c, "collision", {"enabled"});
+        d.collision.enabled = c.contains("enabled") ? r.Bool(c["enabled"], "collision.enabled") : true;
     }
     return d;
 }
@@ -437,17 +444,54 @@ void ParticleSystem::Simulate(float dt)
     // Ageing and motion. Gravity points down the world, seen from the simulation space.
     const Transform* space = SimulationTransform();
     const Vec2 gravity = Rotate({0.f, -Gravity * main.gravityModifier}, space ? -space->rotation() : 0.f);
+    // Colliders are gathered once per step; most emitters do not collide and skip all of this.
+    thread_local std::vector<Collider2D*> colliders;
+    colliders.clear();
+    if (collision.enabled)
+        for (Collider2D* c : Physics2D::All())
+            if (c && c->isActiveAndEnabled()) colliders.push_back(c);
     for (size_t i = 0; i < _particles.size();) {
         Particle& p = _particles[i];
         p.age += dt;
-        if (p.age >= p.lifetime) {
+        bool dies = p.age >= p.lifetime;
+        if (!dies) {
+            const Vec2 before = p.position;
+            p.velocity = p.velocity + gravity * dt;
+            p.position = p.position + p.velocity * dt;
+            if (!colliders.empty()) {
+                const Vec2 from = space ? space->TransformPoint(before) : before;
+                const Vec2 to = space ? space->TransformPoint(p.position) : p.position;
+                for (Collider2D* c : colliders) {
+                    if (c->OverlapPoint(from) || !c->OverlapPoint(to)) continue;
+                    _hits.emplace_back(c->gameObject());
+                    dies = true;
+                    break;
+                }
+            }
+        }
+        if (dies) {
             p = _particles.back(); // order is not kept; nothing relies on it
             _particles.pop_back();
             continue;
         }
-        p.velocity = p.velocity + gravity * dt;
-        p.position = p.position + p.velocity * dt;
         ++i;
+    }
+    if (!_hits.empty()) {
+        // Told after the step: a handler may destroy things, this emitter included.
+        const std::vector<Ref<GameObject>> hits = std::move(_hits);
+        _hits.clear();
+        const Ref<ParticleSystem> self(this);
+        for (size_t h = 0; h < hits.size(); ++h) {
+            GameObject* g = hits[h].Get();
+            if (!g || !self) continue;
+            bool seen = false; // one report per object per step
+            for (size_t k = 0; k < h; ++k) seen = seen || hits[k].Get() == g;
+            if (seen) continue;
+            for (auto* handler : g->GetComponents<IParticleCollisionHandler>())
+                if (auto* comp = dynamic_cast<Component*>(handler); comp && comp->isActiveAndEnabled() && self)
+                    handler->OnParticleCollision(*this);
+        }
+        if (!self) return;
     }
 
     if (_emitting) {
@@ -484,13 +528,9 @@ void ParticleSystem::Simulate(float dt)
     if (_playing && !_emitting && _particles.empty()) _playing = false;
 }
 
-const std::vector<DrawItem>& ParticleSystem::BuildDrawItems(const Camera* camera)
+// Calls quad(corners, colour, pixelSize) for every visible particle, oldest first.
+template <class Quad> void ParticleSystem::ForEachQuad(const Camera* camera, Quad&& quad)
 {
-    _drawItems.clear();
-    if (_particles.empty()) return _drawItems;
-    if (_drawItems.capacity() < _particles.capacity()) _drawItems.reserve(_particles.capacity());
-    const SpritePtr sprite = renderer.sprite ? renderer.sprite : DefaultSprite();
-
     Affine toScreen;
     if (camera) {
         toScreen.o = camera->WorldToScreenPoint({0, 0});
@@ -502,6 +542,7 @@ const std::vector<DrawItem>& ParticleSystem::BuildDrawItems(const Camera* camera
     const float spaceScale = space ? (toWorld.ex.Length() + toWorld.ey.Length()) * 0.5f : 1.f;
     // Quads stay upright in the simulation space's units, turned with the camera if it turns.
     const Vec2 ux = toScreen.ex, uy = toScreen.ey;
+    const float pixelsPerUnit = (ux.Length() + uy.Length()) * 0.5f;
 
     for (const Particle& p : _particles) {
         const float life = p.lifetime > 0.f ? Clamp01(p.age / p.lifetime) : 1.f;
@@ -513,18 +554,62 @@ const std::vector<DrawItem>& ParticleSystem::BuildDrawItems(const Camera* camera
         if (!(size > 0.f)) continue;
         const Vec2 c = toScreen(toWorld(p.position));
         const float h = size * 0.5f;
+        const Vec2 corners[4] = {c - ux * h - uy * h, c - ux * h + uy * h, c + ux * h + uy * h, c + ux * h - uy * h};
+        quad(corners, col, size * pixelsPerUnit);
+    }
+}
+
+const std::vector<DrawItem>& ParticleSystem::BuildDrawItems(const Camera* camera)
+{
+    _drawItems.clear();
+    if (_particles.empty()) return _drawItems;
+    if (_drawItems.capacity() < _particles.capacity()) _drawItems.reserve(_particles.capacity());
+    const SpritePtr sprite = renderer.sprite ? renderer.sprite : DefaultSprite();
+    ForEachQuad(camera, [&](const Vec2 (&corners)[4], Color col, float) {
         DrawItem d;
         d.kind = sprite ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;
         d.sprite = sprite;
         d.color = col;
         d.blend = renderer.blend;
-        d.corners[0] = c - ux * h - uy * h;
-        d.corners[1] = c - ux * h + uy * h;
-        d.corners[2] = c + ux * h + uy * h;
-        d.corners[3] = c + ux * h - uy * h;
+        for (int k = 0; k < 4; ++k) d.corners[k] = corners[k];
         _drawItems.push_back(std::move(d));
-    }
+    });
     return _drawItems;
+}
+
+bool ParticleSystem::AppendGeometry(DrawList& list, const Camera* camera, DrawItem* last, DrawItem& made)
+{
+    if (_particles.empty()) return false;
+    const SpritePtr sprite = renderer.sprite ? renderer.sprite : DefaultSprite();
+    const int base = static_cast<int>(list.vertices.size());
+    const bool join = last && last->kind == DrawItem::Kind::Geometry && last->sprite && last->sprite == sprite &&
+                      last->blend == renderer.blend && last->firstVertex + last->vertexCount == base &&
+                      last->firstIndex + last->indexCount == static_cast<int>(list.indices.size());
+    DrawItem fresh;
+    DrawItem& batch = join ? *last : fresh;
+    if (!join) {
+        batch.kind = DrawItem::Kind::Geometry;
+        batch.sprite = sprite;
+        batch.blend = renderer.blend;
+        batch.firstVertex = base;
+        batch.firstIndex = static_cast<int>(list.indices.size());
+    }
+    // Texture rows run top-down; the corners are bottom-left, top-left, top-right, bottom-right.
+    static constexpr Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    const int start = batch.vertexCount; // indices are relative to the batch's first vertex
+    int added = 0;
+    ForEachQuad(camera, [&](const Vec2 (&corners)[4], Color col, float pixels) {
+        const int first = start + 4 * added;
+        for (int k = 0; k < 4; ++k) list.vertices.push_back({corners[k], col, uv[k]});
+        for (int k : {0, 1, 2, 0, 2, 3}) list.indices.push_back(first + k);
+        batch.fontPixels = std::max(batch.fontPixels, pixels);
+        ++added;
+    });
+    batch.vertexCount += 4 * added;
+    batch.indexCount += 6 * added;
+    if (join || added == 0) return false;
+    made = std::move(fresh);
+    return true;
 }
 
 void ParticleSystem::Awake()

@@ -34,7 +34,13 @@
 //     "colorOverLifetime": [ { "t": 0, "color": "#FFFFFFFF" }, { "t": 1, "color": "#FFFFFF00" } ],
 //     "sizeOverLifetime": { "start": 1, "end": 0 },
 //     "renderer": { "sprite": "svg/fx/dot.svg", "blend": "alpha" | "additive",
-//                   "sortingLayer": "FX", "sortingOrder": 0 } }
+//                   "sortingLayer": "FX", "sortingOrder": 0 },
+//     "collision": { "enabled": true } }
+//
+// Collision: with the module enabled, a particle that moves from outside an active, enabled 2D
+// collider to inside it has hit it: the particle dies and every enabled IParticleCollisionHandler
+// on the collider's object hears of it once, after the step. A particle born inside a collider has
+// not hit it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -139,6 +145,17 @@ struct ParticleRendererModule {
     int sortingOrder = 0;
 };
 
+struct ParticleCollisionModule {
+    bool enabled = false;
+};
+
+// Told by an emitter whose particle has just hit one of this object's colliders.
+class IParticleCollisionHandler {
+public:
+    virtual ~IParticleCollisionHandler() = default;
+    virtual void OnParticleCollision(ParticleSystem& system) = 0;
+};
+
 // A particle template: every module but the scene references (custom space, sprite renderer).
 struct ParticleDescription {
     ParticleMainModule main;
@@ -147,6 +164,7 @@ struct ParticleDescription {
     ParticleColorOverLifetimeModule colorOverLifetime;
     ParticleSizeOverLifetimeModule sizeOverLifetime;
     ParticleRendererModule renderer;
+    ParticleCollisionModule collision;
     // Copies the modules onto the component; its scene references stay as they are.
     void ApplyTo(ParticleSystem& system) const;
 };
@@ -180,6 +198,7 @@ public:
     ParticleColorOverLifetimeModule colorOverLifetime;
     ParticleSizeOverLifetimeModule sizeOverLifetime;
     ParticleRendererModule renderer;
+    ParticleCollisionModule collision;
 
     ParticleSystem();
     ~ParticleSystem() override;
@@ -202,6 +221,10 @@ public:
     // The particles as quads on the screen through `camera` (none: the world is screen pixels),
     // oldest first. The list is reused by the next call.
     const std::vector<DrawItem>& BuildDrawItems(const Camera* camera);
+    // The same particles as one textured triangle list appended to `list` (one draw call for all of
+    // them). When `last` is a batch of the same picture and blend whose vertices end the list, the
+    // particles join it; otherwise they go into a new batch in `made`, and the call returns true.
+    bool AppendGeometry(DrawList& list, const Camera* camera, DrawItem* last, DrawItem& made);
 
     void Awake() override;
 
@@ -216,9 +239,11 @@ private:
     void EmitOne();
     void EmitBursts(double from, double to, bool inclusiveEnd);
     const Transform* SimulationTransform() const;
+    template <class Quad> void ForEachQuad(const Camera* camera, Quad&& quad);
 
     std::vector<Particle> _particles;
     std::vector<DrawItem> _drawItems;
+    std::vector<Ref<GameObject>> _hits; // objects hit in this step, told after it
     bool _playing = false, _emitting = false;
     double _time = 0.0;
     double _rateCarry = 0.0;

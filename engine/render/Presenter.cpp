@@ -125,10 +125,13 @@ void Present(const DrawList& list, RenderDevice& dev)
             v.reserve(static_cast<size_t>(d.vertexCount));
             for (int i = 0; i < d.vertexCount; ++i) {
                 const ColoredVertex& cv = list.vertices[static_cast<size_t>(d.firstVertex + i)];
-                v.push_back({Flip(cv.position, h), cv.color, {0, 0}});
+                v.push_back({Flip(cv.position, h), cv.color, cv.uv});
             }
             std::vector<int> idx(list.indices.begin() + d.firstIndex, list.indices.begin() + d.firstIndex + d.indexCount);
-            dev.DrawGeometry(v, idx);
+            const Texture* tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr;
+            if (d.sprite && !tex) break;
+            dev.DrawGeometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), tex,
+                             nullptr, d.blend);
             break;
         }
         }

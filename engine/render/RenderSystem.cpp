@@ -188,9 +188,16 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
             if (lr->AppendGeometry(b.list, canvas && canvas->IsOverlay() ? nullptr : cam, d))
                 out->push_back({SortingLayers::IndexOf(lr->sortingLayerName), lr->sortingOrder, std::move(d), nullptr});
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            // Emitters of one picture drawn one after another (a combatant's spread copies) share
+            // one batch: one draw call however many copies and particles.
             const int layer = SortingLayers::IndexOf(ps->renderer.sortingLayerName);
-            for (const DrawItem& d : ps->BuildDrawItems(canvas && canvas->IsOverlay() ? nullptr : cam))
-                out->push_back({layer, ps->renderer.sortingOrder, d, nullptr});
+            const int order = ps->renderer.sortingOrder;
+            const bool canJoin = !out->empty() && out->back().layer == layer && out->back().order == order &&
+                                 !out->back().pickObject;
+            DrawItem made;
+            if (ps->AppendGeometry(b.list, canvas && canvas->IsOverlay() ? nullptr : cam,
+                                   canJoin ? &out->back().item : nullptr, made))
+                out->push_back({layer, order, std::move(made), nullptr});
         }
     }
     for (GameObject* ch : go.transform().children()) Walk(*ch, m, canvas, groupAlpha, blocked, cam, out);

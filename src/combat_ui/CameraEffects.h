@@ -5,13 +5,18 @@
 // What a caller must know:
 // - ZoomIn and ZoomOut are routines that end when their three tweens (camera size, hand height,
 //   background scale) are done; the summon sequence waits on them.
-// - ZoomOut restores what the last ZoomIn remembered, so it only follows a ZoomIn.
+// - ZoomOut restores what the last ZoomIn remembered, so it only follows a ZoomIn. A ZoomIn only
+//   remembers the camera, hand and background while no zoom is moving them: one that starts during
+//   a ZoomOut takes over from it and keeps the values of the rest pose.
+// - Shakes move the camera around its rest pose. A blow during a shake replaces the running shake,
+//   and the last shake to end puts the camera back on the rest pose exactly.
 // - The hand's height is its anchored y when it is a UI rectangle, else its local y; the background
 //   is scaled through its transform, whether it is a UI image or a sprite.
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Sequence.h"
 
 namespace Quorvane::Scenes {
 class SummonBuilder;
@@ -69,6 +74,7 @@ public:
 
 private:
     engine::Routine Zoom(float size, float handY, engine::Vec3 backgroundScale, float duration);
+    bool Zooming() const { return _zoom.IsActive(); }
 
     float _shakeDuration = 0.35f;
     engine::Vec3 _shakePosStrength{0.25f, 0.25f, 0.f};
@@ -81,6 +87,10 @@ private:
     engine::Ref<engine::GameObject> _backgroundImage;
     engine::Ref<engine::GameObject> _handManager;
     engine::Ref<engine::Camera> cam;
+    engine::Sequence _shake;
+    engine::Vec3 _restPosition{0.f, 0.f, 0.f};
+    float _restRotation = 0.f;
+    engine::Sequence _zoom; // the running zoom, if any
     float _originalZoom = 5.4f;
     float _originalHandYPos = 0.f;
     engine::Vec3 _originalBGScale{1.f, 1.f, 1.f};

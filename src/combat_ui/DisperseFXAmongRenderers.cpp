@@ -1,5 +1,7 @@
 #include "combat_ui/DisperseFXAmongRenderers.h"
 
+#include <cmath>
+
 #include "combat_ui/ParticleSystemManager.h"
 #include "engine/core/Log.h"
 #include "hand/HandManager.h"
@@ -49,22 +51,57 @@ void DisperseFXAmongRenderers::OnDisable()
 engine::Routine DisperseFXAmongRenderers::WaitToPlay()
 {
     if (auto* hand = _handManager.Get()) hand->SetFXActive(true);
-    const ParticleTemplate next = _particleSystemQueue.front();
+    const ParticleTemplate next = std::move(_particleSystemQueue.front());
     _particleSystemQueue.pop_front();
     PlayFX(next);
-    co_await engine::WaitForSeconds(next.MainDuration + 0.5f);
+    co_await engine::WaitForSeconds(next.main.duration + 0.5f);
     _particleFXIsActive = false;
     if (auto* hand = _handManager.Get()) hand->SetFXActive(false);
+}
+
+engine::FloatRange DisperseFXAmongRenderers::SpreadRange(float total, int sprites, float scale)
+{
+    const float low = std::ceil(total / static_cast<float>(sprites));
+    return {low, scale * low};
 }
 
 void DisperseFXAmongRenderers::PlayFX(const ParticleTemplate& particleSystem)
 {
     // The sprites are taken again for every effect: the enemy's hair rig arrives after Initialize.
     CollectRenderers();
-    // The emitter copies (one per sprite, each emitting from its sprite's shape with the rate and
-    // bursts divided among them) are made once the engine has particle emitters. The timing above
-    // does not depend on them: a combatant without sprites still holds the turn for the duration.
-    (void)particleSystem;
+    _copies.clear();
+    const int n = static_cast<int>(_renderers.size());
+    // Without sprites there is nothing to emit from; the caller still holds the turn for the
+    // template's time. The ranges divide by n, so they are only worked out when there are sprites.
+    if (n == 0) return;
+
+    // A template's rate and burst counts are constants; a range counts by its upper end.
+    const engine::FloatRange rate = SpreadRange(particleSystem.emission.rateOverTime.max, n, _scaleEmissions);
+    std::vector<engine::ParticleBurst> bursts;
+    bursts.reserve(particleSystem.emission.bursts.size());
+    for (const engine::ParticleBurst& b : particleSystem.emission.bursts) {
+        engine::ParticleBurst scaled; // other settings at their defaults: one cycle
+        scaled.time = b.time;
+        scaled.count = SpreadRange(b.count.max, n, _scaleEmissions);
+        bursts.push_back(scaled);
+    }
+
+    for (const auto& ref : _renderers) {
+        engine::SpriteRenderer* sprite = ref.Get();
+        if (!sprite) continue;
+        engine::GameObject* parent = sprite->transform().parent();
+        engine::GameObject* copyObject = engine::GameObject::Create("FX Copy", gameObject());
+        copyObject->transform().SetParent(parent, true);
+        auto* copy = copyObject->AddComponent<engine::ParticleSystem>();
+        particleSystem.ApplyTo(*copy);
+        copy->main.customSimulationSpace = parent;
+        copy->emission.rateOverTime = rate;
+        copy->shape.spriteRenderer = sprite;
+        copy->emission.bursts = bursts;
+        copy->Play();
+        engine::Destroy(copyObject, 2.f * particleSystem.main.duration);
+        _copies.emplace_back(copy);
+    }
 }
 
 } // namespace Quorvane::Combat::UI

@@ -37,9 +37,16 @@ public:
     // The effects asked for, oldest first (the last HistoryLimit), for the fight log and tests.
     const std::deque<ParticleType>& RecentEffects() const { return _recent; }
     static constexpr size_t HistoryLimit = 64;
+    // The emitter copies made by the last spread, one per sprite (gone once destroyed).
+    const std::vector<engine::Ref<engine::ParticleSystem>>& LastCopies() const { return _copies; }
+
+    // The per-copy emission of a template constant `total` spread over `sprites` sprites: from
+    // ⌈total / sprites⌉ up to `scale` times that. Needs sprites > 0.
+    static engine::FloatRange SpreadRange(float total, int sprites, float scale);
 
 private:
     void PlayFX(const ParticleTemplate& particleSystem);
+    void PlayFX(); // the queue's next template
     engine::Routine WaitToPlay();
     void CollectRenderers();
 
@@ -49,6 +56,7 @@ private:
     bool _particleFXIsActive = false;
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     std::deque<ParticleType> _recent;
+    std::vector<engine::Ref<engine::ParticleSystem>> _copies;
 };
 
 } // namespace Quorvane::Combat::UI

@@ -3,38 +3,90 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
+
 namespace Quorvane::Combat::UI {
 
 namespace {
-ParticleTemplate Make(float duration, float rate, std::vector<ParticleBurst> bursts = {})
+
+[[noreturn]] void OutOfRange(ParticleType particleType)
+{
+    throw std::out_of_range("particleType: " + std::to_string(static_cast<int>(particleType)) +
+                            " is not a ParticleType");
+}
+
+// Stand-ins with the timing shape of the real effects, for fixtures without the asset files: hits
+// are one quick burst, lasting conditions a slower stream.
+ParticleTemplate Make(float duration, float rate, std::vector<engine::ParticleBurst> bursts = {})
 {
     ParticleTemplate t;
-    t.MainDuration = duration;
-    t.RateOverTime = rate;
-    t.Bursts = std::move(bursts);
+    t.main.duration = duration;
+    t.main.looping = false;
+    t.main.playOnAwake = false;
+    t.main.startLifetime = {0.3f, 0.6f};
+    t.main.startSpeed = {0.5f, 1.5f};
+    t.main.startSize = {0.1f, 0.2f};
+    t.main.simulationSpace = engine::SimulationSpace::Custom;
+    t.main.maxParticles = 64;
+    t.emission.rateOverTime = rate;
+    t.emission.bursts = std::move(bursts);
+    t.shape.shapeType = engine::ParticleShapeType::Sprite;
     return t;
 }
+
+engine::ParticleBurst Burst(float time, float count)
+{
+    engine::ParticleBurst b;
+    b.time = time;
+    b.count = count;
+    return b;
+}
+
 } // namespace
 
-// These timings stand in until the particle assets supply the real templates; they are short
-// enough that a fight keeps its pace, long enough to read. Hits are one quick burst, lasting
-// conditions a slower stream.
 ParticleSystemManager::ParticleSystemManager()
-    : _guardPrefab(Make(0.6f, 0.f, {{0.f, 12}})),
-      _blockPlayerPrefab(Make(0.8f, 20.f, {{0.f, 10}})),
-      _blockEnemyPrefab(Make(0.8f, 20.f, {{0.f, 10}})),
+    : _guardPrefab(Make(0.6f, 0.f, {Burst(0.f, 12)})),
+      _blockPlayerPrefab(Make(0.8f, 20.f, {Burst(0.f, 10)})),
+      _blockEnemyPrefab(Make(0.8f, 20.f, {Burst(0.f, 10)})),
       _rinsePrefab(Make(1.0f, 30.f)),
       _healPrefab(Make(1.0f, 30.f)),
-      _paralyzePrefab(Make(1.0f, 25.f, {{0.f, 8}})),
-      _burnPrefab(Make(0.8f, 30.f, {{0.f, 10}})),
+      _paralyzePrefab(Make(1.0f, 25.f, {Burst(0.f, 8)})),
+      _burnPrefab(Make(0.8f, 30.f, {Burst(0.f, 10)})),
       _generalStatusPrefab(Make(0.8f, 25.f)),
-      _spikesAppliedPrefab(Make(0.8f, 0.f, {{0.f, 16}})),
-      _spikesRecoilPrefab(Make(0.6f, 0.f, {{0.f, 16}})),
-      _playerAttackPrefab(Make(0.5f, 0.f, {{0.f, 20}})),
-      _playerHitPrefab(Make(0.5f, 0.f, {{0.f, 20}})),
-      _enemyHitPrefab(Make(0.5f, 0.f, {{0.f, 20}})),
-      _minigamePrefab(Make(0.4f, 0.f, {{0.f, 12}}))
+      _spikesAppliedPrefab(Make(0.8f, 0.f, {Burst(0.f, 16)})),
+      _spikesRecoilPrefab(Make(0.6f, 0.f, {Burst(0.f, 16)})),
+      _playerAttackPrefab(Make(0.5f, 0.f, {Burst(0.f, 20)})),
+      _playerHitPrefab(Make(0.5f, 0.f, {Burst(0.f, 20)})),
+      _enemyHitPrefab(Make(0.5f, 0.f, {Burst(0.f, 20)})),
+      _minigamePrefab(Make(0.4f, 0.f, {Burst(0.f, 12)}))
 {
+}
+
+std::string ParticleSystemManager::AssetName(ParticleType particleType)
+{
+    switch (particleType) {
+    case ParticleType::Status: return "status";
+    case ParticleType::Heal: return "heal";
+    case ParticleType::Rinse: return "rinse";
+    case ParticleType::Guard: return "guard";
+    case ParticleType::PlayerBlock: return "player_block";
+    case ParticleType::EnemyBlock: return "enemy_block";
+    case ParticleType::PlayerHit: return "player_hit";
+    case ParticleType::EnemyHit: return "enemy_hit";
+    case ParticleType::PlayerAttack: return "player_attack";
+    case ParticleType::SpikesApplied: return "spikes_applied";
+    case ParticleType::SpikesRecoil: return "spikes_recoil";
+    case ParticleType::Paralyze: return "paralyze";
+    case ParticleType::Burn: return "burn";
+    case ParticleType::Minigame: return "minigame";
+    }
+    OutOfRange(particleType);
+}
+
+void ParticleSystemManager::LoadTemplates()
+{
+    for (int t = 0; t < ParticleTypeCount; ++t) engine::ParticleTemplates::Load(AssetName(static_cast<ParticleType>(t)));
 }
 
 void ParticleSystemManager::Awake()
@@ -44,6 +96,16 @@ void ParticleSystemManager::Awake()
         return;
     }
     Instance = this;
+    for (int t = 0; t < ParticleTypeCount; ++t) {
+        const auto type = static_cast<ParticleType>(t);
+        const std::string name = AssetName(type);
+        if (!engine::Assets::Exists("particles/" + name + ".json")) continue;
+        try {
+            Slot(type) = *engine::ParticleTemplates::Load(name);
+        } catch (const engine::ParticleTemplateError& e) {
+            engine::Log::Error(e.what()); // start-up has refused such a file; a test may not have
+        }
+    }
 }
 
 void ParticleSystemManager::OnDestroy()
@@ -69,8 +131,7 @@ ParticleTemplate& ParticleSystemManager::Slot(ParticleType particleType)
     case ParticleType::Burn: return _burnPrefab;
     case ParticleType::Minigame: return _minigamePrefab;
     }
-    throw std::out_of_range("particleType: " + std::to_string(static_cast<int>(particleType)) +
-                            " is not a ParticleType");
+    OutOfRange(particleType);
 }
 
 const ParticleTemplate& ParticleSystemManager::GetParticleSystem(ParticleType particleType) const

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "bot/Bot.h"
+#include "combat_ui/ParticleSystemManager.h"
 #include "core/App.h"
 #include "core/DumpState.h"
 #include "core/GameManager.h"
@@ -235,7 +236,11 @@ int RunApp(const Options& o, const std::string& exe)
     try {
         CatalogueStore::Set(Catalogue::Load(assets));
         Minigame::RuneCatalogue::LoadAll();
+        Combat::UI::ParticleSystemManager::LoadTemplates();
     } catch (const CatalogueError& e) {
+        std::cerr << "quorvane: " << e.what() << "\n";
+        return 1;
+    } catch (const engine::ParticleTemplateError& e) {
         std::cerr << "quorvane: " << e.what() << "\n";
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "combat/characters/Player.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
+#include "engine/physics/Collider2D.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "combat_ui/GuardUI.h"
@@ -421,6 +422,10 @@ void CombatScene::Build()
     playerMask->frontSortingOrder = 3;
     playerMask->backSortingLayerName = "Characters";
     playerMask->backSortingOrder = 1;
+    // Where a blow lands: particles that fly into it make the stylist flinch.
+    auto* playerCollider = playerObject->AddComponent<CircleCollider2D>();
+    playerCollider->radius = 1.1f;
+    playerCollider->offset = {0.f, 1.1f};
     GameObject* playerHud = WorldCanvas("Player HUD", playerObject, {L.PlayerHudX, 2.75f}, {640, 220}, "UI", 0);
     player->SetHealthBar(MakeHealthBar("Player", playerHud, {0, 0}));
     player->SetGuardUI(MakeGuardBadge("Player", playerHud, {-250, 0}));

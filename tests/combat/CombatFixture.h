@@ -183,7 +183,7 @@ protected:
     {
         for (int t = 0; t < Quorvane::Combat::UI::ParticleTypeCount; ++t) {
             ParticleTemplate p = particles->GetParticleSystem(static_cast<ParticleType>(t));
-            p.MainDuration = seconds;
+            p.main.duration = seconds;
             particles->SetParticleSystem(static_cast<ParticleType>(t), p);
         }
     }

@@ -96,11 +96,11 @@ TEST_F(CombatEffectPlayer, EmissionSpreadGrowsWithTheSpriteCount)
 TEST_F(CombatEffectPlayer, TemplatesByTypeAndTheOutOfRangeError)
 {
     ParticleTemplate t;
-    t.MainDuration = 2.5f;
+    t.main.duration = 2.5f;
     particles->SetParticleSystem(ParticleType::Minigame, t);
-    EXPECT_EQ(particles->GetParticleSystem(ParticleType::Minigame).MainDuration, 2.5f);
+    EXPECT_EQ(particles->GetParticleSystem(ParticleType::Minigame).main.duration, 2.5f);
     for (int v = 0; v < Quorvane::Combat::UI::ParticleTypeCount; ++v)
-        EXPECT_GT(particles->GetParticleSystem(static_cast<ParticleType>(v)).MainDuration, 0.f);
+        EXPECT_GT(particles->GetParticleSystem(static_cast<ParticleType>(v)).main.duration, 0.f);
     try {
         player.fx->PlayFX(static_cast<ParticleType>(14));
         FAIL() << "no error";

@@ -131,6 +131,13 @@ void Player::TakeDamageAnimation(int damage)
     }
 }
 
+void Player::OnParticleCollision(engine::ParticleSystem& system)
+{
+    if (_lastParticleHit.Get() == &system) return;
+    _lastParticleHit = &system;
+    PlayAnimation(AnimationTriggers::Hurt);
+}
+
 void Player::IndicateNotEnoughMana()
 {
     if (auto* gauge = _manaUI.Get()) gauge->IndicateNotEnoughMana();

@@ -7,6 +7,7 @@
 #include "cards/EffectType.h"
 #include "combat/characters/Character.h"
 #include "core/Wiring.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 
 namespace Quorvane::Deck::Card {
@@ -23,7 +24,7 @@ namespace Quorvane::Combat::CharacterSystem {
 
 class ManaUI;
 
-class Player : public Character {
+class Player : public Character, public engine::IParticleCollisionHandler {
     QV_WIRED
 public:
     static constexpr int DefaultMaxHealth = 20;
@@ -55,6 +56,9 @@ public:
     // The visible reaction to the enemy's blow, raised by the enemy's hair animation. By then the
     // guard has already taken the blow.
     void TakeDamageAnimation(int damage);
+    // A particle flew into the player's collider: the player flinches. One flinch per emitter, so a
+    // shower of sparks from one effect reads as one blow.
+    void OnParticleCollision(engine::ParticleSystem& system) override;
 
     // For scene controls and animation events.
     void IndicateNotEnoughMana();
@@ -82,6 +86,7 @@ public:
     void SetTurnSystem(Quorvane::Combat::TurnSystem* turnSystem);
 
 private:
+    engine::Ref<engine::ParticleSystem> _lastParticleHit;
     // At each upkeep: a full gauge, and the end-turn glow stops.
     void ResetMana();
 
