@@ -1,6 +1,8 @@
 #include "engine/platform/DurableFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +11,27 @@
 namespace engine {
 namespace {
 
+std::atomic<bool> fullDevice{false};
+
 std::string Describe(const char* what, const std::string& path, int err)
 {
     return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+// Fills `error`, leaves the cause in errno for the caller and reports failure.
+bool Fail(std::string& error, const char* what, const std::string& path, int err)
+{
+    error = Describe(what, path, err);
+    errno = err;
+    return false;
+}
+
+// Closes without letting close() overwrite the errno of the failure being reported.
+void CloseQuietly(int fd)
+{
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
 }
 
 int OpenRetry(const char* path, int flags, mode_t mode = 0)
@@ -34,13 +54,27 @@ int FsyncRetry(int fd)
 
 } // namespace
 
-DurableFile::ReadResult DurableFile::ReadAll(const std::string& path, std::string& out, std::string& error)
+DurableFile::ReadResult DurableFile::ReadAll(const std::string& path, std::string& out, std::string& error,
+                                             std::size_t maxBytes)
 {
     out.clear();
-    int fd = OpenRetry(path.c_str(), O_RDONLY);
+    // Non-blocking, so that a pipe left in the file's place cannot hold the caller at open().
+    int fd = OpenRetry(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        error = Describe("cannot open", path, errno);
+        Fail(error, "cannot open", path, errno);
+        return ReadResult::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        Fail(error, "cannot examine", path, errno);
+        CloseQuietly(fd);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file: " + path;
+        ::close(fd);
+        errno = EINVAL;
         return ReadResult::Failed;
     }
     char buf[16384];
@@ -48,11 +82,18 @@ DurableFile::ReadResult DurableFile::ReadAll(const std::string& path, std::strin
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = Describe("cannot read", path, errno);
-            ::close(fd);
+            Fail(error, "cannot read", path, errno);
+            CloseQuietly(fd);
             return ReadResult::Failed;
         }
         if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes: " + path;
+            out.clear();
+            ::close(fd);
+            errno = EFBIG;
+            return ReadResult::Failed;
+        }
         out.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -66,6 +107,7 @@ bool DurableFile::MakeDirs(const std::string& dir, std::string& error)
     if (::stat(dir.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return true;
         error = "not a folder: " + dir;
+        errno = ENOTDIR;
         return false;
     }
     // Create each missing level from the top down.
@@ -74,22 +116,21 @@ bool DurableFile::MakeDirs(const std::string& dir, std::string& error)
         pos = dir.find('/', pos + 1);
         std::string part = dir.substr(0, pos);
         if (part.empty()) continue;
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = Describe("cannot create folder", part, errno);
-            return false;
-        }
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return Fail(error, "cannot create folder", part, errno);
     }
     if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     error = "not a folder: " + dir;
+    errno = ENOTDIR;
     return false;
 }
 
 bool DurableFile::WriteSynced(const std::string& path, const std::string& text, std::string& error)
 {
     int fd = OpenRetry(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        error = Describe("cannot create", path, errno);
-        return false;
+    if (fd < 0) return Fail(error, "cannot create", path, errno);
+    if (fullDevice.load()) {
+        ::close(fd);
+        return Fail(error, "cannot write", path, ENOSPC);
     }
     const char* p = text.data();
     std::size_t left = text.size();
@@ -97,49 +138,70 @@ bool DurableFile::WriteSynced(const std::string& path, const std::string& text, 
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = Describe("cannot write", path, errno);
+            int err = errno;
             ::close(fd);
-            return false;
+            return Fail(error, "cannot write", path, err);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    // A full device often shows only here: the bytes were taken into the cache, room for them is
+    // found (or not) when they go to the disk.
     if (FsyncRetry(fd) != 0) {
-        error = Describe("cannot sync", path, errno);
+        int err = errno;
         ::close(fd);
-        return false;
+        return Fail(error, "cannot sync", path, err);
     }
-    if (::close(fd) != 0) {
-        error = Describe("cannot close", path, errno);
-        return false;
-    }
+    if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
     return true;
 }
 
 bool DurableFile::Rename(const std::string& from, const std::string& to, std::string& error)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        error = Describe("cannot rename", from + " to " + to, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "cannot rename", from + " to " + to, errno);
+    return true;
+}
+
+bool DurableFile::KeepAs(const std::string& from, const std::string& to, std::string& error)
+{
+    if (!Remove(to, error)) return false;
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    const int err = errno;
+    if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != ENOSYS && err != EXDEV && err != EMLINK)
+        return Fail(error, "cannot link", from + " to " + to, err);
+    std::string text;
+    if (ReadAll(from, text, error, SIZE_MAX) != ReadResult::Ok) {
+        if (error.empty()) return Fail(error, "cannot copy", from, ENOENT);
         return false;
     }
+    return WriteSynced(to, text, error);
+}
+
+bool DurableFile::Remove(const std::string& path, std::string& error)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(error, "cannot remove", path, errno);
     return true;
+}
+
+void DurableFile::SimulateFullDevice(bool on) { fullDevice.store(on); }
+
+bool DurableFile::IsDeviceFull(int err)
+{
+#ifdef EDQUOT
+    if (err == EDQUOT) return true;
+#endif
+    return err == ENOSPC;
 }
 
 bool DurableFile::SyncDir(const std::string& dir, std::string& error)
 {
     int fd = OpenRetry(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        error = Describe("cannot open folder", dir, errno);
-        return false;
-    }
+    if (fd < 0) return Fail(error, "cannot open folder", dir, errno);
     int rc = FsyncRetry(fd);
     int err = errno;
     ::close(fd);
     // Some file systems refuse fsync on a folder; their renames are as durable as they get.
-    if (rc != 0 && err != EINVAL && err != ENOTSUP) {
-        error = Describe("cannot sync folder", dir, err);
-        return false;
-    }
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) return Fail(error, "cannot sync folder", dir, err);
     return true;
 }
 

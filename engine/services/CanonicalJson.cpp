@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 namespace engine {
 namespace {
@@ -165,8 +166,31 @@ void CanonicalJson::AppendString(std::string& out, const std::string& text)
 
 bool CanonicalJson::Parse(const std::string& text, nlohmann::json& out, std::string* error)
 {
+    // The parser keeps the last of two equal keys; we never write one, so a second is damage and
+    // the text is refused rather than one of the values silently dropped.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    bool hasDuplicate = false;
+    auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) keys.emplace_back();
+        else if (event == E::object_end && !keys.empty()) keys.pop_back();
+        else if (event == E::key && !keys.empty() && !hasDuplicate) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!keys.back().insert(key).second) {
+                hasDuplicate = true;
+                duplicate = key;
+            }
+        }
+        return true;
+    };
     try {
-        out = nlohmann::json::parse(text);
+        nlohmann::json parsed = nlohmann::json::parse(text, watch);
+        if (hasDuplicate) {
+            if (error) *error = "the key \"" + duplicate + "\" appears twice";
+            return false;
+        }
+        out = std::move(parsed);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();

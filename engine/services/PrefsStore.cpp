@@ -1,7 +1,9 @@
 #include "engine/services/PrefsStore.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DurableFile.h"
@@ -17,7 +19,10 @@
 namespace engine {
 namespace {
 
-using Values = std::map<std::string, std::string>;
+// Values are shared, never changed in place, so that a write-out can take a snapshot of the
+// whole store by copying pointers and build its text off the main thread.
+using Value = std::shared_ptr<const std::string>;
+using Values = std::map<std::string, Value>;
 
 const char* const PrevSuffix = ".prev";
 const char* const TempSuffix = ".tmp";
@@ -34,7 +39,7 @@ std::string ToText(const Values& values)
         first = false;
         CanonicalJson::AppendString(text, key);
         text.push_back(':');
-        CanonicalJson::AppendString(text, value);
+        CanonicalJson::AppendString(text, *value);
     }
     text.push_back('}');
     return text;
@@ -55,7 +60,7 @@ bool FromText(const std::string& text, Values& out, std::string& why)
             why = "the value of \"" + it.key() + "\" is not a string";
             return false;
         }
-        values.emplace(it.key(), it.value().get<std::string>());
+        values.emplace(it.key(), std::make_shared<const std::string>(it.value().get<std::string>()));
     }
     out = std::move(values);
     return true;
@@ -66,7 +71,7 @@ enum class Generation { Read, Missing, Unreadable };
 Generation ReadGeneration(const std::string& path, Values& out, std::string& why)
 {
     std::string text;
-    switch (DurableFile::ReadAll(path, text, why)) {
+    switch (DurableFile::ReadAll(path, text, why, PrefsStore::MaxBytes)) {
     case DurableFile::ReadResult::Missing: return Generation::Missing;
     case DurableFile::ReadResult::Failed: return Generation::Unreadable;
     case DurableFile::ReadResult::Ok: break;
@@ -86,16 +91,23 @@ std::string MoveAside(const std::string& path)
     return "it could not be moved aside";
 }
 
-// One complete, durable write-out of the store's text into `dir`.
-bool WriteStore(const std::string& dir, const std::string& text, std::string& error)
+// One complete, durable write-out of the store into `dir`. On failure errno holds the cause.
+bool WriteStore(const std::string& dir, const Values& values, std::string& error)
 {
+    const std::string text = ToText(values);
+    if (text.size() > PrefsStore::MaxBytes) {
+        // Written, it would be read back as damaged; the file on the disk stays as it is.
+        error = "the store would be larger than " + std::to_string(PrefsStore::MaxBytes) + " bytes";
+        errno = EFBIG;
+        return false;
+    }
     if (!DurableFile::MakeDirs(dir, error)) return false;
     const std::string current = StorePath(dir);
     const std::string temp = current + TempSuffix;
     if (!DurableFile::WriteSynced(temp, text, error)) return false;
-    // Keep the generation being replaced. Between the two renames only prefs.json.prev exists, and
-    // the reader falls back to it.
-    if (DurableFile::Exists(current) && !DurableFile::Rename(current, current + PrevSuffix, error)) return false;
+    // The generation being replaced gets its second name first, and the new one then replaces the
+    // current name in one rename: at no instant is there no current file.
+    if (DurableFile::Exists(current) && !DurableFile::KeepAs(current, current + PrevSuffix, error)) return false;
     if (!DurableFile::Rename(temp, current, error)) return false;
     return DurableFile::SyncDir(dir, error);
 }
@@ -105,11 +117,15 @@ struct Outcome {
     std::string firstError; // of the first that failed
     bool any = false;       // whether there were any
     bool lastOk = false;    // whether the newest succeeded
-    void Add(bool ok, const std::string& error)
+    bool lastFull = false;  // whether the newest failed for want of room
+    // `err`: errno right after a failed write-out.
+    void Add(bool ok, const std::string& error, int err)
     {
+        const bool full = !ok && DurableFile::IsDeviceFull(err);
         if (!ok && firstError.empty()) firstError = error;
         any = true;
         lastOk = ok;
+        lastFull = full;
     }
 };
 
@@ -118,7 +134,7 @@ class Writer {
 public:
     ~Writer() { Stop(); }
 
-    void Hand(const std::string& dir, std::string text, std::uint64_t version)
+    void Hand(const std::string& dir, Values values, std::uint64_t version)
     {
         bool started;
         {
@@ -126,16 +142,17 @@ public:
             started = Started();
             if (started) {
                 _dir = dir;
-                _text = std::move(text);
+                _values = std::move(values);
                 _handed = version;
             }
         }
         if (!started) {
             // No thread could be had: this one write-out is done here rather than lost.
             std::string error;
-            bool ok = WriteStore(dir, text, error);
+            bool ok = WriteStore(dir, values, error);
+            const int err = errno;
             std::lock_guard<std::mutex> lock(_mutex);
-            _outcome.Add(ok, error);
+            _outcome.Add(ok, error, err);
             _handed = _taken = _written = version;
             return;
         }
@@ -190,13 +207,14 @@ private:
             if (_handed > _taken) {
                 // Only the newest text is taken; any version it replaced is skipped.
                 std::uint64_t version = _taken = _handed;
-                std::string text = std::move(_text);
+                Values values = std::move(_values);
                 std::string dir = _dir;
                 lock.unlock();
                 std::string error;
-                bool ok = WriteStore(dir, text, error);
+                bool ok = WriteStore(dir, values, error);
+                const int err = errno;
                 lock.lock();
-                _outcome.Add(ok, error);
+                _outcome.Add(ok, error, err);
                 _written = version;
                 _done.notify_all();
                 continue;
@@ -209,7 +227,8 @@ private:
     std::condition_variable _wake, _done;
     std::thread _thread;
     bool _stop = false;
-    std::string _dir, _text;
+    std::string _dir;
+    Values _values;
     std::uint64_t _handed = 0, _taken = 0, _written = 0;
     Outcome _outcome;
 };
@@ -221,6 +240,7 @@ struct State {
     bool open = false;
     bool failureReported = false;
     bool closedNoticeGiven = false;
+    PrefsStore::Health health = PrefsStore::Health::Ok;
     std::uint64_t version = 0;
 #ifndef QUORVANE_NO_THREADS
     Writer writer;
@@ -235,6 +255,9 @@ struct State {
             failureReported = true;
         }
         if (outcome.any && outcome.lastOk) failureReported = false;
+        if (outcome.any)
+            health = outcome.lastOk ? PrefsStore::Health::Ok
+                                    : (outcome.lastFull ? PrefsStore::Health::DeviceFull : PrefsStore::Health::Failing);
     }
 
     void ReportWriter()
@@ -258,17 +281,30 @@ void Load(State& s)
     std::string why;
     switch (ReadGeneration(current, s.values, why)) {
     case Generation::Read: return;
-    case Generation::Unreadable:
-        Log::Warning("Preference store: " + current + " is unreadable (" + why + "); " + MoveAside(current) +
-                     " and the previous generation is used");
-        break;
-    case Generation::Missing: break; // a first start, or a write-out cut between its two renames
+    case Generation::Missing: break; // a first start
+    case Generation::Unreadable: {
+        const std::string damage = "Preference store: " + current + " is unreadable (" + why + "); " + MoveAside(current);
+        std::string prevWhy;
+        switch (ReadGeneration(prev, s.values, prevWhy)) {
+        case Generation::Read: Log::Warning(damage + " and the previous generation is used"); return;
+        case Generation::Missing: Log::Warning(damage + "; there is no previous generation, the store starts empty"); return;
+        case Generation::Unreadable:
+            Log::Warning(damage);
+            Log::Warning("Preference store: the previous generation " + prev + " is unreadable too (" + prevWhy + "); " +
+                         MoveAside(prev) + " and the store starts empty");
+            s.values.clear();
+            return;
+        }
+        return;
     }
+    }
+    // No current file: none was ever written, or an earlier version of the game was cut between
+    // the two renames it used to make.
     switch (ReadGeneration(prev, s.values, why)) {
     case Generation::Read:
     case Generation::Missing: return;
     case Generation::Unreadable:
-        Log::Warning("Preference store: the previous generation " + prev + " is unreadable too (" + why + "); " +
+        Log::Warning("Preference store: the previous generation " + prev + " is unreadable (" + why + "); " +
                      MoveAside(prev) + " and the store starts empty");
         s.values.clear();
         return;
@@ -276,6 +312,18 @@ void Load(State& s)
 }
 
 } // namespace
+
+PrefsStore::Health PrefsStore::Probe(const std::string& dir, std::string& why)
+{
+    const std::string probe = DurableFile::Join(dir, ".write-test");
+    bool ok = DurableFile::MakeDirs(dir, why) && DurableFile::Remove(probe, why) &&
+              DurableFile::WriteSynced(probe, "ok", why);
+    const int err = errno;
+    std::string ignored;
+    DurableFile::Remove(probe, ignored);
+    if (ok) return Health::Ok;
+    return DurableFile::IsDeviceFull(err) ? Health::DeviceFull : Health::Failing;
+}
 
 void PrefsStore::Open(const std::string& dataDir)
 {
@@ -285,10 +333,11 @@ void PrefsStore::Open(const std::string& dataDir)
     s.open = true;
     s.failureReported = false;
     s.closedNoticeGiven = false;
+    s.health = Health::Ok;
     std::string error;
     if (!DurableFile::MakeDirs(dataDir, error)) {
         Outcome outcome;
-        outcome.Add(false, error);
+        outcome.Add(false, error, errno);
         s.Report(outcome);
     }
     Load(s);
@@ -298,10 +347,13 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 {
     const Values& values = S().values;
     auto it = values.find(key);
-    return it == values.end() ? def : it->second;
+    return it == values.end() ? def : *it->second;
 }
 
-void PrefsStore::SetString(const std::string& key, const std::string& value) { S().values[key] = value; }
+void PrefsStore::SetString(const std::string& key, const std::string& value)
+{
+    S().values[key] = std::make_shared<const std::string>(value);
+}
 
 bool PrefsStore::HasKey(const std::string& key) { return S().values.count(key) != 0; }
 
@@ -315,17 +367,29 @@ void PrefsStore::Save()
         s.closedNoticeGiven = true;
         return;
     }
-    std::string text = ToText(s.values);
 #ifdef QUORVANE_NO_THREADS
     Outcome outcome;
     std::string error;
-    bool ok = WriteStore(s.dir, text, error);
-    outcome.Add(ok, error);
+    bool ok = WriteStore(s.dir, s.values, error);
+    outcome.Add(ok, error, errno);
     s.Report(outcome);
 #else
     s.ReportWriter();
-    s.writer.Hand(s.dir, std::move(text), ++s.version);
+    s.writer.Hand(s.dir, s.values, ++s.version);
 #endif
+}
+
+PrefsStore::Health PrefsStore::CurrentHealth()
+{
+    State& s = S();
+    s.ReportWriter();
+    return s.health;
+}
+
+void PrefsStore::Retry()
+{
+    State& s = S();
+    if (s.open && CurrentHealth() != Health::Ok) Save();
 }
 
 void PrefsStore::Flush()

@@ -61,27 +61,6 @@ std::string FindAssets(const Options& o, const std::string& exe)
     return {};
 }
 
-// The data directory must take a file before anything is played, or saves would be lost silently.
-bool ProbeDataDir(const std::string& dir, std::string& why)
-{
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    fs::path probe = fs::path(dir) / ".write-test";
-    {
-        std::ofstream f(probe);
-        if (!(f << "ok")) {
-            why = "cannot create files there";
-            return false;
-        }
-    }
-    fs::remove(probe, ec);
-    return true;
-}
-
 nlohmann::json UiSection()
 {
     using namespace engine;
@@ -253,10 +232,13 @@ int RunApp(const Options& o, const std::string& exe)
             SDL_free(pref);
         }
     }
-    std::string why;
-    if (dataDir.empty() || !ProbeDataDir(dataDir, why)) {
+    // The data directory must take a file before anything is played, or saves would be lost silently.
+    std::string why = "no folder for the game's data";
+    const auto health = dataDir.empty() ? engine::PrefsStore::Health::Failing : engine::PrefsStore::Probe(dataDir, why);
+    if (health != engine::PrefsStore::Health::Ok) {
         std::cerr << "quorvane: the data directory " << (dataDir.empty() ? "(none)" : dataDir)
-                  << " is not writable: " << why << "\n";
+                  << (health == engine::PrefsStore::Health::DeviceFull ? " is on a full device: " : " is not writable: ")
+                  << why << "\n";
         return 1;
     }
     engine::PrefsStore::Open(dataDir);

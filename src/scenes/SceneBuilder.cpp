@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/App.h"
 #include "core/GameManager.h"
+#include "core/SaveNotice.h"
 #include "core/SceneManager.h"
 #include "core/SettingsManager.h"
 #include "engine/core/SceneManager.h"
@@ -46,6 +47,17 @@ void SceneBuilder::BuildApp(GameObject& app)
     GameObject* overlay = MakeCanvas("App Overlay", 100, &app);
     // The deck viewer with its open button, the settings panel with its gear.
     MenuScene::BuildAppOverlay(app, overlay, *deckViewer, *settings);
+
+    // Above every screen and panel, and never in the way of a touch.
+    auto* notice = app.AddComponent<Core::SaveNotice>();
+    GameObject* noticeCanvas = MakeCanvas("Save Notice Canvas", 900, &app);
+    GameObject* strip = MakeImage("Save Notice", noticeCanvas, "", {0.5f, 1}, {0, -64}, {1000, 92}, Palette::Plum);
+    strip->GetComponent<Image>()->raycastTarget = false;
+    Label* noticeLabel = MakeLabel("Save Notice Text", strip, "", {0.5f, 0.5f}, {0, 0}, {960, 84}, 42, Palette::Cream, true);
+    noticeLabel->bestFit = true;
+    strip->SetActive(false);
+    notice->_strip = strip;
+    notice->_label = noticeLabel;
 
     GameObject* fadeCanvas = MakeCanvas("Fade Canvas", 1000, &app);
     GameObject* fade = MakeFullImage("Screen Fade", fadeCanvas, "", Palette::Ink);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/services/CanonicalJson.h"
 #include "engine/services/PrefsStore.h"
 
+using engine::DurableFile;
 using engine::Log;
 using engine::PrefsStore;
 namespace fs = std::filesystem;
@@ -120,6 +123,7 @@ TEST_F(PrefsStoreTest, UnreadableStoreFallsBackToThePreviousGenerationAndIsKept)
         "[\"k\",\"v\"]",
         "{\"k\":1}",
         "",
+        "{\"k\":\"good\",\"k\":\"later\"}", // the last would silently win over the first
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
@@ -162,6 +166,54 @@ TEST_F(PrefsStoreTest, CutBetweenTheTwoRenamesReadsThePreviousGeneration)
     PrefsStore::Open(_dir.Path());
     EXPECT_EQ(PrefsStore::GetString("k"), "previous");
     EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0);
+}
+
+// What stands in the file's place may be no file at all, or one too large to hold: each is damage,
+// and none may block the start or eat memory.
+TEST_F(PrefsStoreTest, NotARegularFileOrTooLargeIsKeptAsideAndThePreviousGenerationUsed)
+{
+    const std::function<void(const std::string&)> cases[] = {
+        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+        [](const std::string& p) { TempDir::Write(p, "{\"k\":\"" + std::string(PrefsStore::MaxBytes, 'x') + "\"}"); },
+        [](const std::string& p) { fs::create_directories(p); },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        PrefsStore::Close();
+        fs::remove_all(_dir.Path());
+        fs::create_directories(_dir.Path());
+        Log::ResetCounts();
+        cases[i](Current());
+        WriteStore(Prev(), "k", "previous");
+        PrefsStore::Open(_dir.Path());
+        EXPECT_EQ(PrefsStore::GetString("k"), "previous");
+        EXPECT_EQ(Log::WarningCount(), 1);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(Broken())));
+    }
+}
+
+TEST_F(PrefsStoreTest, AStoreTooLargeToReadBackIsNeverWritten)
+{
+    PrefsStore::Open(_dir.Path());
+    PrefsStore::SetString("k", "small");
+    PrefsStore::Save();
+    PrefsStore::Flush();
+    PrefsStore::SetString("k", std::string(PrefsStore::MaxBytes, 'x'));
+    PrefsStore::Save();
+    PrefsStore::Flush();
+    EXPECT_EQ(TempDir::Read(Current()), "{\"k\":\"small\"}");
+    EXPECT_EQ(PrefsStore::CurrentHealth(), PrefsStore::Health::Failing);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+}
+
+TEST_F(PrefsStoreTest, AnUnreadableStoreWithoutPreviousGenerationSaysSo)
+{
+    TempDir::Write(Current(), "bad current");
+    PrefsStore::Open(_dir.Path());
+    ASSERT_EQ(Log::WarningCount(), 1);
+    EXPECT_EQ(Log::Recent().back().find("previous generation is used"), std::string::npos) << Log::Recent().back();
+    EXPECT_NE(Log::Recent().back().find("no previous generation"), std::string::npos) << Log::Recent().back();
 }
 
 TEST_F(PrefsStoreTest, BothGenerationsUnreadableStartsEmptyAndKeepsBoth)
@@ -240,6 +292,57 @@ TEST_F(PrefsStoreTest, AFolderThatHealsAndBreaksAgainIsReportedAgain)
     store("4");
     EXPECT_EQ(Log::ErrorCount(), 2);
     EXPECT_EQ(PrefsStore::GetString("k"), "4");
+}
+
+// A real full device: the failure must be seen however late the kernel tells it.
+TEST(DurableFileTest, AWriteToAFullDeviceFailsWithItsCause)
+{
+    std::string error;
+    ASSERT_TRUE(fs::exists("/dev/full"));
+    EXPECT_FALSE(DurableFile::WriteSynced("/dev/full", "ok", error));
+    EXPECT_TRUE(DurableFile::IsDeviceFull(errno)) << error;
+}
+
+TEST_F(PrefsStoreTest, AProbeSeesAFullDeviceAndRemovesAStaleProbeFile)
+{
+    TempDir::Write(_dir / ".write-test", "left by a killed run");
+    std::string why;
+    EXPECT_EQ(PrefsStore::Probe(_dir.Path(), why), PrefsStore::Health::Ok) << why;
+    EXPECT_FALSE(fs::exists(_dir / ".write-test"));
+
+    DurableFile::SimulateFullDevice(true);
+    EXPECT_EQ(PrefsStore::Probe(_dir.Path(), why), PrefsStore::Health::DeviceFull);
+    DurableFile::SimulateFullDevice(false);
+    EXPECT_FALSE(fs::exists(_dir / ".write-test"));
+
+    TempDir::Write(_dir / "file", "x");
+    EXPECT_EQ(PrefsStore::Probe(_dir / "file/dir", why), PrefsStore::Health::Failing);
+}
+
+TEST_F(PrefsStoreTest, AFullDeviceIsToldAndRetriedUntilTheStoreIsWritten)
+{
+    PrefsStore::Open(_dir.Path());
+    PrefsStore::SetString("k", "before");
+    PrefsStore::Save();
+    PrefsStore::Flush();
+    EXPECT_EQ(PrefsStore::CurrentHealth(), PrefsStore::Health::Ok);
+
+    DurableFile::SimulateFullDevice(true);
+    PrefsStore::SetString("k", "during");
+    PrefsStore::Save();
+    PrefsStore::Flush();
+    EXPECT_EQ(PrefsStore::CurrentHealth(), PrefsStore::Health::DeviceFull);
+    PrefsStore::Retry();
+    PrefsStore::Flush();
+    EXPECT_EQ(PrefsStore::CurrentHealth(), PrefsStore::Health::DeviceFull);
+    EXPECT_EQ(TempDir::Read(Current()), "{\"k\":\"before\"}"); // the last good store is untouched
+    EXPECT_EQ(Log::ErrorCount(), 1);
+
+    DurableFile::SimulateFullDevice(false);
+    PrefsStore::Retry();
+    PrefsStore::Flush();
+    EXPECT_EQ(PrefsStore::CurrentHealth(), PrefsStore::Health::Ok);
+    EXPECT_EQ(TempDir::Read(Current()), "{\"k\":\"during\"}");
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

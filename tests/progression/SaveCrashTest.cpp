@@ -1,7 +1,7 @@
 // The store must survive being killed at any instant: a child process stores the run record in a
 // tight loop and is killed with SIGKILL at random moments; after each kill the store must open with
 // a whole, canonical record no older than the last one the child saw durable and no newer than the
-// last one it handed over.
+// last one it handed over, and never older than one read after an earlier kill.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -127,6 +127,10 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
         ASSERT_EQ(progress->errors.load(), 0) << progress->lastLine;
 
         const std::uint64_t handed = progress->handed.load(), durable = progress->durable.load();
+        // No lost step: once a store is on the disk there is always a current file, so the reader
+        // never falls back to the older generation kept beside it.
+        if (newestSeen > 0)
+            EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json")) << "no current file after kill " << kills;
         PrefsStore::Open(dir.Path());
         EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0)
             << "after kill " << kills << ": " << (Log::Recent().empty() ? "" : Log::Recent().back());
@@ -143,6 +147,7 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
             EXPECT_EQ(run, RunOf(version)) << text;
             EXPECT_GE(version, durable) << "after kill " << kills;
             EXPECT_LE(version, handed) << "after kill " << kills;
+            EXPECT_GE(version, newestSeen) << "an older record than one read before, after kill " << kills;
             newestSeen = std::max(newestSeen, version);
         }
         PrefsStore::Close();
