@@ -47,6 +47,31 @@ struct Color {
     }
 };
 
+// An axis-aligned box in the world: a centre and half its size on each axis.
+struct Bounds {
+    Vec2 center{0, 0};
+    Vec2 extents{0, 0};
+    constexpr Vec2 min() const { return center - extents; }
+    constexpr Vec2 max() const { return center + extents; }
+    constexpr Vec2 size() const { return extents * 2.f; }
+    // Grows the box just enough to hold `p`.
+    constexpr void Encapsulate(Vec2 p)
+    {
+        Vec2 lo = min(), hi = max();
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y};
+        hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y};
+        center = (lo + hi) * 0.5f;
+        extents = (hi - lo) * 0.5f;
+    }
+    // The smallest box around `count` points (an empty box at the origin for none).
+    static constexpr Bounds Around(const Vec2* points, int count)
+    {
+        Bounds b{count > 0 ? points[0] : Vec2{0, 0}, {0, 0}};
+        for (int i = 1; i < count; ++i) b.Encapsulate(points[i]);
+        return b;
+    }
+};
+
 // A 2D affine map: p' = (a·x + c·y + tx, b·x + d·y + ty).
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -51,7 +51,7 @@ World& W()
 
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
-void Bounds(WorldShape2D& s)
+void ComputeShapeBounds(WorldShape2D& s)
 {
     Vec2 ext;
     if (s.kind == WorldShape2D::Kind::Circle) {
@@ -168,7 +168,7 @@ WorldShape2D CircleCollider2D::WorldShape() const
     s.kind = WorldShape2D::Kind::Circle;
     const Vec3 sc = transform().lossyScale();
     s.radius = std::fabs(radius) * std::max(std::fabs(sc.x), std::fabs(sc.y));
-    Bounds(s);
+    ComputeShapeBounds(s);
     return s;
 }
 
@@ -178,7 +178,7 @@ WorldShape2D BoxCollider2D::WorldShape() const
     s.kind = WorldShape2D::Kind::Box;
     const Vec3 sc = transform().lossyScale();
     s.half = {std::fabs(size.x * sc.x) * 0.5f, std::fabs(size.y * sc.y) * 0.5f};
-    Bounds(s);
+    ComputeShapeBounds(s);
     return s;
 }
 

@@ -248,6 +248,26 @@ Vec2 SpriteRenderer::DrawnSize() const
     return sprite ? sprite->WorldSize() : Vec2{0, 0};
 }
 
+namespace {
+// A picture of `size` around its pivot, carried into the world by the object's placement.
+Bounds PictureBounds(const Transform& t, const SpritePtr& sprite, Vec2 size)
+{
+    if (!sprite) return {t.position().xy(), {0, 0}};
+    const Vec2 piv = sprite->Pivot;
+    const Vec2 mn{-piv.x * size.x, -piv.y * size.y}, mx{(1 - piv.x) * size.x, (1 - piv.y) * size.y};
+    const Affine2D m = t.WorldMatrix();
+    const Vec2 corners[4] = {m.Apply(mn), m.Apply({mn.x, mx.y}), m.Apply(mx), m.Apply({mx.x, mn.y})};
+    return Bounds::Around(corners, 4);
+}
+} // namespace
+
+Bounds SpriteRenderer::WorldBounds() const { return PictureBounds(transform(), sprite, DrawnSize()); }
+
+Bounds SpriteMask::WorldBounds() const
+{
+    return PictureBounds(transform(), sprite, sprite ? sprite->WorldSize() : Vec2{0, 0});
+}
+
 void RenderSystem::Build()
 {
     Builder& b = B();

@@ -27,6 +27,9 @@ public:
     Vec2 size{0, 0};
 
     Vec2 DrawnSize() const;
+    // The box the drawn picture covers in the world, through every parent's placement; an empty box
+    // at the object's position when there is no picture.
+    Bounds WorldBounds() const;
     SpriteRenderer* AsSpriteRenderer() override { return this; }
     // Sorting layer index, looked up again only when the name changes.
     int LayerIndex() const;
@@ -45,6 +48,8 @@ public:
     int frontSortingOrder = 0;
     std::string backSortingLayerName = "Default";
     int backSortingOrder = 0;
+    // The box the mask's picture covers in the world (at the picture's natural size).
+    Bounds WorldBounds() const;
 };
 
 } // namespace engine
