@@ -12,6 +12,12 @@
 
 namespace engine {
 
+int detail::NextCastTargetId()
+{
+    static int next = 0;
+    return next++;
+}
+
 namespace {
 struct Registry {
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned;

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -45,6 +46,11 @@ public:
     void StopAllRoutines();
 
     template <class T> T* GetComponent() const;
+    // This component as a T (a class it derives from or an interface it implements), or nullptr.
+    template <class T> T* As()
+    {
+        return _type ? _type->Cast<T>(this) : dynamic_cast<T*>(this);
+    }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
@@ -71,6 +77,7 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     GameObject* _gameObject = nullptr;
+    const ComponentType* _type = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -142,6 +149,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* raw = c.get();
+        raw->_type = ComponentType::Of<T>();
         AttachComponent(std::move(c));
         return raw;
     }
@@ -149,7 +157,7 @@ public:
     {
         for (auto& c : _components)
             if (!c->_pendingDestroy)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const
@@ -157,7 +165,7 @@ public:
         std::vector<T*> out;
         for (auto& c : _components)
             if (!c->_pendingDestroy)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = c->template As<T>()) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const

@@ -98,7 +98,7 @@ void Notify(Collider2D& self, Collider2D& other, bool enter)
     for (const Ref<Component>& r : handlers) {
         Component* c = r.Get();
         if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
-        auto* h = dynamic_cast<ITriggerHandler*>(c);
+        auto* h = c->As<ITriggerHandler>();
         if (!h) continue;
         try {
             if (enter)

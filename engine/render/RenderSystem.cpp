@@ -97,7 +97,7 @@ void AddGraphic(Graphic& g, const Affine2D& m, float groupAlpha, bool blocked, b
         Color t = b->CurrentTint();
         d.color = {d.color.r * t.r, d.color.g * t.g, d.color.b * t.b, d.color.a * t.a};
     }
-    if (auto* img = dynamic_cast<Image*>(&g)) {
+    if (auto* img = g.As<Image>()) {
         d.kind = img->sprite ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;
         d.sprite = img->sprite;
         if (img->filled) {
@@ -127,7 +127,7 @@ void AddGraphic(Graphic& g, const Affine2D& m, float groupAlpha, bool blocked, b
             }
             if (f <= 0.f) alpha = 0.f;
         }
-    } else if (auto* lbl = dynamic_cast<Label*>(&g)) {
+    } else if (auto* lbl = g.As<Label>()) {
         if (lbl->text.empty()) alpha = 0.f;
         d.kind = DrawItem::Kind::Text;
         d.label = lbl;
@@ -183,11 +183,11 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
             int layer = overlay ? 0 : SortingLayers::IndexOf(canvas->sortingLayerName);
             int order = overlay ? 0 : canvas->sortingOrder;
             AddGraphic(*g, m, groupAlpha, blocked, overlay, cam, layer, order, *out);
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        } else if (auto* lr = c->As<LineRenderer>()) {
             DrawItem d;
             if (lr->AppendGeometry(b.list, canvas && canvas->IsOverlay() ? nullptr : cam, d))
                 out->push_back({SortingLayers::IndexOf(lr->sortingLayerName), lr->sortingOrder, std::move(d), nullptr});
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (auto* ps = c->As<ParticleSystem>()) {
             // Emitters of one picture drawn one after another (a combatant's spread copies) share
             // one batch: one draw call however many copies and particles.
             const int layer = SortingLayers::IndexOf(ps->renderer.sortingLayerName);

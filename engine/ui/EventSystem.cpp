@@ -25,7 +25,7 @@ template <class H> GameObject* Bubble(GameObject* g)
 {
     for (; g; g = g->transform().parent())
         for (auto& c : g->components())
-            if (c->enabled() && dynamic_cast<H*>(c.get())) return g;
+            if (c->enabled() && c->template As<H>()) return g;
     return nullptr;
 }
 
@@ -34,9 +34,9 @@ template <class H, class F> void Send(GameObject* g, F&& call)
     if (!g || !g->IsAlive()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : g->components())
-        if (c->enabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (c->enabled() && c->template As<H>()) targets.emplace_back(c.get());
     for (auto& t : targets)
-        if (t) call(*dynamic_cast<H*>(t.Get()));
+        if (t) call(*t->template As<H>());
 }
 
 std::vector<Ref<GameObject>> ChainOf(GameObject* hit)

@@ -126,6 +126,55 @@ TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked)
     EXPECT_EQ(FindObjectOfType<Runner>(), a->GetComponent<Runner>());
 }
 
+namespace {
+// A second base before Component puts the component part away from the start of the object, so a
+// wrongly remembered offset would hand back a pointer into the wrong part.
+struct Hearing {
+    virtual ~Hearing() = default;
+    virtual int Heard() const { return 1; }
+    int volume = 3;
+};
+struct Sayer {
+    virtual ~Sayer() = default;
+    virtual std::string Say() const = 0;
+};
+struct Speaker : Hearing, Component, Sayer {
+    std::string Say() const override { return "speaker"; }
+};
+struct LoudSpeaker : Speaker {
+    std::string Say() const override { return "loud"; }
+};
+} // namespace
+
+// The type tag answers as dynamic_cast would, for every object of a class, asked more than once.
+TEST_F(CoreTest, GetComponentFindsBasesAndInterfacesByTypeTag)
+{
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 3; ++i) {
+        auto* g = GameObject::Create("g" + std::to_string(i));
+        g->AddComponent<Runner>();
+        if (i % 2 == 0) g->AddComponent<Speaker>(); else g->AddComponent<LoudSpeaker>();
+        objects.push_back(g);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (auto* g : objects) {
+            const auto& cs = g->components();
+            for (auto& c : cs) {
+                EXPECT_EQ(c->As<Sayer>(), dynamic_cast<Sayer*>(c.get()));
+                EXPECT_EQ(c->As<Hearing>(), dynamic_cast<Hearing*>(c.get()));
+                EXPECT_EQ(c->As<Speaker>(), dynamic_cast<Speaker*>(c.get()));
+                EXPECT_EQ(c->As<LoudSpeaker>(), dynamic_cast<LoudSpeaker*>(c.get()));
+                EXPECT_EQ(c->As<Runner>(), dynamic_cast<Runner*>(c.get()));
+            }
+            ASSERT_NE(g->GetComponent<Sayer>(), nullptr);
+            EXPECT_EQ(g->GetComponent<Sayer>()->Say(), g->name == "g1" ? "loud" : "speaker");
+            EXPECT_EQ(g->GetComponent<Hearing>()->volume, 3);
+            EXPECT_EQ(g->GetComponent<Runner>(), cs[0]->As<Runner>());
+            EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+            EXPECT_EQ(g->GetComponents<Component>().size(), 2u);
+        }
+}
+
 TEST_F(CoreTest, WorldTransformThroughParents)
 {
     auto* parent = GameObject::Create("parent");
