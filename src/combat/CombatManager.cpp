@@ -8,6 +8,7 @@
 #include "combat/characters/TargetingSystem.h"
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
 #include "progression/SaveManager.h"
@@ -93,7 +94,7 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
             const auto enemy = progression->CurrentEnemy();
             AnalyticsEvents::CombatFinished(run.Day, enemy ? enemy->AssetName : std::string(), duration,
                                             run.TotalTurnNum, playerHasWon, Player::RunHealth());
-            run.CurrentRunDuration += duration;
+            engine::AddSaturating(run.CurrentRunDuration, duration);
             Progression::SaveManager::Save(run);
         }
     }

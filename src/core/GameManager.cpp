@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/SceneManager.h"
 #include "core/SettingsManager.h"
+#include "engine/core/Saturating.h"
 #include "hand/DisplayDeckManager.h"
 #include "progression/ProgressionSystem.h"
 
@@ -108,7 +109,7 @@ engine::Routine GameManager::EndOfFight(bool playerHasWon)
         _state = GameState::Calendar;
     } else {
         if (_progressionSystem) {
-            _progressionSystem->PersistentSave().FailedRuns += 1;
+            engine::AddSaturating(_progressionSystem->PersistentSave().FailedRuns, 1);
             _progressionSystem->ClearProgression();
         }
         GoToMenu();

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneManager.h"
+#include "engine/core/Saturating.h"
 #include "engine/ui/Toggle.h"
 #include "progression/ProgressionSystem.h"
 #include "progression/SaveManager.h"
@@ -74,7 +75,7 @@ void SettingsManager::AbandonRun()
 {
     if (auto* button = _abandonRun.Get()) button->SetActive(false);
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) {
-        progression->PersistentSave().AbandonedRuns += 1;
+        engine::AddSaturating(progression->PersistentSave().AbandonedRuns, 1);
         progression->ClearProgression(); // stores the emptied run and the counters
     }
     if (auto* game = GameManager::Instance.Get()) game->GoToMenu();

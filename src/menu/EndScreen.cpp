@@ -6,6 +6,7 @@
 #include "combat/characters/Player.h"
 #include "core/GameManager.h"
 #include "core/SettingsManager.h"
+#include "engine/core/Saturating.h"
 #include "engine/ui/UI.h"
 #include "progression/ProgressionSystem.h"
 
@@ -52,7 +53,7 @@ void EndScreen::FinalVictory()
         const auto enemy = progression->CurrentEnemy();
         AnalyticsEvents::CombatFinished(run.Day, enemy ? enemy->AssetName : std::string(), d, run.TotalTurnNum, true,
                                         Combat::CharacterSystem::Player::RunHealth());
-        run.CurrentRunDuration += d;
+        engine::AddSaturating(run.CurrentRunDuration, d);
         AnalyticsEvents::FinishedRun(true, run.CurrentRunDuration, run.TotalTurnNum);
         progression->UpdateHighscores();
 
@@ -97,7 +98,7 @@ void EndScreen::ReturnToMenu()
     _leaving = true;
     AnalyticsEvents::TriedAgain();
     if (auto* progression = _progression.Get()) {
-        progression->PersistentSave().FailedRuns += 1;
+        engine::AddSaturating(progression->PersistentSave().FailedRuns, 1);
         progression->BeginNewRun();
     }
     if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();

@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "core/GameManager.h"
+#include "engine/core/Saturating.h"
 #include "engine/ui/UI.h"
 #include "progression/ProgressionSystem.h"
 
@@ -29,7 +30,7 @@ void MainMenuManager::BeginNewRun()
     AnalyticsEvents::StartedNewRun();
     if (auto* progression = _progression.Get() ? _progression.Get() : ProgressionSystem::Instance.Get()) {
         // BeginNewRun empties the run and stores the counters with it.
-        if (progression->SaveState().Day > 0) progression->PersistentSave().AbandonedRuns += 1;
+        if (progression->SaveState().Day > 0) engine::AddSaturating(progression->PersistentSave().AbandonedRuns, 1);
         progression->BeginNewRun();
     }
     if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Saturating.h"
 #include "progression/ASerializable.h"
 
 namespace Quorvane::Progression {
@@ -14,10 +15,10 @@ public:
 
     PersistentSaveInfo() = default;
 
-    std::int32_t TotalRuns() const { return FailedRuns + SuccessfulRuns + AbandonedRuns; }
+    std::int32_t TotalRuns() const { return engine::SaturatingAdd(FailedRuns, SuccessfulRuns, AbandonedRuns); }
     // Whether the opening pose-card draft and the difficulty slider are offered.
     bool HasTotalRuns() const { return TotalRuns() > 0; }
-    std::int32_t CompletedRuns() const { return FailedRuns + SuccessfulRuns; }
+    std::int32_t CompletedRuns() const { return engine::SaturatingAdd(FailedRuns, SuccessfulRuns); }
     bool HasCompletedRun() const { return CompletedRuns() > 0; }
 
     std::string GetSaveLoc() const override { return StorageKey; }

@@ -1,6 +1,7 @@
 #include "progression/ProgressionSystem.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/DumpState.h"
 #include "core/SettingsManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "hand/DisplayDeckManager.h"
 #include "progression/SaveManager.h"
 
@@ -102,12 +104,57 @@ void ProgressionSystem::RememberPoseDraftPool()
     if (!_poseDraftPoolAtStart) _poseDraftPoolAtStart = CardsOf(_poseDraftPool);
 }
 
+namespace {
+
+// A stored record may hold any 32-bit value (a hand edit, damage that still parses). Values past
+// what a run can reach are brought back into range, so that counting on from them stays sane; the
+// names of the moved fields are collected for one log line. Counters may reach the top of the range
+// (the sums saturate there), so only a negative count is out of range.
+constexpr std::int32_t MaxCount = std::numeric_limits<std::int32_t>::max();
+
+void Clamp(std::vector<std::string>& moved, const char* record, const char* field, std::int32_t& value,
+           std::int32_t lo, std::int32_t hi)
+{
+    if (engine::ClampInto(value, lo, hi)) moved.push_back(std::string(record) + "." + field);
+}
+
+std::vector<std::string> ClampStoredRanges(Save& run, PersistentSaveInfo& lifetime, Highscores& best)
+{
+    std::vector<std::string> moved;
+    Clamp(moved, "Progression", "Day", run.Day, 0, 1000);
+    Clamp(moved, "Progression", "Difficulty", run.Difficulty, 0, 2);
+    Clamp(moved, "Progression", "MaxHealth", run.MaxHealth, 1, 1'000'000);
+    Clamp(moved, "Progression", "RunHealth", run.RunHealth, -1, run.MaxHealth);
+    Clamp(moved, "Progression", "MaxMana", run.MaxMana, 0, 1000);
+    Clamp(moved, "Progression", "Boss", run.Boss, -1, MaxCount);
+    Clamp(moved, "Progression", "TotalManaUsed", run.TotalManaUsed, 0, MaxCount);
+    Clamp(moved, "Progression", "TotalTurnNum", run.TotalTurnNum, 0, MaxCount);
+    Clamp(moved, "Progression", "TotalCardsUsed", run.TotalCardsUsed, 0, MaxCount);
+    Clamp(moved, "Progression", "CurrentRunDuration", run.CurrentRunDuration, 0, MaxCount);
+    Clamp(moved, "PersistentSave", "AbandonedRuns", lifetime.AbandonedRuns, 0, MaxCount);
+    Clamp(moved, "PersistentSave", "FailedRuns", lifetime.FailedRuns, 0, MaxCount);
+    Clamp(moved, "PersistentSave", "SuccessfulRuns", lifetime.SuccessfulRuns, 0, MaxCount);
+    Clamp(moved, "Highscores", "LowestTotalManaUsed", best.LowestTotalManaUsed, -1, MaxCount);
+    Clamp(moved, "Highscores", "LowestTotalCardsUsed", best.LowestTotalCardsUsed, -1, MaxCount);
+    Clamp(moved, "Highscores", "LowestTotalTurnNum", best.LowestTotalTurnNum, -1, MaxCount);
+    Clamp(moved, "Highscores", "HighestOverallScore", best.HighestOverallScore, 0, MaxCount);
+    return moved;
+}
+
+} // namespace
+
 void ProgressionSystem::Initialize()
 {
     RememberPoseDraftPool();
     _saveState = SaveManager::LoadFromSave<Save>();
     _persistentSave = SaveManager::LoadFromSave<PersistentSaveInfo>();
     _highscores = SaveManager::LoadFromSave<Quorvane::Progression::Highscores>();
+    const std::vector<std::string> moved = ClampStoredRanges(_saveState, _persistentSave, _highscores);
+    if (!moved.empty()) {
+        std::string names;
+        for (const std::string& m : moved) names += (names.empty() ? "" : ", ") + m;
+        engine::Log::Warning("Stored values out of range were brought into range: " + names);
+    }
     RebuildRun();
     // A damaged record can name enemies that no longer exist; a run without its enemy cannot be
     // played, so the menu must not offer to continue it.
@@ -241,7 +288,7 @@ void ProgressionSystem::NextEnemy()
         _saveState.DrawnEnemies.push_back(enemy->GetHashCode());
     _enemiesDrawn.push_back(std::move(enemy));
     _bossDrawn = bossDay;
-    _saveState.Day += 1;
+    engine::AddSaturating(_saveState.Day, 1);
     _saveState.RunHealth = Player::RunHealth();
     SaveManager::Save(_saveState);
 }
@@ -311,7 +358,7 @@ void ProgressionSystem::ApplySpecialReward(const CardPtr& card)
         SaveManager::Save(_saveState);
         break;
     case Reward::Mana:
-        _saveState.MaxMana += 1;
+        engine::AddSaturating(_saveState.MaxMana, 1);
         SaveManager::Save(_saveState);
         break;
     case Reward::RemoveCard:
@@ -358,32 +405,33 @@ void ProgressionSystem::Difficulty(int value)
 
 void ProgressionSystem::IncreaseTotalManaUsed(int manaUsed)
 {
-    _saveState.TotalManaUsed += manaUsed;
+    engine::AddSaturating(_saveState.TotalManaUsed, manaUsed);
     SaveManager::Save(_saveState);
 }
 
 void ProgressionSystem::IncreaseTotalTurnNum()
 {
-    _saveState.TotalTurnNum += 1;
+    engine::AddSaturating(_saveState.TotalTurnNum, 1);
     SaveManager::Save(_saveState);
 }
 
 void ProgressionSystem::IncreaseTotalCardsUsed()
 {
-    _saveState.TotalCardsUsed += 1;
+    engine::AddSaturating(_saveState.TotalCardsUsed, 1);
     SaveManager::Save(_saveState);
 }
 
 void ProgressionSystem::UpdateHighscores()
 {
-    _persistentSave.SuccessfulRuns += 1;
+    engine::AddSaturating(_persistentSave.SuccessfulRuns, 1);
     auto keepLowest = [](std::int32_t& best, std::int32_t run) {
         if (best == -1 || run < best) best = run;
     };
     keepLowest(_highscores.LowestTotalManaUsed, _saveState.TotalManaUsed);
     keepLowest(_highscores.LowestTotalCardsUsed, _saveState.TotalCardsUsed);
     keepLowest(_highscores.LowestTotalTurnNum, _saveState.TotalTurnNum);
-    const std::int32_t score = _saveState.TotalManaUsed + _saveState.TotalCardsUsed + _saveState.TotalTurnNum;
+    const std::int32_t score =
+        engine::SaturatingAdd(_saveState.TotalManaUsed, _saveState.TotalCardsUsed, _saveState.TotalTurnNum);
     _highscores.IsValid = score > 0;
     if (_highscores.HighestOverallScore == 0 || score < _highscores.HighestOverallScore)
         _highscores.HighestOverallScore = score;

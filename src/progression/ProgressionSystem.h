@@ -20,6 +20,7 @@
 #include "combat/characters/EnemyScriptable.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "progression/Highscores.h"
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Save.h"
@@ -81,7 +82,7 @@ public:
     EnemyPtr CurrentEnemy() const { return _enemiesDrawn.empty() ? nullptr : _enemiesDrawn.back(); }
     std::vector<EnemyPtr> EnemySequence() const { return {_enemiesDrawn.begin(), _enemiesDrawn.end()}; }
     // The level definition the coming fight uses: Day + Difficulty - 1.
-    int CurrentEnemyLevel() const { return _saveState.Day + _saveState.Difficulty - 1; }
+    int CurrentEnemyLevel() const { return engine::SaturatingAdd(_saveState.Day, _saveState.Difficulty, -1); }
     int Difficulty() const { return _saveState.Difficulty; }
     // Sets and stores the run's difficulty and reports it ("easy", "medium", "hard").
     void Difficulty(int value);

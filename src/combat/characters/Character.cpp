@@ -10,6 +10,7 @@
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/StatusUI.h"
 #include "combat_ui/animation/CharacterAnimator.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 
@@ -86,7 +87,7 @@ void Character::Heal(int hp)
     PlaySoundEffect(SoundEffects::Heal);
     PlayAnimation(AnimationTriggers::Heal);
     // A summon drawback can make a heal negative; it then costs health, down to 0 at most.
-    _currentHealth = std::max(0, std::min(_maximumHealth, _currentHealth + hp));
+    _currentHealth = std::max(0, std::min(_maximumHealth, engine::SaturatingAdd(_currentHealth, hp)));
     if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
 }
 

@@ -11,6 +11,7 @@
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/ManaUI.h"
 #include "combat_ui/animation/PlayerAnimation.h"
+#include "engine/core/Saturating.h"
 #include "engine/ui/UI.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
@@ -100,8 +101,8 @@ void Player::FinishPlay()
 
 int Player::IncreaseMaxHP(int hp)
 {
-    _maximumHealth += hp;
-    _currentHealth += hp;
+    engine::AddSaturating(_maximumHealth, hp);
+    engine::AddSaturating(_currentHealth, hp);
     if (auto* bar = _healthBar.Get()) {
         bar->SetMaxValue(_maximumHealth);
         bar->UpdateHealth(_currentHealth, true);

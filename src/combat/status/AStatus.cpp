@@ -10,6 +10,7 @@
 #include "combat/status/S_Spikes.h"
 #include "combat/status/S_Vulnerable.h"
 #include "combat/status/S_Weak.h"
+#include "engine/core/Saturating.h"
 
 namespace Quorvane::Combat::Status {
 
@@ -32,7 +33,7 @@ std::unique_ptr<AStatus> AStatus::StatusBuilder(EffectType t)
 
 bool AStatus::Add(int value)
 {
-    _amount += value;
+    engine::AddSaturating(_amount, value);
     return true;
 }
 
