@@ -1,10 +1,14 @@
 // One frame of a real fight, headless: the combat scene with the hand drawn, the client in its chair
-// and every widget live; update and draw-list building, no pixels.
+// and every widget live; update and draw-list building, no pixels. The second case keeps a card's
+// effect spreading over the client's sprites all the time, the busiest frame a fight has; it also
+// reports the draw calls of one such frame presented for real.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "cards/Catalogue.h"
+#include "combat/characters/Enemy.h"
+#include "combat_ui/DisperseFXAmongRenderers.h"
 #include "core/App.h"
 #include "core/AppRunner.h"
 #include "core/GameManager.h"
@@ -13,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Presenter.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
@@ -22,36 +27,97 @@
 #include "summon/RuneCatalogue.h"
 
 namespace {
+
+// The game booted, a new run begun and its first fight under way with the hand out.
+struct Fight {
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvane-bench-fight";
+    engine::RenderDevice device;
+    static constexpr float dt = 1.f / 60;
+
+    Fight()
+    {
+        namespace fs = std::filesystem;
+        fs::remove_all(data);
+        fs::create_directories(data);
+        engine::Assets::SetRoot(QUORVANE_ASSETS);
+        engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"),
+                                engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
+        Quorvane::CatalogueStore::Set(Quorvane::Catalogue::Load(QUORVANE_ASSETS));
+        Quorvane::Minigame::RuneCatalogue::LoadAll();
+        engine::PrefsStore::Open(data.string());
+        device.OpenOffscreen(1920, 1080);
+        device.SetDrawingEnabled(false);
+        engine::Input::SetScreenSize(device.ScreenSize());
+        Quorvane::Core::InstallEngineSystems();
+        Quorvane::Scenes::SceneBuilder::RegisterAll();
+        engine::Engine::Boot(Quorvane::App::Bootstrap, 0);
+        for (int i = 0; i < 60; ++i) engine::Engine::Frame(dt);
+        Quorvane::Progression::ProgressionSystem::Instance->BeginNewRun();
+        Quorvane::Core::GameManager::Instance->BeginCombatRoutine();
+        for (int i = 0; i < 60 * 6; ++i) engine::Engine::Frame(dt); // past the client's entrance: the hand is out
+    }
+    ~Fight()
+    {
+        engine::Engine::Shutdown();
+        engine::PrefsStore::Flush();
+        engine::PrefsStore::Close();
+    }
+};
+
 void BM_FightFrame(benchmark::State& state)
 {
-    namespace fs = std::filesystem;
-    const fs::path data = fs::temp_directory_path() / "quorvane-bench-fight";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    engine::Assets::SetRoot(QUORVANE_ASSETS);
-    engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
-    Quorvane::CatalogueStore::Set(Quorvane::Catalogue::Load(QUORVANE_ASSETS));
-    Quorvane::Minigame::RuneCatalogue::LoadAll();
-    engine::PrefsStore::Open(data.string());
-    engine::RenderDevice device;
-    device.OpenOffscreen(1920, 1080);
-    device.SetDrawingEnabled(false);
-    engine::Input::SetScreenSize(device.ScreenSize());
-    Quorvane::Core::InstallEngineSystems();
-    Quorvane::Scenes::SceneBuilder::RegisterAll();
-    engine::Engine::Boot(Quorvane::App::Bootstrap, 0);
-    const float dt = 1.f / 60;
-    for (int i = 0; i < 60; ++i) engine::Engine::Frame(dt);
-    Quorvane::Progression::ProgressionSystem::Instance->BeginNewRun();
-    Quorvane::Core::GameManager::Instance->BeginCombatRoutine();
-    for (int i = 0; i < 60 * 6; ++i) engine::Engine::Frame(dt); // past the client's entrance: the hand is out
-    for (auto _ : state) engine::Engine::Frame(dt);
+    Fight fight;
+    for (auto _ : state) engine::Engine::Frame(Fight::dt);
     state.counters["drawItems"] = engine::RenderSystem::ItemCount();
-    engine::Engine::Shutdown();
-    engine::PrefsStore::Flush();
-    engine::PrefsStore::Close();
+    fight.device.SetDrawingEnabled(true);
+    engine::Engine::Frame(Fight::dt);
+    state.counters["drawCalls"] = fight.device.DrawCallCount();
+    fight.device.SetDrawingEnabled(false);
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FightFrameWithParticles(benchmark::State& state)
+{
+    using Quorvane::Combat::UI::DisperseFXAmongRenderers;
+    using Quorvane::Combat::UI::ParticleType;
+    Fight fight;
+    auto* enemy = engine::FindObjectOfType<Quorvane::Combat::CharacterSystem::Enemy>();
+    auto* fx = enemy ? enemy->gameObject()->GetComponent<DisperseFXAmongRenderers>() : nullptr;
+    if (!fx) {
+        state.SkipWithError("no client in the fight");
+        return;
+    }
+    // The richest effects one after another, so copies of the last one are still alive when the
+    // next starts; frames in the half-second gaps still draw the older copies' particles.
+    const ParticleType heavy[] = {ParticleType::EnemyHit, ParticleType::Burn, ParticleType::Status, ParticleType::Rinse};
+    size_t next = 0;
+    auto keepBusy = [&] {
+        if (fx->QueuedCount() == 0) fx->PlayFX(heavy[next++ % 4]);
+    };
+    for (int i = 0; i < 60; ++i) {
+        keepBusy();
+        engine::Engine::Frame(Fight::dt);
+    }
+    for (auto _ : state) {
+        keepBusy();
+        engine::Engine::Frame(Fight::dt);
+    }
+    state.counters["drawItems"] = engine::RenderSystem::ItemCount();
+    long particles = 0;
+    for (auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) particles += ps->particleCount();
+    state.counters["particles"] = static_cast<double>(particles);
+    // One frame drawn for real: what the device is asked to do with it.
+    fight.device.SetDrawingEnabled(true);
+    engine::Engine::Frame(Fight::dt);
+    state.counters["drawCalls"] = fight.device.DrawCallCount();
+    int particleBatches = 0; // textured geometry: the particles' own draw calls in that frame
+    for (const engine::DrawItem& d : engine::RenderSystem::Current().items)
+        particleBatches += d.kind == engine::DrawItem::Kind::Geometry && d.sprite ? 1 : 0;
+    state.counters["particleCalls"] = particleBatches;
+    fight.device.SetDrawingEnabled(false);
+}
+BENCHMARK(BM_FightFrameWithParticles)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
 #include "engine/physics/Collider2D.h"
+#include "util/PlayerSpriteMask.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "combat_ui/GuardUI.h"
@@ -422,6 +423,8 @@ void CombatScene::Build()
     playerMask->frontSortingOrder = 3;
     playerMask->backSortingLayerName = "Characters";
     playerMask->backSortingOrder = 1;
+    // The figure's picture changes with her poses; the mask keeps its shape.
+    playerMask->gameObject()->AddComponent<Util::PlayerSpriteMask>()->SetTargets(playerFigure, playerMask);
     // Where a blow lands: particles that fly into it make the stylist flinch.
     auto* playerCollider = playerObject->AddComponent<CircleCollider2D>();
     playerCollider->radius = 1.1f;

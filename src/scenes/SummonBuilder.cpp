@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "util/PingPongParticleHue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "hand/HandManager.h"
 #include "scenes/Ui.h"
@@ -88,6 +89,10 @@ Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
                             GameObject* sparksObject = GameObject::Create("Sparks", g);
                             auto* sparks = sparksObject->AddComponent<ParticleSystem>();
                             GiveSparks(*sparks);
+                            // The rune shimmers: each hit's sparks come out gold or violet by turns.
+                            auto* shimmer = sparksObject->AddComponent<Util::PingPongParticleHue>();
+                            shimmer->_particleSystem = sparks;
+                            shimmer->SetColors(Color::Hex(0xFFD27FFF), Color::Hex(0xC58BFFFF), 0.8f, true);
                             auto* vertex = g->AddComponent<Minigame::RuneVertex>();
                             vertex->Delay = data.Delay;
                             vertex->Envelope = data.Envelope;

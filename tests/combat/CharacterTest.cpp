@@ -103,6 +103,28 @@ TEST_F(CombatCharacter, CameraShakesWithTheWholeBlowUpToTen)
     }
 }
 
+// Blows that land while the camera still shakes: the camera must come back to where it rested,
+// not to wherever the earlier shake had moved it.
+TEST_F(CombatCharacter, OverlappingShakesReturnToTheRestPose)
+{
+    const engine::Vec3 rest{0.5f, -0.25f, -10.f};
+    cameraObject->transform().localPosition = rest;
+    cameraObject->transform().localRotation = 0.f;
+    const float duration = cameraEffects->ShakeDuration();
+    for (float gap : {0.3f, 0.5f, 0.8f}) {
+        SCOPED_TRACE(gap);
+        cameraEffects->ScreenShake(10);
+        Seconds(gap * duration);
+        ASSERT_NE(cameraObject->transform().localPosition, rest) << "off rest mid-shake";
+        cameraEffects->ScreenShake(7);
+        Seconds(gap * duration);
+        cameraEffects->ScreenShake(10);
+        Seconds(duration + 2 * Step);
+        EXPECT_EQ(cameraObject->transform().localPosition, rest);
+        EXPECT_EQ(cameraObject->transform().localRotation, 0.f);
+    }
+}
+
 TEST_F(CombatCharacter, DamageAndHealPlayTheirShows)
 {
     struct Row {

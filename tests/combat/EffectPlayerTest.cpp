@@ -62,6 +62,7 @@ TEST_F(CombatEffectPlayer, ACombatantWithoutSpritesStillHoldsTheTurn)
     bare->PlayFX(ParticleType::Burn);
     Frames(1);
     EXPECT_TRUE(bare->IsParticleFX());
+    EXPECT_TRUE(bare->LastCopies().empty()) << "nothing to emit from";
     Seconds(0.95f);
     EXPECT_TRUE(bare->IsParticleFX());
     Seconds(0.1f);
@@ -90,6 +91,90 @@ TEST_F(CombatEffectPlayer, EmissionSpreadGrowsWithTheSpriteCount)
         engine::GameObject::Create("hidden", go)->SetActive(false);
         fx->Initialize();
         EXPECT_EQ(fx->ScaleEmissions(), scale) << sprites;
+    }
+}
+
+// One template spread over n sprites: each copy emits from its own sprite with ⌈r/n⌉ up to
+// scale × ⌈r/n⌉ per second and bursts divided the same way, and lives twice the main duration.
+TEST_F(CombatEffectPlayer, TheSpreadDividesRateAndBurstsAmongTheSprites)
+{
+    struct Row {
+        int sprites;
+        float low, high;
+    };
+    for (Row r : {Row{1, 10.f, 10.f}, Row{2, 5.f, 5.f}, Row{3, 4.f, 6.f}, Row{4, 3.f, 6.f}}) {
+        SCOPED_TRACE(r.sprites);
+        ParticleTemplate t;
+        t.main.duration = 0.5f;
+        t.main.looping = false;
+        t.main.playOnAwake = false;
+        t.emission.rateOverTime = 10.f;
+        engine::ParticleBurst b;
+        b.time = 0.2f;
+        b.count = 10.f;
+        b.cycles = 3;
+        t.emission.bursts = {b};
+        particles->SetParticleSystem(ParticleType::Heal, t);
+
+        auto* go = engine::GameObject::Create("Client");
+        auto* fx = go->AddComponent<DisperseFXAmongRenderers>();
+        std::vector<engine::SpriteRenderer*> sprites;
+        for (int i = 0; i < r.sprites; ++i)
+            sprites.push_back(engine::GameObject::Create("s", go)->AddComponent<engine::SpriteRenderer>());
+        fx->Initialize();
+        fx->PlayFX(ParticleType::Heal);
+        Frames(1);
+        ASSERT_EQ(fx->LastCopies().size(), static_cast<size_t>(r.sprites));
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            engine::ParticleSystem* copy = fx->LastCopies()[i].Get();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->emission.rateOverTime, engine::FloatRange(r.low, r.high));
+            ASSERT_EQ(copy->emission.bursts.size(), 1u);
+            EXPECT_EQ(copy->emission.bursts[0].count, engine::FloatRange(r.low, r.high));
+            EXPECT_EQ(copy->emission.bursts[0].time, 0.2f);
+            EXPECT_EQ(copy->emission.bursts[0].cycles, 1) << "other burst settings at their defaults";
+            EXPECT_EQ(copy->shape.spriteRenderer.Get(), sprites[i]);
+            EXPECT_EQ(copy->main.customSimulationSpace.Get(), go);
+            EXPECT_TRUE(copy->isPlaying());
+        }
+        Seconds(0.9f);
+        EXPECT_NE(fx->LastCopies()[0].Get(), nullptr) << "the copies outlive the effect's turn";
+        Seconds(0.15f);
+        for (const auto& copy : fx->LastCopies()) EXPECT_EQ(copy.Get(), nullptr) << "gone after 2 × 0.5 s";
+        engine::Destroy(go);
+        Frames(1);
+    }
+}
+
+// Each copy is made under the combatant and moved under its sprite's parent without moving in the
+// world, and simulates in that parent's space.
+TEST_F(CombatEffectPlayer, CopiesKeepTheirWorldPlacementUnderTheSpritesParent)
+{
+    auto* go = engine::GameObject::Create("Client");
+    go->transform().localPosition = {3.f, 1.f, 0.f};
+    go->transform().localRotation = 20.f;
+    auto* fx = go->AddComponent<DisperseFXAmongRenderers>();
+    auto* head = engine::GameObject::Create("Head", go);
+    head->transform().localPosition = {0.f, 2.f, 0.f};
+    head->transform().localRotation = -35.f;
+    head->transform().localScale = {1.5f, 1.5f, 1.f};
+    auto* hair = engine::GameObject::Create("Hair", head)->AddComponent<engine::SpriteRenderer>();
+    auto* chair = engine::GameObject::Create("Chair", go)->AddComponent<engine::SpriteRenderer>();
+    fx->Initialize();
+    fx->PlayFX(ParticleType::EnemyHit);
+    Frames(1);
+    ASSERT_EQ(fx->LastCopies().size(), 2u);
+    const engine::Vec3 world = go->transform().position();
+    for (auto [copyRef, sprite] : {std::pair{fx->LastCopies()[0], hair}, std::pair{fx->LastCopies()[1], chair}}) {
+        engine::ParticleSystem* copy = copyRef.Get();
+        ASSERT_NE(copy, nullptr);
+        engine::GameObject* parent = sprite->transform().parent();
+        EXPECT_EQ(copy->transform().parent(), parent);
+        EXPECT_EQ(copy->main.customSimulationSpace.Get(), parent);
+        const engine::Vec3 at = copy->transform().position();
+        EXPECT_NEAR(at.x, world.x, 1e-4f);
+        EXPECT_NEAR(at.y, world.y, 1e-4f);
+        EXPECT_NEAR(copy->transform().rotation(), go->transform().rotation(), 1e-3f);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -251,6 +252,101 @@ TEST_F(ParticlesTest, DrawnQuadsTakeTheirColourAndSizeFromTheirAge)
     EXPECT_GE(busy->particleCount(), 240);
 }
 
+// Emitters of one picture drawn one after another share one batch; another picture or blend starts
+// its own. The batch's triangles are the particles' quads, indices relative to the batch.
+TEST_F(ParticlesTest, ParticlesOfOnePictureBatchIntoOneGeometryItem)
+{
+    auto picture = std::make_shared<Sprite>();
+    auto other = std::make_shared<Sprite>();
+    auto make = [&](SpritePtr sprite, BlendMode blend, int count) {
+        ParticleSystem* ps = Make();
+        ps->renderer.sprite = sprite;
+        ps->renderer.blend = blend;
+        ps->main.startSize = 0.5f;
+        ps->Emit(count);
+        return ps;
+    };
+    ParticleSystem* a = make(picture, BlendMode::Alpha, 3);
+    ParticleSystem* b = make(picture, BlendMode::Alpha, 2);
+    ParticleSystem* c = make(other, BlendMode::Alpha, 1);
+    ParticleSystem* d = make(picture, BlendMode::Additive, 1);
+    DrawList list;
+    DrawItem batch, made;
+    ASSERT_TRUE(a->AppendGeometry(list, nullptr, nullptr, batch));
+    EXPECT_FALSE(b->AppendGeometry(list, nullptr, &batch, made)) << "joins the batch";
+    EXPECT_EQ(batch.kind, DrawItem::Kind::Geometry);
+    EXPECT_EQ(batch.sprite, picture);
+    EXPECT_EQ(batch.vertexCount, 4 * 5);
+    EXPECT_EQ(batch.indexCount, 6 * 5);
+    ASSERT_EQ(list.indices.size(), 30u);
+    for (int i : list.indices) EXPECT_LT(i, batch.vertexCount);
+    EXPECT_EQ(list.indices[24], 16) << "the fifth quad starts at vertex 16 of the batch";
+    EXPECT_TRUE(c->AppendGeometry(list, nullptr, &batch, made)) << "another picture";
+    EXPECT_EQ(made.firstVertex, 20);
+    EXPECT_EQ(list.indices[30], 0) << "indices start again in the new batch";
+    DrawItem additive;
+    EXPECT_TRUE(d->AppendGeometry(list, nullptr, &batch, additive)) << "another blend";
+    EXPECT_EQ(batch.vertexCount, 20) << "the first batch is left as it was";
+}
+
+// A particle that flies into a collider has hit it: it dies and the collider's object hears of it
+// once per step. One born inside, or a collider switched off, is no hit.
+TEST_F(ParticlesTest, ParticlesThatFlyIntoAColliderReportTheHit)
+{
+    struct Catcher : Component, IParticleCollisionHandler {
+        int hits = 0;
+        ParticleSystem* from = nullptr;
+        void OnParticleCollision(ParticleSystem& system) override
+        {
+            ++hits;
+            from = &system;
+        }
+    };
+    GameObject* target = GameObject::Create("target");
+    target->transform().localPosition = {5, 0, 0};
+    auto* box = target->AddComponent<BoxCollider2D>();
+    auto* catcher = target->AddComponent<Catcher>();
+    // Aimed: a ring of particles around the box, all flying inwards in the same step.
+    ParticleSystem* ring = Make("ring");
+    ring->main.simulationSpace = SimulationSpace::World;
+    ring->main.startSpeed = 0.f;
+    ring->collision.enabled = true;
+    ring->transform().localPosition = {5, 0, 0};
+    ring->shape.radius = 1.f;
+    ring->shape.radiusThickness = 0.f; // on the circle, outside the unit box
+    ring->Emit(6);
+    ring->Simulate(0.01f);
+    for (auto& p : const_cast<std::vector<ParticleSystem::Particle>&>(ring->particles()))
+        p.velocity = (Vec2{5, 0} - p.position) * 60.f; // to the centre in 1/60 s
+    ring->Simulate(1.f / 60.f);
+    EXPECT_EQ(catcher->hits, 1) << "one report per step";
+    EXPECT_EQ(catcher->from, ring);
+    EXPECT_EQ(ring->particleCount(), 0) << "every one that hit died";
+
+    // Born inside the box: no hit, they fly out and live on.
+    ParticleSystem* born = Make("born");
+    born->transform().localPosition = {5, 0, 0};
+    born->main.simulationSpace = SimulationSpace::World;
+    born->main.startSpeed = 1.f;
+    born->shape.radius = 0.f;
+    born->collision.enabled = true;
+    born->Emit(5);
+    catcher->hits = 0;
+    born->Simulate(0.1f);
+    EXPECT_EQ(catcher->hits, 0);
+    EXPECT_EQ(born->particleCount(), 5);
+
+    // A collider that is off catches nothing.
+    box->SetEnabled(false);
+    ring->Emit(3);
+    ring->Simulate(0.01f);
+    for (auto& p : const_cast<std::vector<ParticleSystem::Particle>&>(ring->particles()))
+        p.velocity = (Vec2{5, 0} - p.position) * 60.f;
+    ring->Simulate(1.f / 60.f);
+    EXPECT_EQ(catcher->hits, 0);
+    EXPECT_EQ(ring->particleCount(), 3);
+}
+
 TEST_F(ParticlesTest, TemplatesAreReadAppliedAndRefusedNamingTheField)
 {
     const char* json = R"({
@@ -262,7 +358,8 @@ TEST_F(ParticlesTest, TemplatesAreReadAppliedAndRefusedNamingTheField)
       "colorOverLifetime": [ { "t": 0, "color": "#FFFFFFFF" }, { "t": 0.5, "color": "#FFFFFF80" },
                              { "t": 1, "color": "#FFFFFF00" } ],
       "sizeOverLifetime": { "start": 1, "end": 0.5 },
-      "renderer": { "blend": "additive", "sortingLayer": "FX", "sortingOrder": 3 }
+      "renderer": { "blend": "additive", "sortingLayer": "FX", "sortingOrder": 3 },
+      "collision": { "enabled": true }
     })";
     TempDir dir;
     std::filesystem::create_directories(dir / "particles");
@@ -298,6 +395,7 @@ TEST_F(ParticlesTest, TemplatesAreReadAppliedAndRefusedNamingTheField)
     EXPECT_EQ(ps->renderer.blend, BlendMode::Additive);
     EXPECT_EQ(ps->renderer.sortingLayerName, "FX");
     EXPECT_EQ(ps->renderer.sortingOrder, 3);
+    EXPECT_TRUE(ps->collision.enabled);
 
     struct Bad {
         const char* json;
@@ -318,6 +416,7 @@ TEST_F(ParticlesTest, TemplatesAreReadAppliedAndRefusedNamingTheField)
         {R"({"colorOverLifetime": [{"t": 0.5, "color": "#FFFFFF"}, {"t": 0.2, "color": "#FFFFFF"}]})",
          "colorOverLifetime[1].t"},
         {R"({"renderer": {"blend": "multiply"}})", "renderer.blend"},
+        {R"({"collision": {"enabled": 1}})", "collision.enabled"},
         {R"({"renderer": {"sprite": "svg/none.svg"}})", "renderer.sprite"},
     };
     for (const Bad& b : bad) {

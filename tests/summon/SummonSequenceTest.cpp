@@ -355,12 +355,27 @@ TEST_F(SummonSequence, TheZoomMovesCameraHandAndBackgroundAndComesBack)
     EXPECT_EQ(background->transform().localScale, fx->BackgroundScaleTarget());
     EXPECT_NE(fx->BackgroundScaleTarget(), bg);
 
+    auto backAtRest = [&] {
+        fx->StartRoutine(fx->ZoomOut());
+        Seconds(fx->ZoomOutDuration() + 2 * Step);
+        EXPECT_EQ(engine::Routines::RunningCount(fx), 0);
+        EXPECT_FLOAT_EQ(cam->orthographicSize, size);
+        EXPECT_FLOAT_EQ(hand->gameObject()->transform().localPosition.y, handY);
+        EXPECT_EQ(background->transform().localScale, bg);
+    };
+    backAtRest();
+
+    // A pose card played while the camera zooms back out: the new zoom-in must not take the half-way
+    // camera for the rest pose, or every later zoom-out would stop short of it.
+    fx->StartRoutine(fx->ZoomIn());
+    Seconds(fx->ZoomInDuration() + 2 * Step);
     fx->StartRoutine(fx->ZoomOut());
-    Seconds(fx->ZoomOutDuration() + 2 * Step);
-    EXPECT_EQ(engine::Routines::RunningCount(fx), 0);
-    EXPECT_FLOAT_EQ(cam->orthographicSize, size);
-    EXPECT_FLOAT_EQ(hand->gameObject()->transform().localPosition.y, handY);
-    EXPECT_EQ(background->transform().localScale, bg);
+    Seconds(fx->ZoomOutDuration() / 2);
+    ASSERT_GT(cam->orthographicSize, size + fx->CameraZoomAmount() + 1e-3f) << "half way out";
+    fx->StartRoutine(fx->ZoomIn());
+    Seconds(fx->ZoomInDuration() + 2 * Step);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, size + fx->CameraZoomAmount());
+    backAtRest();
 }
 
 } // namespace
