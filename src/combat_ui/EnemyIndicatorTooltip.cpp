@@ -1,5 +1,6 @@
 #include "combat_ui/EnemyIndicatorTooltip.h"
 
+#include "combat_ui/HoverTooltip.h"
 #include "engine/ui/UI.h"
 
 namespace Quorvane::Combat::UI {
@@ -39,12 +40,62 @@ EnemyIntent EnemyIndicatorTooltip::Classify(const CardScriptable& card, int& las
 void EnemyIndicatorTooltip::UpdateIndicator(const Quorvane::Deck::Card::CardPtr& card)
 {
     if (!card) return;
+    _card = card;
     _intent = Classify(*card, _indicatorAmount);
+    _shownAmount = _indicatorAmount;
+    if (_shownAmount == 0)
+        for (const auto& effect : card->EffectList)
+            if (effect.Type != EffectType::Attack && effect.Type != EffectType::None && effect.Amount > _shownAmount)
+                _shownAmount = effect.Amount;
     if (auto* text = _text.Get()) {
-        // The label's object carries its backing too; both go when there is no attack to show.
-        text->gameObject()->SetActive(_indicatorAmount != 0);
-        text->text = std::to_string(_indicatorAmount);
+        // The label's object carries its backing too; both go when there is no number to show.
+        text->gameObject()->SetActive(_shownAmount != 0);
+        text->text = std::to_string(_shownAmount);
     }
+}
+
+namespace {
+// The enemy's effects as the player meets them.
+std::string Phrase(EffectType type, int amount)
+{
+    const std::string n = std::to_string(amount);
+    switch (type) {
+    case EffectType::Attack: return "hits you for " + n;
+    case EffectType::Block: return "gains " + n + " block";
+    case EffectType::Heal: return "heals " + n;
+    case EffectType::DelayedHeal: return "heals " + n + " next turn";
+    case EffectType::Rinse: return "rinses " + n + " from its statuses";
+    case EffectType::Burn: return "burns you for " + n;
+    case EffectType::Paralysis: return "paralyses you (" + n + ")";
+    case EffectType::Spikes: return "grows " + n + " spikes";
+    case EffectType::Weak: return "weakens you (" + n + ")";
+    case EffectType::Vulnerable: return "makes you frail (" + n + ")";
+    case EffectType::Recoil: return "takes " + n + " recoil";
+    default: return "";
+    }
+}
+} // namespace
+
+std::string EnemyIndicatorTooltip::ActionDescription() const
+{
+    if (!_card) return "";
+    std::string out;
+    for (const auto& effect : _card->EffectList) {
+        const std::string phrase = Phrase(effect.Type, effect.Amount);
+        if (phrase.empty()) continue;
+        out += (out.empty() ? "Next: " : ", ") + phrase;
+    }
+    return out.empty() ? out : out + ".";
+}
+
+void EnemyIndicatorTooltip::SetHoverText()
+{
+    auto* popup = _hoverTooltip.Get();
+    if (!popup) return;
+    const std::string intent = IntentDescription();
+    const std::string action = ActionDescription();
+    // Before the first update the intent is the developers' placeholder, which the pop-up refuses.
+    popup->UpdateTooltipText(action.empty() || intent.compare(0, 3, "DEV") == 0 ? intent : intent + "\n" + action);
 }
 
 std::string EnemyIndicatorTooltip::IntentDescription() const

@@ -1,13 +1,13 @@
-// The enemy's intent: its next action classified into one of nine intents, and the action's attack
-// amount shown as a number on the intent icon. The hover text explains the intent. (The pop-up that
-// shows the text on hover joins with the tooltips' own work; the classification and the number are
-// final.)
+// The enemy's intent: its next action classified into one of nine intents, and a number on the
+// intent icon. The pop-up explains the intent and then lists, in plain words, what the action does.
+//
+// The number is the action's last attack; an action without an attack shows the amount of its
+// largest effect instead (a spike, a lightning), so no intent is left without its number.
 #pragma once
 #include <string>
 
 #include "cards/CardScriptable.h"
-#include "core/Wiring.h"
-#include "engine/core/GameObject.h"
+#include "combat_ui/ATooltip.h"
 
 namespace engine {
 class Label;
@@ -31,7 +31,7 @@ enum class EnemyIntent : int {
     StatusDefense = 9,
 };
 
-class EnemyIndicatorTooltip : public engine::Component {
+class EnemyIndicatorTooltip : public ATooltip {
     QV_WIRED
     friend class ::Quorvane::Scenes::CombatScene;
 
@@ -40,6 +40,12 @@ public:
     // the amount of its last attack on the icon; no attack switches the number off.
     void UpdateIndicator(const Quorvane::Deck::Card::CardPtr& card);
     std::string IntentDescription() const;
+    // What the action does, effect by effect ("Next: hits you for 6, gains 3 block."); empty
+    // before the first update.
+    std::string ActionDescription() const;
+    void SetHoverText() override;
+    // The number on the icon; 0 when the icon shows none.
+    int ShownAmount() const { return _shownAmount; }
     static EnemyIntent Classify(const Quorvane::Deck::Card::CardScriptable& card, int& lastAttackAmount);
 
     EnemyIntent Intent() const { return _intent; }
@@ -49,6 +55,8 @@ private:
     EnemyIntent _intent = EnemyIntent::None;
     int _indicatorAmount = 0;
     engine::Ref<engine::Label> _text;
+    int _shownAmount = 0;
+    Quorvane::Deck::Card::CardPtr _card;
 };
 
 } // namespace Quorvane::Combat::UI

@@ -1,16 +1,42 @@
 #include "combat_ui/GuardUI.h"
 
-#include <string>
-
+#include "combat_ui/TextValueChanger.h"
 #include "engine/ui/UI.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
-void GuardUI::UpdateDefense(int currentDefense)
+using UI::BattleIndicator;
+
+void GuardUI::Awake()
 {
-    _shown = currentDefense;
-    if (auto* badge = _badge.Get()) badge->SetActive(currentDefense != 0);
-    if (auto* number = _number.Get()) number->text = std::to_string(currentDefense);
+    if (auto* number = _defense.ValueText.Get()) {
+        if (auto* icon = _defense.Image.Get()) number->Color(icon->color);
+        number->SetValueWithoutFloating(0);
+    }
+}
+
+void GuardUI::UpdateDefense(int d)
+{
+    const auto* number = _defense.ValueText.Get();
+    const int shown = number ? number->Value() : _shown;
+    if (d == shown) return;
+    _shown = d;
+    if (_pendingHide) {
+        // A newer value decides; the old delay must not cut the new badge short.
+        StopRoutine(_pendingHide);
+        _pendingHide = 0;
+    }
+    auto* text = _defense.ValueText.Get();
+    if (d != 0) {
+        // The pop resets the number to 0 first, so the whole new guard floats and the badge pops
+        // again on every change.
+        BattleIndicator::PopIndicator(_defense, true);
+        if (text) text->Value(d);
+        return;
+    }
+    if (text) text->Value(0);
+    if (!_defense.IsShown()) return; // nothing to take away
+    _pendingHide = StartRoutine(BattleIndicator::PopIndicatorDisappearAfterSeconds(_defense, HideDelay));
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

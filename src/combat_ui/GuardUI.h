@@ -1,12 +1,11 @@
-// A combatant's guard badge: shown with its number while the guard is above 0. (Plain for now; the
-// badge's pop, float and hide come with the widgets' own work.)
+// A combatant's guard badge. It pops in with every change of a guard above 0 (its number floats
+// the whole new guard), floats the loss when the guard breaks, and pops out 1.5 s later unless
+// guard has come back by then.
 #pragma once
+#include "combat_ui/BattleIndicator.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
-namespace engine {
-class Label;
-}
 namespace Quorvane::Scenes {
 class CombatScene;
 }
@@ -18,13 +17,19 @@ class GuardUI : public engine::Component {
     friend class ::Quorvane::Scenes::CombatScene;
 
 public:
+    // Tints the badge's floating numbers with its icon's colour and shows 0.
+    void Awake() override;
     void UpdateDefense(int currentDefense);
     int ShownDefense() const { return _shown; }
+    const UI::BattleIndicator& Indicator() const { return _defense; }
+
+    static constexpr float HideDelay = 1.5f;
 
 private:
-    engine::Ref<engine::GameObject> _badge;
-    engine::Ref<engine::Label> _number;
+    UI::BattleIndicator _defense;
+    // The badge's number as the rules last set it; the same as its label's when it has one.
     int _shown = 0;
+    long _pendingHide = 0;
 };
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -1,18 +1,16 @@
 #include "combat_ui/HealthUI.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "combat_ui/EnemyIndicatorTooltip.h"
-#include "engine/core/Time.h"
-#include "engine/ui/UI.h"
+#include "combat_ui/LerpSlider.h"
+#include "combat_ui/SummonIndicatorTooltip.h"
+#include "combat_ui/TextValueChanger.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
 void HealthUI::SetMaxValue(int hp)
 {
     _maxValue = hp;
+    if (auto* bar = _healthBar.Get()) bar->MaxValue(static_cast<float>(hp));
     UpdateHealth(hp, false);
 }
 
@@ -21,25 +19,21 @@ void HealthUI::UpdateHealth(int currentHP, bool lerping)
     if (currentHP > _maxValue) currentHP = _maxValue;
     _value = currentHP;
     _lerping = lerping;
-    if (!lerping) _displayed = static_cast<float>(currentHP);
-    Draw();
+    auto* bar = _healthBar.Get();
+    if (bar) bar->Value(static_cast<float>(currentHP));
+    auto* text = _hpText.Get();
+    if (lerping) {
+        if (text) text->Value(currentHP);
+        return;
+    }
+    if (bar) bar->SetInstantaneousHealth(currentHP);
+    if (text) text->SetValueWithoutFloating(currentHP);
 }
 
-void HealthUI::Update()
+float HealthUI::DisplayedValue() const
 {
-    const float target = static_cast<float>(_value);
-    if (_displayed == target) return;
-    if (std::fabs(_displayed - target) < _tolerance)
-        _displayed = target;
-    else
-        _displayed += (target - _displayed) * std::clamp(_lerpSpeed * engine::Time::DeltaTime(), 0.f, 1.f);
-    Draw();
-}
-
-void HealthUI::Draw()
-{
-    if (auto* fill = _fill.Get()) fill->fillAmount = _maxValue > 0 ? std::clamp(_displayed / _maxValue, 0.f, 1.f) : 0.f;
-    if (auto* text = _hpText.Get()) text->text = std::to_string(_value) + " / " + std::to_string(_maxValue);
+    const auto* bar = _healthBar.Get();
+    return bar ? bar->DisplayedValue() : static_cast<float>(_value);
 }
 
 void HealthUI::UpdateEnemyIndicatorTooltip(const Quorvane::Deck::Card::CardPtr& card)
@@ -53,6 +47,7 @@ void HealthUI::UpdatePlayerIndicatorTooltip(Quorvane::Deck::Card::EffectType Sum
     _summon = Summon;
     _summonBuff = SummonBuff;
     _summonNerf = SummonNerf;
+    if (auto* indicator = _summonIndicator.Get()) indicator->UpdateIndicator(Summon, SummonBuff, SummonNerf);
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

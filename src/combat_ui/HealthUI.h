@@ -1,26 +1,23 @@
 // A combatant's health bar with its number, and the two hover tooltips that hang on it (the enemy's
-// intent, the player's summon).
-//
-// Plain for now: the fill glides towards its target and the number reads "current / maximum"; the
-// floating change labels come with the widgets' own work. The calls and their order are final.
+// intent, the player's summon). Damage and healing float the change from the number while the bar
+// glides after it.
 #pragma once
-#include <memory>
-
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
-namespace engine {
-class Image;
-class Label;
-} // namespace engine
+namespace Quorvane {
+class TextValueChanger;
+}
 namespace Quorvane::Scenes {
 class CombatScene;
 }
 namespace Quorvane::Combat::UI {
 class EnemyIndicatorTooltip;
-}
+class LerpSlider;
+class SummonIndicatorTooltip;
+} // namespace Quorvane::Combat::UI
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -31,18 +28,15 @@ class HealthUI : public engine::Component {
 public:
     // The new maximum shows as full health until the caller sets the current value.
     void SetMaxValue(int hp);
-    // Above the maximum shows the maximum. lerping: the bar glides (and, later, the change floats).
+    // Above the maximum shows the maximum. lerping: the change floats and the bar glides.
     void UpdateHealth(int currentHP, bool lerping);
     void UpdateEnemyIndicatorTooltip(const Quorvane::Deck::Card::CardPtr& card);
     void UpdatePlayerIndicatorTooltip(Quorvane::Deck::Card::EffectType Summon, int SummonBuff, int SummonNerf);
 
-    // The glide: exponential, snapping within the tolerance.
-    void Update() override;
-
     int MaxValue() const { return _maxValue; }
     int Value() const { return _value; }
     // What the bar shows right now, in health points (trails Value() while gliding).
-    float DisplayedValue() const { return _displayed; }
+    float DisplayedValue() const;
     bool LastChangeWasSmooth() const { return _lerping; }
     const Quorvane::Deck::Card::CardPtr& EnemyIntent() const { return _enemyIntent; }
     Quorvane::Deck::Card::EffectType ShownSummon() const { return _summon; }
@@ -50,17 +44,14 @@ public:
     int ShownSummonNerf() const { return _summonNerf; }
 
 private:
-    void Draw();
+    engine::Ref<UI::LerpSlider> _healthBar;
+    engine::Ref<TextValueChanger> _hpText;
+    engine::Ref<UI::EnemyIndicatorTooltip> _enemyIndicator;
+    engine::Ref<UI::SummonIndicatorTooltip> _summonIndicator;
 
-    engine::Ref<engine::Image> _fill;
-    engine::Ref<engine::Label> _hpText;
-    engine::Ref<Quorvane::Combat::UI::EnemyIndicatorTooltip> _enemyIndicator;
-    float _tolerance = 0.05f;
-    float _lerpSpeed = 2.f;
-
+    // What the bar was last told, also without a bar (a bare widget).
     int _maxValue = 0;
     int _value = 0;
-    float _displayed = 0.f;
     bool _lerping = false;
     Quorvane::Deck::Card::CardPtr _enemyIntent;
     Quorvane::Deck::Card::EffectType _summon = Quorvane::Deck::Card::EffectType::None;

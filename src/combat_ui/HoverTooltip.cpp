@@ -20,4 +20,19 @@ std::string HoverTooltip::Text() const
     return label ? label->text : std::string();
 }
 
+void HoverTooltip::ShowFor(const engine::Object* owner)
+{
+    _owner = owner;
+    gameObject()->SetActive(true);
+}
+
+void HoverTooltip::HideFor(const engine::Object* owner)
+{
+    if (owner != _owner) return;
+    _owner = nullptr;
+    gameObject()->SetActive(false);
+}
+
+bool HoverTooltip::IsShown() const { return gameObject()->activeInHierarchy(); }
+
 } // namespace Quorvane::Combat::UI

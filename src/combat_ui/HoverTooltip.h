@@ -30,10 +30,16 @@ public:
 
     // What the pop-up shows now (empty without a label).
     std::string Text() const;
+    // The fight's widgets share one pop-up: it shows for the widget that asked last, and only that
+    // widget's leave hides it.
+    void ShowFor(const engine::Object* owner);
+    void HideFor(const engine::Object* owner);
+    bool IsShown() const;
     void SetDisplayText(engine::Label* label) { _displayText = label; }
 
 private:
     engine::Ref<engine::Label> _displayText;
+    const engine::Object* _owner = nullptr;
 };
 
 } // namespace Quorvane::Combat::UI

@@ -1,18 +1,108 @@
 #include "combat_ui/ManaUI.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
+using engine::Tween;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr float ShakeRandomness = 90.f;
+
+Tween FillTo(engine::Image* fill, float to, float seconds, engine::Ease ease)
+{
+    return Tween::To(
+               fill, [fill] { return fill->fillAmount; }, [fill](float f) { fill->fillAmount = f; }, to, seconds)
+        .SetEase(ease);
+}
+} // namespace
+
+void ManaUI::Awake() { _rectTransform = transform().rect(); }
+
 void ManaUI::OnEnable()
 {
+    if (auto* rect = _rectTransform.Get()) _originalAnchor = rect->anchoredPosition;
+    _restRotation = transform().localRotation;
+    _restScale = transform().localScale;
+    _shakeOffset = {};
+    _offset = engine::Random::Range(0.f, 1.f);
     if (auto* glow = _manaGlow.Get()) {
         _glowStartColor = glow->color;
         glow->color = _glowStartColor.WithAlpha(0.f);
+    }
+}
+
+void ManaUI::OnDisable()
+{
+    if (auto* rect = _rectTransform.Get()) rect->anchoredPosition = _originalAnchor;
+}
+
+Vec2 ManaUI::WavyInterpolation(float time) const
+{
+    constexpr float TwoPi = 6.28318530718f;
+    return {0.f, _amplitude * std::sin((_offset + time / _period) * TwoPi)};
+}
+
+void ManaUI::Place()
+{
+    auto* rect = _rectTransform.Get();
+    if (!rect) return;
+    const Vec2 bob = WavyInterpolation(engine::Time::GameTime());
+    rect->anchoredPosition = {_originalAnchor.x + bob.x + _shakeOffset.x, _originalAnchor.y + bob.y + _shakeOffset.y};
+}
+
+void ManaUI::Update() { Place(); }
+
+void ManaUI::RestorePose()
+{
+    engine::TweenManager::KillAll(this);
+    transform().localRotation = _restRotation;
+    transform().localScale = _restScale;
+    _shakeOffset = {};
+    Place();
+}
+
+void ManaUI::StartShakes(bool refusal)
+{
+    auto position = [this] {
+        Tween::Shake(
+            this, [this] { return Vec3{_shakeOffset.x, _shakeOffset.y, 0}; },
+            [this](Vec3 v) {
+                _shakeOffset = {v.x, v.y};
+                Place();
+            },
+            _shakeTime, Vec3{_shakeStrengthPos, _shakeStrengthPos, 0}, _shakeVibratoPos, ShakeRandomness, false, true);
+    };
+    auto rotation = [this] {
+        Tween::Shake(
+            this, [this] { return Vec3{transform().localRotation, 0, 0}; },
+            [this](Vec3 v) { transform().localRotation = v.x; }, _shakeTime, Vec3{_shakeStrengthRotation, 0, 0},
+            _shakeVibratoRotation, ShakeRandomness, false, true);
+    };
+    auto scale = [this] {
+        Tween::Shake(
+            this, [this] { return transform().localScale; }, [this](Vec3 v) { transform().localScale = v; },
+            _shakeTime, Vec3{_shakeStrengthScale, _shakeStrengthScale, 0}, _shakeVibratoScale, ShakeRandomness, false,
+            true);
+    };
+    // The change shakes position, rotation, scale; the refusal position, scale, rotation.
+    position();
+    if (refusal) {
+        scale();
+        rotation();
+    } else {
+        rotation();
+        scale();
     }
 }
 
@@ -25,32 +115,47 @@ void ManaUI::UpdateMana(int maxMana, int mana)
     }
     _shownMaxMana = maxMana;
     _shownMana = mana;
-    if (auto* fill = _manaFill.Get()) {
-        engine::TweenManager::KillAll(fill);
-        const float e = maxMana > 0 ? static_cast<float>(mana) / static_cast<float>(maxMana) : 0.f;
-        // Rising mana fills up smoothly; spent mana drops at once, so the gauge never shows mana the
-        // player no longer has.
-        if (fill->fillAmount < e)
-            engine::Tween::To(
-                fill, [fill] { return fill->fillAmount; }, [fill](float f) { fill->fillAmount = f; }, e, _smoothTime)
-                .SetEase(_followFillEase);
+    auto* fill = _manaFill.Get();
+    auto* follow = _manaFollowFill.Get();
+    RestorePose();
+    if (fill) engine::TweenManager::KillAll(fill);
+    if (follow) engine::TweenManager::KillAll(follow);
+    const float f = fill ? fill->fillAmount : 0.f;
+    StartShakes(false);
+    const float e = maxMana > 0 ? static_cast<float>(mana) / static_cast<float>(maxMana) : 0.f;
+    // Rising mana fills up smoothly; spent mana drops at once (the follow fill drains behind it),
+    // so the gauge never shows mana the player no longer has.
+    if (fill) {
+        if (f < e)
+            FillTo(fill, e, _smoothTime, _followFillEase);
         else
             fill->fillAmount = e;
     }
+    if (auto* particle = _particle.Get()) particle->Play();
+    if (follow) FillTo(follow, e, _smoothTime, _followFillEase);
     if (auto* text = _manaText.Get()) text->text = std::to_string(mana);
 }
 
 void ManaUI::IndicateNotEnoughMana()
 {
+    RestorePose();
+    if (auto* fill = _manaFill.Get()) engine::TweenManager::KillAll(fill);
+    if (auto* follow = _manaFollowFill.Get()) engine::TweenManager::KillAll(follow);
     auto* glow = _manaGlow.Get();
+    if (glow) engine::TweenManager::KillAll(glow);
+    StartShakes(true);
     if (!glow) return;
-    engine::TweenManager::KillAll(glow);
-    // Every refusal restarts the flash from the full colour.
+    // Every refusal restarts the flash from the full colour and the start size.
     glow->color = _glowStartColor;
-    engine::Tween::To(
+    Tween::To(
         glow, [glow] { return glow->color; }, [glow](engine::Color c) { glow->color = c; },
         _glowStartColor.WithAlpha(0.f), _glowTime)
         .SetEase(_glowTransparencyEase);
+    glow->transform().localScale = {glowScale.y, glowScale.y, 1.f};
+    Tween::To(
+        glow, [glow] { return glow->transform().localScale; }, [glow](Vec3 s) { glow->transform().localScale = s; },
+        Vec3{glowScale.x, glowScale.x, 1.f}, _glowTime)
+        .SetEase(_glowScaleEase);
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -1,12 +1,13 @@
 #include "combat_ui/StatusUI.h"
 
-#include <string>
-
+#include "combat_ui/TextValueChanger.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
 using Quorvane::Deck::Card::EffectType;
+using UI::BattleIndicator;
 
 int StatusUI::SlotOf(EffectType s)
 {
@@ -28,6 +29,13 @@ EffectType StatusUI::KindOf(int slot)
     return slot >= 0 && slot < SlotCount ? kinds[slot] : EffectType::None;
 }
 
+void StatusUI::Start()
+{
+    for (auto& indicator : _indicators)
+        if (auto* number = indicator.ValueText.Get())
+            if (auto* icon = indicator.Image.Get()) number->Color(icon->color);
+}
+
 void StatusUI::SetStatus(EffectType s, int t)
 {
     const int slot = SlotOf(s);
@@ -37,9 +45,34 @@ void StatusUI::SetStatus(EffectType s, int t)
 void StatusUI::SetStatus(int slot, int t)
 {
     const size_t i = static_cast<size_t>(slot);
-    _shown[i] = t <= 0 ? 0 : t;
-    if (auto* root = _badges[i].root.Get()) root->SetActive(_shown[i] > 0);
-    if (auto* number = _badges[i].number.Get()) number->text = std::to_string(_shown[i]);
+    BattleIndicator& badge = _indicators[i];
+    auto* number = badge.ValueText.Get();
+    const int shown = number ? number->Value() : _shown[i];
+    auto cancelHide = [&] {
+        if (_pendingHide[i]) StopRoutine(_pendingHide[i]);
+        _pendingHide[i] = 0;
+    };
+    if (t <= 0) {
+        _shown[i] = 0;
+        if (number) number->Value(0);
+        // A badge that never showed stays hidden: a status applied at 0 or less (a summon's
+        // drawback) must not flash a "0" badge. A delay already running for this zero goes on.
+        if (!badge.IsShown() || _pendingHide[i]) return;
+        _pendingHide[i] = StartRoutine(BattleIndicator::PopIndicatorDisappearAfterSeconds(badge, HideDelay));
+        return;
+    }
+    if (t == shown && badge.IsShown()) return;
+    cancelHide();
+    _shown[i] = t;
+    // A badge on its way out (its number at 0 and shrinking) pops in again instead of glowing, or
+    // the shrink would hide it with the status back.
+    const auto* root = badge.StatusIndicator.Get();
+    const bool leaving = shown == 0 && root && engine::TweenManager::IsTweening(root);
+    if (badge.IsShown() && !leaving)
+        BattleIndicator::IndicatorGlow(badge);
+    else
+        BattleIndicator::PopIndicator(badge, true);
+    if (number) number->Value(t);
 }
 
 int StatusUI::ShownStatus(EffectType s) const

@@ -1,15 +1,14 @@
-// A combatant's row of status badges, one fixed slot per shown status kind, each shown with its
-// number while the status lasts. (Plain for now; the pops and glows come with the widgets' own work.)
+// A combatant's row of status badges, one fixed slot per shown status kind. A badge pops in when
+// its status appears (its number floats +t), glows and floats the difference while it shows, and
+// pops out 2 s after the status ends unless the status has come back by then.
 #pragma once
 #include <array>
 
 #include "cards/EffectType.h"
+#include "combat_ui/BattleIndicator.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
-namespace engine {
-class Label;
-}
 namespace Quorvane::Scenes {
 class CombatScene;
 }
@@ -22,7 +21,10 @@ class StatusUI : public engine::Component {
 
 public:
     static constexpr int SlotCount = 6;
+    static constexpr float HideDelay = 2.f;
 
+    // Every badge's floating numbers take the colour of its icon.
+    void Start() override;
     // Kinds without a badge (DelayedHeal and the non-status kinds) are ignored.
     void SetStatus(Quorvane::Deck::Card::EffectType s, int t);
     // The number the badge of `s` shows; 0 for a hidden badge or a kind without one.
@@ -31,15 +33,13 @@ public:
     static int SlotOf(Quorvane::Deck::Card::EffectType s);
     // The kind shown in a slot.
     static Quorvane::Deck::Card::EffectType KindOf(int slot);
+    const UI::BattleIndicator& Indicator(int slot) const { return _indicators[static_cast<size_t>(slot)]; }
 
 private:
-    struct Badge {
-        engine::Ref<engine::GameObject> root;
-        engine::Ref<engine::Label> number;
-    };
     void SetStatus(int slot, int t);
+    std::array<UI::BattleIndicator, SlotCount> _indicators;
     std::array<int, SlotCount> _shown{};
-    std::array<Badge, SlotCount> _badges;
+    std::array<long, SlotCount> _pendingHide{};
 };
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -16,7 +16,14 @@
 #include "util/PlayerSpriteMask.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
+#include "combat_ui/GuardTooltip.h"
 #include "combat_ui/GuardUI.h"
+#include "combat_ui/HoverTooltip.h"
+#include "combat_ui/LerpSlider.h"
+#include "combat_ui/StatusHoverTooltip.h"
+#include "combat_ui/SummonIndicatorTooltip.h"
+#include "combat_ui/TextValueChanger.h"
+#include "engine/ui/Slider.h"
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/ManaUI.h"
 #include "combat_ui/ParticleSystemManager.h"
@@ -61,6 +68,7 @@ using Combat::CharacterSystem::StatusUI;
 using Combat::CharacterSystem::TargetingSystem;
 using Combat::UI::DisperseFXAmongRenderers;
 using Combat::UI::EnemyIndicatorTooltip;
+using Combat::UI::HoverTooltip;
 using Quorvane::Deck::Card::CardFormatter;
 using Quorvane::Deck::Card::EffectType;
 using Quorvane::Deck::Card::HandManager;
@@ -144,34 +152,122 @@ Label* Number(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, 
 
 } // namespace
 
+// The shared pop-up of the fight's widgets, made with the scene; the client's template, made later,
+// finds it here.
+engine::Ref<HoverTooltip>& FightTooltip()
+{
+    static engine::Ref<HoverTooltip> tooltip;
+    return tooltip;
+}
+
+namespace {
+
+// Where the fight's widgets sit and how their numbers float, in canvas units (one a pixel at 1080
+// lines). Named so the screen's layout can anchor them.
+constexpr Vec2 HealthBarSize{400, 52};
+constexpr Vec2 GuardBadgeSize{88, 88};
+constexpr Vec2 StatusBadgeSize{66, 66};
+constexpr float BadgeGlowScale = 1.7f;        // the glow behind a badge, against the badge
+constexpr float FloatDistance = 95.f;         // how far a change rises
+constexpr float FloatWobble = 10.f;           // its sideways swing
+constexpr float HealthFloatFont = 56.f;       // a damage or heal number above the bar
+constexpr float BadgeFloatFont = 44.f;        // a badge's change
+constexpr Vec2 TooltipPos{0, -230};           // the pop-up, below the day's title
+constexpr Vec2 TooltipSize{980, 150};
+constexpr float TooltipFont = 40.f;
+constexpr Vec2 ManaGaugePos{150, 165}; // from the screen's bottom-left corner
+constexpr Vec2 ManaGaugeSize{190, 190};
+constexpr Vec2 ManaGlowSize{250, 250};
+constexpr float ManaBob = 6.f;             // the idle bob's height
+constexpr float ManaShakePosition = 10.f;  // how far a change shakes the gauge
+constexpr float ManaShakeRotation = 6.f;   // degrees
+constexpr float ManaShakeScale = 0.12f;
+constexpr Vec2 ManaGlowFlashScale{1.25f, 0.9f}; // the refusal's glow grows from y to x
+constexpr Color HealthFloatColor{0.86f, 0.16f, 0.2f, 1.f};
+constexpr Color GuardTint{0.78f, 0.9f, 1.f, 1.f}; // also the guard's floating numbers
+
+} // namespace
+
+// A TextValueChanger for a number: its changes float on `layer` (the widget's canvas), so a badge's
+// number floats on when the badge hides.
+TextValueChanger* CombatScene::FloatingNumber(GameObject* host, Label* number, GameObject* layer, float fontSize)
+{
+    auto* changer = host->AddComponent<TextValueChanger>();
+    changer->_valueText = number;
+    changer->_floatLayer = layer;
+    changer->_floatDistance = FloatDistance;
+    changer->_oscillationAmplitude = FloatWobble;
+    changer->_floatingTextPrefab = Template{"Floating Change", [fontSize](GameObject& g) {
+                                                g.AddComponent<RectTransform>()->sizeDelta = {220, 80};
+                                                auto* label = g.AddComponent<Label>();
+                                                label->bold = true;
+                                                label->wrap = false;
+                                                label->fontSize = fontSize;
+                                            }};
+    return changer;
+}
+
+namespace {
+
+// A glow behind a badge, clear until it pulses.
+Image* BadgeGlow(const std::string& name, GameObject* badge, Vec2 badgeSize, Color color)
+{
+    Image* glow = Picture(name, badge, "svg/ui/glow.svg", {0.5f, 0.5f}, {0, 0}, badgeSize * BadgeGlowScale,
+                          color.WithAlpha(0.f));
+    glow->gameObject()->transform().SetAsFirstSibling();
+    return glow;
+}
+
+template <class T> T* AddTooltip(GameObject* widget)
+{
+    auto* tooltip = widget->AddComponent<T>();
+    tooltip->SetHoverTooltip(FightTooltip().Get());
+    return tooltip;
+}
+
+} // namespace
+
 // ---- widgets ---------------------------------------------------------------------------------------
 
 // Health bar with its number; the heart sits at its left end.
 HealthUI* CombatScene::MakeHealthBar(const std::string& owner, GameObject* hud, Vec2 pos)
 {
-    GameObject* bar = CreateUIObject(owner + " Health Bar", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {400, 52});
+    GameObject* bar = CreateUIObject(owner + " Health Bar", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, HealthBarSize);
     auto* health = bar->AddComponent<HealthUI>();
-    Picture(owner + " Health Back", bar, "svg/ui/bar_back.svg", {0.5f, 0.5f}, {0, 0}, {400, 52});
-    Image* fill = Picture(owner + " Health Fill", bar, "svg/ui/bar_fill.svg", {0.5f, 0.5f}, {0, 0}, {400, 52});
+    Picture(owner + " Health Back", bar, "svg/ui/bar_back.svg", {0.5f, 0.5f}, {0, 0}, HealthBarSize);
+    Image* fill = Picture(owner + " Health Fill", bar, "svg/ui/bar_fill.svg", {0.5f, 0.5f}, {0, 0}, HealthBarSize);
     fill->preserveAspect = false;
     fill->filled = true;
     fill->fillMethod = FillMethod::Horizontal;
     Picture(owner + " Heart", bar, "svg/ui/heart.svg", {0, 0.5f}, {0, 0}, {70, 70});
     Label* text = Number(owner + " Health Text", bar, {14, 2}, {300, 48}, 34, Palette::Cream);
-    health->_fill = fill;
-    health->_hpText = text;
+    // The bar is only shown, never dragged.
+    auto* slider = bar->AddComponent<Slider>();
+    slider->interactable = false;
+    slider->fillRect = fill->transform().rect();
+    auto* glide = bar->AddComponent<Combat::UI::LerpSlider>();
+    glide->_slider = slider;
+    TextValueChanger* number = FloatingNumber(bar, text, hud, HealthFloatFont);
+    number->_color = HealthFloatColor;
+    health->_healthBar = glide;
+    health->_hpText = number;
     return health;
 }
 
 GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, Vec2 pos)
 {
-    GameObject* holder = CreateUIObject(owner + " Guard", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {88, 88});
+    GameObject* holder = CreateUIObject(owner + " Guard", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, GuardBadgeSize);
+    GameObject* badge = CreateUIObject(owner + " Guard Badge", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, GuardBadgeSize);
+    Image* glow = BadgeGlow(owner + " Guard Glow", badge, GuardBadgeSize, GuardTint);
+    Image* icon = Picture(owner + " Guard Icon", badge, "svg/ui/shield.svg", {0.5f, 0.5f}, {0, 0}, GuardBadgeSize,
+                          GuardTint);
+    // The icon answers the finger: a touch explains the guard.
+    icon->raycastTarget = true;
+    AddTooltip<GuardTooltip>(icon->gameObject());
+    Label* label = Number(owner + " Guard Number", badge, {0, 2}, {80, 60}, 38, Palette::Ink);
+    badge->SetActive(false);
     auto* guard = holder->AddComponent<GuardUI>();
-    Image* badge = Picture(owner + " Guard Badge", holder, "svg/ui/shield.svg", {0.5f, 0.5f}, {0, 0}, {88, 88});
-    Label* number = Number(owner + " Guard Number", badge->gameObject(), {0, 2}, {80, 60}, 38, Palette::Cream);
-    guard->_badge = badge->gameObject();
-    guard->_number = number;
-    badge->gameObject()->SetActive(false);
+    guard->_defense = {badge, glow, icon, FloatingNumber(holder, label, hud, BadgeFloatFont)};
     return guard;
 }
 
@@ -180,20 +276,29 @@ StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, 
     static const char* icons[StatusUI::SlotCount] = {"svg/status/block.svg",  "svg/status/burn.svg",
                                                      "svg/status/paralysis.svg", "svg/status/spikes.svg",
                                                      "svg/status/weak.svg",   "svg/status/vulnerable.svg"};
+    // Each kind glows in its own colour.
+    static constexpr Color tints[StatusUI::SlotCount] = {
+        {0.62f, 0.82f, 1.f, 1.f}, {1.f, 0.55f, 0.2f, 1.f}, {1.f, 0.9f, 0.25f, 1.f},
+        {0.75f, 0.75f, 0.8f, 1.f}, {0.7f, 0.55f, 0.95f, 1.f}, {0.95f, 0.4f, 0.6f, 1.f}};
     GameObject* row = CreateUIObject(owner + " Statuses", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {480, 70});
-    auto* status = row->AddComponent<StatusUI>();
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 10;
     layout->childAlignment = TextAnchor::MiddleCenter;
+    auto* status = row->AddComponent<StatusUI>();
     for (int slot = 0; slot < StatusUI::SlotCount; ++slot) {
-        Image* icon = Picture(owner + " Status " + std::to_string(slot), row, icons[slot], {0.5f, 0.5f}, {0, 0}, {66, 66});
+        const std::string n = std::to_string(slot);
+        GameObject* badge = CreateUIObject(owner + " Status " + n, row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, StatusBadgeSize);
+        Image* glow = BadgeGlow(owner + " Status Glow " + n, badge, StatusBadgeSize, tints[slot]);
+        Image* icon = Picture(owner + " Status Icon " + n, badge, icons[slot], {0.5f, 0.5f}, {0, 0}, StatusBadgeSize);
+        icon->raycastTarget = true;
+        AddTooltip<Combat::UI::StatusHoverTooltip>(icon->gameObject())->SetType(StatusUI::KindOf(slot));
         // The number sits on a dark chip at the badge's corner so it reads on any icon colour.
-        Image* chip = Picture(owner + " Status Chip " + std::to_string(slot), icon->gameObject(), "", {1, 0}, {-8, 10},
-                              {40, 34}, Palette::Ink.WithAlpha(0.85f));
-        Label* number = Number(owner + " Status Number " + std::to_string(slot), chip->gameObject(), {0, 1}, {40, 32},
-                               28, Palette::Cream);
-        status->_badges[static_cast<size_t>(slot)] = {icon->gameObject(), number};
-        icon->gameObject()->SetActive(false);
+        Image* chip = Picture(owner + " Status Chip " + n, badge, "", {1, 0}, {-8, 10}, {40, 34},
+                              Palette::Ink.WithAlpha(0.85f));
+        Label* label = Number(owner + " Status Number " + n, chip->gameObject(), {0, 1}, {40, 32}, 28, Palette::Cream);
+        TextValueChanger* number = FloatingNumber(row, label, hud, BadgeFloatFont);
+        badge->SetActive(false);
+        status->_indicators[static_cast<size_t>(slot)] = {badge, glow, icon, number};
     }
     return status;
 }
@@ -268,7 +373,8 @@ void CombatScene::BuildEnemy(GameObject& root)
     // The intent: the next action's icon with the amount of its attack.
     Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, {0, 160}, {104, 104});
     intent->SetEnabled(false);
-    auto* tooltip = intent->gameObject()->AddComponent<EnemyIndicatorTooltip>();
+    intent->raycastTarget = true; // a touch explains the intent
+    auto* tooltip = AddTooltip<EnemyIndicatorTooltip>(intent->gameObject());
     // The number on its own dark chip (one object, so the two come and go together).
     GameObject* chip = CreateUIObject("Enemy Intent Number", intent->gameObject(), {1, 0}, {1, 0}, {4, 14}, {64, 50});
     auto* chipImage = chip->AddComponent<Image>();
@@ -405,6 +511,23 @@ void CombatScene::Build()
     }
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
 
+    // The pop-up that the widgets below explain themselves in: over the fight, under the day's title.
+    {
+        GameObject* canvas = MakeCanvas("Combat Tooltip Canvas", 15);
+        GameObject* popup = CreateUIObject(TooltipName, canvas, {0.5f, 1}, {0.5f, 1}, TooltipPos, TooltipSize);
+        auto* back = popup->AddComponent<Image>();
+        back->sprite = Art("svg/ui/panel.svg");
+        back->raycastTarget = false;
+        Label* text = MakeLabel("Combat Tooltip Text", popup, "", {0.5f, 0.5f}, {0, 0}, TooltipSize - Vec2{60, 30},
+                                TooltipFont, Palette::Ink);
+        text->bestFit = true;
+        text->minFontSize = TooltipFont - 10;
+        auto* tooltip = popup->AddComponent<HoverTooltip>();
+        tooltip->SetDisplayText(text);
+        FightTooltip() = tooltip;
+        popup->SetActive(false);
+    }
+
     // The player, made before the combat setup so that it starts first.
     GameObject* playerObject = GameObject::Create("Player");
     playerObject->transform().localPosition = {L.PlayerX, L.FigureY, 0};
@@ -430,11 +553,14 @@ void CombatScene::Build()
     playerCollider->radius = 1.1f;
     playerCollider->offset = {0.f, 1.1f};
     GameObject* playerHud = WorldCanvas("Player HUD", playerObject, {L.PlayerHudX, 2.75f}, {640, 220}, "UI", 0);
-    player->SetHealthBar(MakeHealthBar("Player", playerHud, {0, 0}));
+    HealthUI* playerHealth = MakeHealthBar("Player", playerHud, {0, 0});
+    player->SetHealthBar(playerHealth);
     player->SetGuardUI(MakeGuardBadge("Player", playerHud, {-250, 0}));
     player->SetStatusUI(MakeStatusRow("Player", playerHud, {0, 72}));
     Image* summonIcon = Picture("Player Summon", playerHud, "", {0.5f, 0.5f}, {255, 0}, {92, 92});
     summonIcon->SetEnabled(false);
+    summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
+    playerHealth->_summonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
     player->SetAttackIndicator(summonIcon);
 
     // Resolution and turn loop.
@@ -449,20 +575,38 @@ void CombatScene::Build()
         MakeLabel("Title", screen, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, {0, -62}, {700, 96}, 64,
                   Palette::Ink, true);
     }
-    GameObject* manaObject = CreateUIObject("Mana Gauge", screen, {0, 0}, {0, 0}, {150, 165}, {190, 190});
+    // The gauge's place (which the screen's layout may anchor) holds its body, which bobs and shakes
+    // about that place.
+    GameObject* manaPlace = CreateUIObject("Mana Gauge", screen, {0, 0}, {0, 0}, ManaGaugePos, ManaGaugeSize);
+    GameObject* manaObject = CreateUIObject("Mana Body", manaPlace, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, ManaGaugeSize);
     auto* mana = manaObject->AddComponent<ManaUI>();
     {
-        Image* glow = Picture("Mana Glow", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, {250, 250},
+        Image* glow = Picture("Mana Glow", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGlowSize,
                               Color(0.72f, 0.55f, 1.f, 0.9f));
-        Picture("Mana Empty", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, {190, 190}, Color(0.35f, 0.3f, 0.4f, 1));
-        Image* fill = Picture("Mana Fill", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, {190, 190});
+        Picture("Mana Empty", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize, Color(0.35f, 0.3f, 0.4f, 1));
+        // The trailing fill: pale, so spent mana reads as draining away behind the gauge's own.
+        Image* follow = Picture("Mana Follow Fill", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize,
+                                Color(1.f, 0.93f, 0.8f, 0.85f));
+        follow->preserveAspect = false;
+        follow->filled = true;
+        follow->fillMethod = FillMethod::Vertical;
+        Image* fill = Picture("Mana Fill", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize);
         fill->preserveAspect = false;
         fill->filled = true;
         fill->fillMethod = FillMethod::Vertical;
         Label* number = Number("Mana Number", manaObject, {0, -14}, {150, 100}, 76, Palette::Cream);
         mana->_manaGlow = glow;
         mana->_manaFill = fill;
+        mana->_manaFollowFill = follow;
         mana->_manaText = number;
+        mana->_amplitude = ManaBob;
+        mana->_shakeStrengthPos = ManaShakePosition;
+        mana->_shakeStrengthRotation = ManaShakeRotation;
+        mana->_shakeStrengthScale = ManaShakeScale;
+        mana->_followFillEase = Ease::OutQuad;
+        mana->_glowTransparencyEase = Ease::InQuad;
+        mana->_glowScaleEase = Ease::OutBack;
+        mana->glowScale = ManaGlowFlashScale;
     }
     Button* endTurn = nullptr;
     CanvasGroup* endTurnGlow = nullptr;

@@ -17,6 +17,10 @@
 
 namespace engine {
 class GameObject;
+class Label;
+} // namespace engine
+namespace Quorvane {
+class TextValueChanger;
 }
 namespace Quorvane::Combat::CharacterSystem {
 class GuardUI;
@@ -50,6 +54,7 @@ public:
 
     // Objects that scripts, tests and the state dump find by name.
     static constexpr const char* EndTurnButtonName = "End Turn Button";
+    static constexpr const char* TooltipName = "Combat Tooltip";
     static constexpr const char* TryAgainButtonName = "Try Again Button";
     static constexpr const char* MainMenuButtonName = "Main Menu Button";
     static constexpr const char* ContinueButtonName = "Final Victory Continue Button";
@@ -65,6 +70,8 @@ private:
                                                              engine::Vec2 pos);
     static Combat::CharacterSystem::StatusUI* MakeStatusRow(const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);
+    static TextValueChanger* FloatingNumber(engine::GameObject* host, engine::Label* number, engine::GameObject* layer,
+                                            float fontSize);
     // The client's template: chair, picture, chair arm and widgets.
     static void BuildEnemy(engine::GameObject& root);
 };

@@ -142,6 +142,7 @@ TEST(SvgAssets, ScreenPicturesLoad)
         "svg/status/paralysis.svg",    "svg/status/spikes.svg",        "svg/status/weak.svg",
         "svg/status/vulnerable.svg",   "svg/status/block.svg",         "svg/status/delayed_heal.svg",
         "svg/intents/attack.svg",      "svg/intents/defense.svg",      "svg/intents/status.svg",
+        "svg/ui/glow.svg",
     };
     for (const char* p : kScreens) EXPECT_TRUE(LoadsAsPicture(p));
 }

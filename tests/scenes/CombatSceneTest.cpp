@@ -62,7 +62,7 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
     TheEnemy()->ApplyStatus(EffectType::Burn, 2);
     ThePlayer()->ApplyStatus(EffectType::Block, 3);
     ThePlayer()->IncreaseGuard(4);
-    Frames(2);
+    Seconds(1.f); // the badges have popped in to full size
 
     struct Readout {
         const char* object;
@@ -71,8 +71,8 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
     };
     const int enemyMax = TheEnemy()->MaximumHealth();
     const Readout readouts[] = {
-        {"Player Health Text", "20 / 20", 24},
-        {"Enemy Health Text", std::to_string(enemyMax) + " / " + std::to_string(enemyMax), 24},
+        {"Player Health Text", "20", 24},
+        {"Enemy Health Text", std::to_string(enemyMax), 24},
         {"Player Guard Number", "4", 24},
         {"Player Status Number 0", "3", 18}, // Block
         {"Enemy Status Number 1", "2", 18},  // Burn
@@ -136,7 +136,7 @@ TEST_F(FightTest, PlayerMustStartBeforeTheCombatSetup)
     EnterFight([](ProgressionSystem& run) { run.SaveState().RunHealth = 7; });
     EXPECT_FALSE(engine::Log::Contains("the player must start before the fight is set up"));
     EXPECT_EQ(ThePlayer()->CurrentHealth(), 7);
-    EXPECT_EQ(LabelText("Player Health Text"), "7 / 20");
+    EXPECT_EQ(LabelText("Player Health Text"), "7");
 
     // The same parts made in the wrong order: the setup starts first and says so.
     engine::Engine::Shutdown();

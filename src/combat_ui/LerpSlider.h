@@ -1,0 +1,44 @@
+// A bar that glides towards its target: exponentially, snapping once it is closer than the
+// tolerance. Value is where the bar is heading, not what it shows.
+#pragma once
+#include "core/Wiring.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Slider;
+}
+namespace Quorvane::Scenes {
+class CombatScene;
+}
+
+namespace Quorvane::Combat::UI {
+
+class LerpSlider : public engine::Component {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::CombatScene;
+
+public:
+    float MaxValue() const;
+    void MaxValue(float max);
+    float Value() const { return _targetValue; }
+    void Value(float target) { _targetValue = target; }
+    // Target and shown value at once.
+    void SetInstantaneousHealth(int healthPoints);
+    // What the bar shows now.
+    float DisplayedValue() const;
+
+    void Update() override;
+
+    void SetSlider(engine::Slider* slider);
+
+private:
+    engine::Ref<engine::Slider> _slider;
+    float _tolerance = 0.05f;
+    float _lerpSpeed = 2.f;
+    float _targetValue = 0.f;
+    // Without a slider (a bare widget) the bar's state is kept here.
+    float _maxValue = 1.f;
+    float _shown = 0.f;
+};
+
+} // namespace Quorvane::Combat::UI

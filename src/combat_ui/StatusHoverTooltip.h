@@ -1,0 +1,21 @@
+// A status badge's explanation: the status's glossary line.
+#pragma once
+#include "cards/EffectType.h"
+#include "combat_ui/ATooltip.h"
+
+namespace Quorvane::Combat::UI {
+
+class StatusHoverTooltip : public ATooltip {
+    QV_WIRED
+    friend class ::Quorvane::Scenes::CombatScene;
+
+public:
+    void SetHoverText() override;
+    Quorvane::Deck::Card::EffectType Type() const { return _type; }
+    void SetType(Quorvane::Deck::Card::EffectType type) { _type = type; }
+
+private:
+    Quorvane::Deck::Card::EffectType _type = Quorvane::Deck::Card::EffectType::None;
+};
+
+} // namespace Quorvane::Combat::UI
