@@ -7,7 +7,7 @@ namespace Quorvane::Combat::UI {
 
 void StatusHoverTooltip::SetHoverText()
 {
-    if (auto* popup = _hoverTooltip.Get()) popup->UpdateTooltipText(HoverTooltip::GetStringByEffectType(_type));
+    if (auto* popup = _hoverTooltip.Get()) popup->UpdateTooltipText(HoverTooltip::GetStringByEffectType(_statusType));
 }
 
 } // namespace Quorvane::Combat::UI

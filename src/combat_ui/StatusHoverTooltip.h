@@ -11,11 +11,11 @@ class StatusHoverTooltip : public ATooltip {
 
 public:
     void SetHoverText() override;
-    Quorvane::Deck::Card::EffectType Type() const { return _type; }
-    void SetType(Quorvane::Deck::Card::EffectType type) { _type = type; }
+    Quorvane::Deck::Card::EffectType Type() const { return _statusType; }
+    void SetType(Quorvane::Deck::Card::EffectType type) { _statusType = type; }
 
 private:
-    Quorvane::Deck::Card::EffectType _type = Quorvane::Deck::Card::EffectType::None;
+    Quorvane::Deck::Card::EffectType _statusType = Quorvane::Deck::Card::EffectType::None;
 };
 
 } // namespace Quorvane::Combat::UI
