@@ -78,6 +78,32 @@ void AddSprite(SpriteRenderer& sr, const Affine2D& m, Camera* cam, std::vector<K
     out.push_back(std::move(k));
 }
 
+// A picture drawn at its own proportions in the rectangle mn..mx: fitted inside it (the rectangle
+// shrinks about its centre), or covering it (the picture's overflow is cut off through its UVs).
+void KeepProportions(const Image& img, Vec2& mn, Vec2& mx, DrawItem& d)
+{
+    const Vec2 picture = img.sprite->SizePixels;
+    const float w = mx.x - mn.x, h = mx.y - mn.y;
+    if (picture.x <= 0 || picture.y <= 0 || w <= 0 || h <= 0) return;
+    const float aspect = picture.x / picture.y;
+    if (img.cropToFill) {
+        // Scaled to cover, the picture shows this share of itself across and down.
+        const float scale = std::max(w / picture.x, h / picture.y);
+        const float fx = w / (picture.x * scale), fy = h / (picture.y * scale);
+        d.uvMin = {0.5f - 0.5f * fx, 0.5f - 0.5f * fy};
+        d.uvMax = {0.5f + 0.5f * fx, 0.5f + 0.5f * fy};
+        return;
+    }
+    const Vec2 c = (mn + mx) * 0.5f;
+    Vec2 half{0.5f * w, 0.5f * h};
+    if (w / h > aspect)
+        half.x = 0.5f * h * aspect;
+    else
+        half.y = 0.5f * w / aspect;
+    mn = c - half;
+    mx = c + half;
+}
+
 void AddGraphic(Graphic& g, const Affine2D& m, float groupAlpha, bool blocked, bool overlay, Camera* cam, int layer,
                 int order, std::vector<Keyed>& out)
 {
@@ -87,6 +113,8 @@ void AddGraphic(Graphic& g, const Affine2D& m, float groupAlpha, bool blocked, b
     Keyed k{layer, order, {}, nullptr};
     DrawItem& d = k.item;
     Vec2 mn = r->LocalMin(), mx = r->LocalMax();
+    auto* img = g.As<Image>();
+    if (img && img->sprite && (img->preserveAspect || img->cropToFill)) KeepProportions(*img, mn, mx, d);
     d.corners[0] = m.Apply({mn.x, mn.y});
     d.corners[1] = m.Apply({mn.x, mx.y});
     d.corners[2] = m.Apply({mx.x, mx.y});
@@ -97,7 +125,7 @@ void AddGraphic(Graphic& g, const Affine2D& m, float groupAlpha, bool blocked, b
         Color t = b->CurrentTint();
         d.color = {d.color.r * t.r, d.color.g * t.g, d.color.b * t.b, d.color.a * t.a};
     }
-    if (auto* img = g.As<Image>()) {
+    if (img) {
         d.kind = img->sprite ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;
         d.sprite = img->sprite;
         if (img->filled) {

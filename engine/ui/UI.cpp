@@ -120,7 +120,10 @@ const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
 float Canvas::ScaleFactor() const
 {
     Vec2 s = Input::ScreenSize();
-    return referenceHeight > 0 && s.y > 0 ? s.y / referenceHeight : 1.f;
+    if (referenceHeight <= 0 || s.y <= 0) return 1.f;
+    float f = s.y / referenceHeight;
+    if (referenceWidth > 0 && s.x > 0 && s.x / referenceWidth < f) f = s.x / referenceWidth;
+    return f;
 }
 
 void Canvas::Layout()

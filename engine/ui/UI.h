@@ -6,7 +6,10 @@
 // Coordinates: a RectTransform places its object's pivot inside the parent's rectangle by anchors
 // and an anchored position; the layout pass writes the result into the object's transform, so
 // rotation and scale tweens on the transform still apply. An overlay canvas maps its units to
-// screen pixels (scaled so that its height is `referenceHeight` units); a world canvas is placed in
+// screen pixels, scaled so that it is at least `referenceWidth` × `referenceHeight` units: on a
+// screen wider than the reference it is `referenceHeight` units high and wider, on a narrower one
+// (4:3) `referenceWidth` units wide and taller, so a layout made for the reference fits on both and
+// parts anchored to an edge follow that edge; a world canvas is placed in
 // the world like any object and drawn through the main camera.
 #pragma once
 #include <functional>
@@ -70,6 +73,7 @@ public:
     int sortingOrder = 0;                  // overlay canvases: back to front
     std::string sortingLayerName = "Default"; // world canvases sort among sprites
     float referenceHeight = 1080.f;
+    float referenceWidth = 1920.f;
 
     void Awake() override;
     void OnEnable() override;
@@ -113,7 +117,11 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0; // 0: left/bottom, 1: right/top
     float fillAmount = 1.f;
+    // The picture keeps its own proportions: it is fitted inside the rectangle, centred...
     bool preserveAspect = false;
+    // ...or, with this, it covers the whole rectangle and what spills over the edges is cut off
+    // (full-screen backgrounds on any screen shape).
+    bool cropToFill = false;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

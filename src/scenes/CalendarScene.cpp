@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "layout/LetterBoxing.h"
+#include "scenes/ScreenLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
 #include "hand/CardFormatter.h"
@@ -40,14 +42,15 @@ void CalendarScene::Build()
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = 5.4f;
+    camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
+    cameraObject->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
     camera->backgroundColor = Palette::Mint;
 
     ProgressionSystem* progression = ProgressionSystem::Instance.Get();
     const int day = progression ? progression->SaveState().Day : 0;
 
     GameObject* canvas = MakeCanvas("Calendar Canvas", 0);
-    MakeFullImage("Background", canvas, "svg/ui/background_calendar.svg");
+    MakeFullImage("Background", canvas, "svg/ui/background_calendar.svg")->GetComponent<Image>()->cropToFill = true;
     MakeLabel("Title", canvas, "<b>This Week at the Salon</b>", {0.5f, 1}, {0, -130}, {1400, 130}, 92, Palette::Ink,
               true);
     MakeLabel("Day Label", canvas, "Day " + std::to_string(day) + " of 5",

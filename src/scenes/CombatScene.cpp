@@ -36,6 +36,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
+#include "layout/LetterBoxing.h"
+#include "scenes/ScreenLayout.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutGroup.h"
@@ -465,8 +467,10 @@ void RegisterCombatSection()
 CombatScene::Layout CombatScene::LayoutFor(Vec2 screenPixels)
 {
     Layout l;
-    const float aspect = screenPixels.y > 0 ? screenPixels.x / screenPixels.y : 16.f / 9.f;
-    l.WorldWidth = 10.8f * aspect;
+    const ScreenLayout::View view = ScreenLayout::Visible(screenPixels);
+    l.WorldWidth = view.Width;
+    l.WorldHeight = view.Height;
+    l.OrthographicSize = view.OrthographicSize;
     l.PlayerX = -std::clamp(0.31f * l.WorldWidth, 4.9f, 7.2f);
     l.EnemyX = std::clamp(0.29f * l.WorldWidth, 4.6f, 7.0f);
     l.FigureY = -0.39f;
@@ -499,15 +503,19 @@ void CombatScene::Build()
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = 5.4f;
+    camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
+    cameraObject->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
     camera->backgroundColor = Palette::Apricot;
     cameraObject->AddComponent<Combat::CameraEffects>();
     // The salon covers the screen's width and a shake's worth more.
     SpriteRenderer* background =
         WorldSprite("Background", nullptr, "svg/ui/background_combat.svg", {0, 0}, {0, 0}, "Background", 0);
-    {
-        const float height = 10.8f * 1.08f;
-        background->size = {std::max(height * 16.f / 9.f, L.WorldWidth * 1.08f), height};
+    if (background->sprite) {
+        // At its own proportions, covering the whole view on any screen shape.
+        const Vec2 picture = background->sprite->SizePixels;
+        const Vec2 cover{L.WorldWidth * 1.08f, L.WorldHeight * 1.08f};
+        const float scale = std::max(cover.x / picture.x, cover.y / picture.y);
+        background->size = picture * scale;
     }
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
 
@@ -641,7 +649,7 @@ void CombatScene::Build()
     caption->wrap = false;
 
     // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
-    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, endTurn);
+    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, endTurn, L.OrthographicSize);
     auto* hand = handObject->GetComponent<HandManager>();
     RegisterCombatSection();
     SummonParts summon;

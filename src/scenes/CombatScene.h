@@ -39,7 +39,9 @@ public:
     static void RegisterHairTemplates();
 
     struct Layout {
-        float WorldWidth = 19.2f; // visible at the screen's aspect
+        float WorldWidth = 19.2f; // visible at the screen's aspect, once letterboxed
+        float WorldHeight = 10.8f;
+        float OrthographicSize = 5.4f;
         float PlayerX = -6.f;
         float EnemyX = 5.6f;
         float FigureY = -0.39f; // the figures' centres

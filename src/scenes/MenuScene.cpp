@@ -4,6 +4,8 @@
 #include "core/SettingsManager.h"
 #include "core/ToggleSettingsWindow.h"
 #include "engine/render/Camera.h"
+#include "layout/LetterBoxing.h"
+#include "scenes/ScreenLayout.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -282,11 +284,12 @@ void MenuScene::Build()
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = 5.4f;
+    camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
+    cameraObject->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
     camera->backgroundColor = Palette::Coral;
 
     GameObject* canvas = MakeCanvas("Menu Canvas", 0);
-    MakeFullImage("Background", canvas, "svg/ui/background_menu.svg");
+    MakeFullImage("Background", canvas, "svg/ui/background_menu.svg")->GetComponent<Image>()->cropToFill = true;
     MakeLabel("Title", canvas, "<b>QUORVANE</b>", {0.5f, 1}, {0, -190}, {1400, 200}, 150, Palette::Cream, true);
     MakeLabel("Subtitle", canvas, "Five days at the salon. One fabulous slay.", {0.5f, 1}, {0, -330}, {1400, 80}, 48,
               Palette::Ink);
