@@ -102,6 +102,18 @@ bool AudioClip::Measure(std::string& why)
     }
     Live().push_back(this);
     std::string full = Assets::Path(_path);
+    // An Ogg stream's length is in its pages: music is never decoded just to be measured (a minute
+    // of stereo is ten megabytes of samples), and streams from its file when it plays.
+    std::string bytes;
+    double seconds = 0.0;
+    if (Assets::ReadFile(full, bytes) && bytes.compare(0, 4, "OggS") == 0) {
+        if (OggSeconds(bytes, seconds)) {
+            _length = static_cast<float>(seconds);
+            return true;
+        }
+        why = "an Ogg stream without a Vorbis or Opus header";
+        return false;
+    }
     if (AudioDevice::IsOpen()) {
         _chunk = Mix_LoadWAV(full.c_str());
         if (!_chunk) {
@@ -122,12 +134,6 @@ bool AudioClip::Measure(std::string& why)
         return true;
     }
     why = SDL_GetError();
-    std::string bytes;
-    double seconds = 0.0;
-    if (Assets::ReadFile(full, bytes) && OggSeconds(bytes, seconds)) {
-        _length = static_cast<float>(seconds);
-        return true;
-    }
     return false;
 }
 
@@ -136,6 +142,7 @@ AudioClip::~AudioClip()
     auto& l = Live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
     if (_chunk) Mix_FreeChunk(_chunk);
+    if (_music) Mix_FreeMusic(_music);
 }
 
 Mix_Chunk* AudioClip::Chunk()
@@ -150,12 +157,27 @@ Mix_Chunk* AudioClip::Chunk()
     return _chunk;
 }
 
+Mix_Music* AudioClip::Music()
+{
+    if (!_music && !_streamFailed && AudioDevice::IsOpen()) {
+        _music = Mix_LoadMUS(Assets::Path(_path).c_str());
+        if (!_music) {
+            _streamFailed = true;
+            Log::Error("Cannot stream the sound " + _path + ": " + Mix_GetError());
+        }
+    }
+    return _music;
+}
+
 void AudioClip::ReleaseChunks()
 {
     for (AudioClip* c : Live()) {
         if (c->_chunk) Mix_FreeChunk(c->_chunk);
+        if (c->_music) Mix_FreeMusic(c->_music);
         c->_chunk = nullptr;
+        c->_music = nullptr;
         c->_decodeFailed = false;
+        c->_streamFailed = false;
     }
 }
 

@@ -1,14 +1,15 @@
 // A sound or music clip, a WAV or OGG asset loaded once by its asset path ("sounds/Heal.wav") and
 // kept for the run.
 //
-// Its length is known whether or not sound is on: with an open device it is the decoded chunk's
-// length; without one the file itself is decoded (WAV) or its stream header read (OGG), so the
-// game clock can time the clip either way.
+// Its length is known whether or not sound is on: an OGG's is read from its stream pages, a WAV's
+// from the decoded samples, so the game clock can time the clip either way. A clip is heard either
+// decoded whole (Chunk, for short effects) or streamed from its file (Music, for long loops).
 #pragma once
 #include <memory>
 #include <string>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -31,7 +32,10 @@ class AudioClip {
 
     // Samples in the open device's format, decoded on first need; nullptr without a device.
     Mix_Chunk* Chunk();
-    // Frees the decoded samples of every live clip; the device does this before it closes.
+    // The clip as a stream of the mixer's one music channel, opened on first need; nullptr
+    // without a device.
+    Mix_Music* Music();
+    // Frees the decoded samples and streams of every live clip; the device does this before it closes.
     static void ReleaseChunks();
 
   private:
@@ -41,7 +45,9 @@ class AudioClip {
     std::string _path;
     float _length = 0.f;
     Mix_Chunk* _chunk = nullptr;
+    Mix_Music* _music = nullptr;
     bool _decodeFailed = false;
+    bool _streamFailed = false;
 };
 
 } // namespace engine

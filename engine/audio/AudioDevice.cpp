@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -14,7 +15,10 @@ namespace engine {
 
 namespace {
 bool g_open = false;
+bool g_subsystem = false;   // SDL's audio subsystem is up (kept after a failed open, see Open)
+bool g_failureLogged = false;
 std::vector<std::uint64_t> g_owner; // channel → ticket of the voice that plays there
+std::uint64_t g_musicOwner = 0;
 std::uint64_t g_nextTicket = 1;
 
 bool Owns(int channel, std::uint64_t ticket)
@@ -25,46 +29,75 @@ bool Owns(int channel, std::uint64_t ticket)
 
 int MixerVolume(float v)
 {
-    return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(Clamp01(v) * AudioDevice::MixHeadroom * MIX_MAX_VOLUME));
+}
+
+void NoSound(const std::string& why)
+{
+    if (g_failureLogged) return;
+    g_failureLogged = true;
+    Log::Info("No sound: " + why);
 }
 } // namespace
 
 bool AudioDevice::Open(int frequency, int mixChannels)
 {
     if (g_open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("No sound: cannot start audio: ") + SDL_GetError());
-        return false;
+    if (!g_subsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            NoSound(std::string("cannot start audio: ") + SDL_GetError());
+            return false;
+        }
+        g_subsystem = true;
     }
     Mix_Init(MIX_INIT_OGG); // without it OGG clips fail to load, WAV still works
     // A short buffer keeps a tap's sound on the tap; 1024 frames is what phones and browsers take.
     if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info(std::string("No sound: cannot open the audio device: ") + Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up: shutting it down here waits on the back end's threads for a
+        // tenth of a second, in the middle of the game's start. It goes with the rest at exit.
+        NoSound(std::string("cannot open the audio device: ") + Mix_GetError());
         return false;
     }
     int n = Mix_AllocateChannels(mixChannels);
     g_owner.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
     g_open = true;
+    AudioSource::DeviceOpened();
     return true;
 }
 
 void AudioDevice::Close()
 {
-    if (!g_open) return;
-    Mix_HaltChannel(-1);
-    AudioClip::ReleaseChunks();
-    g_owner.clear();
-    g_open = false;
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (g_open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        AudioClip::ReleaseChunks();
+        g_owner.clear();
+        g_musicOwner = 0;
+        g_open = false;
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (g_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_subsystem = false;
 }
 
 bool AudioDevice::IsOpen()
 {
     return g_open;
+}
+
+void AudioDevice::Pause()
+{
+    if (!g_open) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void AudioDevice::Resume()
+{
+    if (!g_open) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
 
 std::uint64_t AudioDevice::NewTicket()
@@ -92,6 +125,31 @@ void AudioDevice::Halt(int channel, std::uint64_t ticket)
 void AudioDevice::SetVolume(int channel, std::uint64_t ticket, float volume)
 {
     if (Owns(channel, ticket)) Mix_Volume(channel, MixerVolume(volume));
+}
+
+bool AudioDevice::PlayMusic(Mix_Music* music, bool loop, float volume, std::uint64_t ticket, double fromSeconds)
+{
+    if (!g_open || !music) return false;
+    Mix_VolumeMusic(MixerVolume(volume)); // before it starts, so the first buffer is not at full level
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        Log::Error(std::string("Cannot play music: ") + Mix_GetError());
+        return false;
+    }
+    if (fromSeconds > 0.0) Mix_SetMusicPosition(fromSeconds);
+    g_musicOwner = ticket;
+    return true;
+}
+
+void AudioDevice::HaltMusic(std::uint64_t ticket)
+{
+    if (!g_open || ticket == 0 || g_musicOwner != ticket) return;
+    Mix_HaltMusic();
+    g_musicOwner = 0;
+}
+
+void AudioDevice::SetMusicVolume(std::uint64_t ticket, float volume)
+{
+    if (g_open && ticket != 0 && g_musicOwner == ticket) Mix_VolumeMusic(MixerVolume(volume));
 }
 
 } // namespace engine

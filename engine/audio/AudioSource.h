@@ -3,7 +3,8 @@
 // Timing is kept on the game clock whether or not a device is open: a clip counts as playing from
 // Play() until its length has passed (a looping clip until Stop()), so game logic that asks
 // isPlaying() runs the same with sound, without sound and headless. The mixer only makes it heard.
-// Disabling or destroying the source stops everything it plays.
+// Disabling or destroying the source stops everything it plays. A device that opens while a
+// looping main clip plays picks it up at its place on the clock.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,12 @@ class AudioSource : public Component {
   public:
     AudioClipPtr clip; // what Play() plays
     bool loop = false; // for the main clip, read when it starts
+    // The main clip streams from its file through the mixer's one music stream instead of being
+    // decoded whole: for the long music loops. One streaming source plays at a time.
+    bool stream = false;
+
+    AudioSource();
+    ~AudioSource() override;
 
     float volume() const { return _volume; }
     // 0..1; turns what is playing at once (a fade writes it every frame).
@@ -37,6 +44,9 @@ class AudioSource : public Component {
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
+    // The device has just opened: every live source's looping main clip starts to be heard.
+    static void DeviceOpened();
+
   private:
     struct Voice {
         AudioClipPtr clip;
@@ -44,10 +54,12 @@ class AudioSource : public Component {
         bool loop = false;
         float scale = 1.f;
         int channel = -1;
+        bool streamed = false; // on the music stream (channel unused)
         std::uint64_t ticket = 0;
         bool Alive(double now) const;
     };
-    Voice Start(const AudioClipPtr& c, bool looping, float scale);
+    Voice Start(const AudioClipPtr& c, bool looping, float scale, bool streamed);
+    void Sound(Voice& v, double fromSeconds) const; // hands the voice to the device
     static void Halt(Voice& v);
 
     float _volume = 1.f;

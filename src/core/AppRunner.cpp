@@ -122,6 +122,7 @@ void RegisterCoreSections()
 
 void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
 {
+    static bool audioRetried = false;
     using engine::Input;
     using K = Input::Event::Kind;
     SDL_Event ev;
@@ -135,9 +136,19 @@ void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
         case SDL_QUIT: quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: engine::PrefsStore::Flush(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine::AudioDevice::Pause(); // the music holds its place until the player is back
+            engine::PrefsStore::Flush();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: engine::AudioDevice::Resume(); break;
         case SDL_MOUSEMOTION: Input::Push({K::Move, toScreen(ev.motion.x, ev.motion.y)}); break;
         case SDL_MOUSEBUTTONDOWN:
+            // A browser lets sound start only on a touch: a device that would not open at start
+            // gets one more try on the player's first press.
+            if (!engine::AudioDevice::IsOpen() && !audioRetried) {
+                audioRetried = true;
+                engine::AudioDevice::Open();
+            }
             Input::Push({K::Move, toScreen(ev.button.x, ev.button.y)});
             Input::Push({K::Down, toScreen(ev.button.x, ev.button.y), button(ev.button.button)});
             break;
@@ -261,8 +272,6 @@ int RunApp(const Options& o, const std::string& exe)
         }
     }
     engine::Input::SetScreenSize(device->ScreenSize());
-    // Headless runs are silent; the sources keep time on the game clock all the same.
-    if (!o.headless) engine::AudioDevice::Open();
 
     InstallEngineSystems();
     RegisterCoreSections();
@@ -317,6 +326,10 @@ int RunApp(const Options& o, const std::string& exe)
         // Start-up time, for the budget check: process start to the first drawn frame.
         if (frame == 1 && std::getenv("QUORVANE_STARTUP_TIMING"))
             std::fprintf(stderr, "first frame after %.1f ms\n", SDL_GetTicks64() * 1.0);
+        // The sound device opens once the first frame is on the screen, so its start (or a failed
+        // one) never holds up the first picture. Headless runs are silent; the sources keep time on
+        // the game clock all the same, and the menu music joins in at its place when it opens.
+        if (frame == 1 && !o.headless) engine::AudioDevice::Open();
         if (lastFrame) break;
         if (!o.headless) SDL_Delay(1);
     }

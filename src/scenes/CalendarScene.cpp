@@ -1,5 +1,7 @@
 #include "scenes/CalendarScene.h"
 
+#include "audio/ButtonSFX.h"
+
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -70,6 +72,7 @@ void CalendarScene::Build()
         auto* button = dayObject->AddComponent<Button>();
         button->targetGraphic = frame;
         button->interactable = false; // only today's day starts the fight
+        dayObject->AddComponent<ButtonSFX>();
         MakeLabel(name + " Title", dayObject, i == Days - 1 ? "Boss" : "Day " + std::to_string(i + 1), {0.5f, 1},
                   {0, -40}, {220, 56}, 40, Palette::Cream, true);
         GameObject* picture = MakeImage(name + " Picture", dayObject, "", Centre, PicturePos, {PictureSize, PictureSize},
@@ -169,6 +172,7 @@ void CalendarScene::Build()
             auto* hit = entry->AddComponent<Image>();
             hit->color = Color(1, 1, 1, 0);
             auto* button = entry->AddComponent<Button>();
+            entry->AddComponent<ButtonSFX>()->SetType(ButtonSFXType::DraftCard);
             auto* card = entry->AddComponent<DraftCard>();
             card->_cardScriptable = poses[i];
             card->_cardFormatter = MenuScene::MakeCardView(entry, PoseCardSize.x)->GetComponent<CardFormatter>();

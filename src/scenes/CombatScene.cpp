@@ -1,5 +1,7 @@
 #include "scenes/CombatScene.h"
 
+#include "audio/ButtonSFX.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -778,6 +780,7 @@ void CombatScene::Build()
             auto* button = g->AddComponent<Button>();
             button->targetGraphic = hit;
             button->interactable = false; // usable once the offer's delay has passed
+            g->AddComponent<ButtonSFX>()->SetType(ButtonSFXType::DraftCard);
             auto* card = g->AddComponent<DraftCard>();
             card->_makeSelection = button;
             DraftCardView(*card, g, DraftCardSize.x);

@@ -1,6 +1,7 @@
 #include "scenes/MenuScene.h"
 
 #include "audio/AudioSlider.h"
+#include "audio/ButtonSFX.h"
 #include "core/SettingsManager.h"
 #include "core/ToggleSettingsWindow.h"
 #include "engine/render/Camera.h"
@@ -123,6 +124,7 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
                               [viewerRef] {
                                   if (auto* v = viewerRef.Get()) v->ToggleDisplayingDeck();
                               });
+    open->GetComponent<ButtonSFX>()->SetType(ButtonSFXType::DeckView);
     MakeImage("Deck Icon", open->gameObject(), "svg/ui/deck.svg", {0, 0.5f}, {48, 2}, {68, 68});
     if (auto* rect = TextOf(open)->transform().rect()) {
         rect->anchoredPosition = {34, 4};
@@ -186,6 +188,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     gearImage->preserveAspect = true;
     auto* gearButton = gear->AddComponent<Button>();
     gearButton->targetGraphic = gearImage;
+    gear->AddComponent<ButtonSFX>();
     auto* toggleWindow = gear->AddComponent<Core::ToggleSettingsWindow>();
     Ref<Core::ToggleSettingsWindow> toggleRef = toggleWindow;
     gearButton->AddListener([toggleRef] {

@@ -1,6 +1,8 @@
 #include "scenes/SceneBuilder.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SoundEffectManager.h"
+#include "engine/audio/AudioSource.h"
 #include "core/App.h"
 #include "core/GameManager.h"
 #include "core/SaveNotice.h"
@@ -40,7 +42,7 @@ void SceneBuilder::BuildApp(GameObject& app)
     auto* loader = app.AddComponent<Quorvane::SceneManager>();
     auto* progression = app.AddComponent<Progression::ProgressionSystem>();
     auto* settings = app.AddComponent<Core::SettingsManager>();
-    app.AddComponent<Audio::AudioManager>();
+    BuildAudio(app);
     gameManager->_progressionSystem = progression;
     CatalogueWiring::WireProgression(app, *progression, CatalogueStore::Get());
 
@@ -64,6 +66,30 @@ void SceneBuilder::BuildApp(GameObject& app)
     auto* fadeImage = fade->GetComponent<Image>();
     fadeImage->raycastTarget = true; // nothing is pressed through the curtain
     loader->_screenFadeOverlay = fadeImage;
+}
+
+void SceneBuilder::BuildAudio(GameObject& app)
+{
+    // One clip per effect of the list, each the generated file of its name.
+    std::vector<Audio::SoundAudioClip> entries;
+#define QUORVANE_SOUND_ENTRY(name, value)                                                               \
+    entries.push_back({Audio::SoundEffects::name,                                                       \
+                       AudioClip::Load(std::string(Audio::SoundEffectFolder) + #name + Audio::SoundEffectExtension)});
+    QUORVANE_SOUND_EFFECTS(QUORVANE_SOUND_ENTRY)
+#undef QUORVANE_SOUND_ENTRY
+    app.AddComponent<Audio::SoundEffectManager>()->SetAudioClips(std::move(entries));
+
+    auto* audio = app.AddComponent<Audio::AudioManager>();
+    GameObject* musicObject = GameObject::Create("Music Source", &app);
+    auto* music = musicObject->AddComponent<AudioSource>();
+    music->loop = true;
+    music->stream = true; // a minute of stereo is streamed, never decoded whole
+    GameObject* effectObject = GameObject::Create("Effect Source", &app);
+    audio->_musicSource = music;
+    audio->_effectSource = effectObject->AddComponent<AudioSource>();
+    audio->_menuMusic = AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::Menu));
+    audio->_battleMusic = AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::Battle));
+    audio->_bossMusic = AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::BossBattle));
 }
 
 void SceneBuilder::BuildMenu() { MenuScene::Build(); }

@@ -15,6 +15,10 @@ public:
     static void BuildMenu();
     static void BuildCombat();
     static void BuildCalendar();
+
+private:
+    // The music and effect sources, the three tracks and the effect table.
+    static void BuildAudio(engine::GameObject& app);
 };
 
 } // namespace Quorvane::Scenes

@@ -1,5 +1,7 @@
 #include "scenes/Ui.h"
 
+#include "audio/ButtonSFX.h"
+
 namespace Quorvane::Scenes {
 
 using namespace engine;
@@ -58,6 +60,7 @@ Button* MakeButton(const std::string& name, GameObject* parent, const std::strin
     auto* b = g->AddComponent<Button>();
     b->targetGraphic = img;
     if (onClick) b->AddListener(std::move(onClick));
+    g->AddComponent<ButtonSFX>(); // every button clicks; the deck and draft buttons change the kind
     auto* l = MakeLabel(name + " Label", g, text, {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 20}, fontSize,
                         Palette::Ink, true);
     l->bestFit = true;

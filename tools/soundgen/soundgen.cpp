@@ -1,7 +1,8 @@
-// Quorvane's sound generator: synthesises every sound effect and music loop of the game as 16-bit
-// mono WAV at 22050 Hz, so the repository carries recipes instead of recordings. The build runs it
-// and puts the files in the build's assets/sounds/. The output is deterministic: noise comes from
-// our own seeded generator, never from the clock or the standard library's distributions.
+// Quorvane's sound generator: synthesises every sound effect of the game as 16-bit mono WAV at
+// 22050 Hz and every music loop as stereo Ogg Vorbis at 44100 Hz (written through libvorbis), so the
+// repository carries recipes instead of recordings. The build runs it and puts the files in the
+// build's assets/sounds/. The output is deterministic: noise comes from our own seeded generator,
+// never from the clock or the standard library's distributions.
 //
 // usage: soundgen OUTDIR
 //
@@ -11,7 +12,10 @@
 //
 // The salon in sound: scissors snip, combs zip, hair dryers whoosh, sprays hiss, dye bloops, and
 // the music is a lounge tune in the menu, a bouncy groove in fights and a driving one for the boss.
+#include <vorbis/vorbisenc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,11 +23,20 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#define QUORVANE_SOUND_LIST_ONLY
+#include "audio/MusicClips.h"
+#include "audio/SoundEffects.h"
+#include "soundgen/Loudness.h"
 
 namespace {
 
-constexpr int Rate = 22050;
+constexpr int EffectRate = 22050;
+// The rate of what the thread is making now: effects and music differ, and files are made side by
+// side on several threads.
+thread_local int Rate = EffectRate;
 constexpr double Pi = 3.14159265358979323846;
 constexpr double TwoPi = 2.0 * Pi;
 
@@ -547,9 +560,9 @@ Track EnemyGuard()
 // The client gives up: a sad trombone, wah-wah-wah-waaah.
 Track EnemyDeath()
 {
-    Track tr(Len(1.3));
+    Track tr(Len(0.98));
     const int notes[] = {55, 54, 53, 52};
-    const double starts[] = {0.0, 0.22, 0.44, 0.66}, lens[] = {0.2, 0.2, 0.2, 0.62};
+    const double starts[] = {0.0, 0.18, 0.36, 0.54}, lens[] = {0.17, 0.17, 0.17, 0.42};
     for (int k = 0; k < 4; ++k) {
         long start = Len(starts[k]);
         Phase ph;
@@ -570,16 +583,16 @@ Track EnemyDeath()
 // A demon appears: a rising sparkle of bells over a swelling whoosh.
 Track Summon()
 {
-    Track tr(Len(1.2));
+    Track tr(Len(0.98));
     const int notes[] = {72, 76, 79, 84, 88, 91};
     for (int k = 0; k < 6; ++k)
-        Bell(tr, 0.08 * k, Hz(notes[k]), 0.9 - 0.06 * k, 0.5, 3.01, 1.6, 0.3);
+        Bell(tr, 0.07 * k, Hz(notes[k]), 0.9 - 0.07 * k, 0.5, 3.01, 1.6, 0.3);
     Rng rng(121);
     Svf f;
     for (long i = 0; i < tr.size(); ++i) {
         double t = static_cast<double>(i) / Rate;
-        f.Run(rng.Noise(), 600 + 5000 * t, 2.0);
-        tr.Add(i, 0.35 * f.band * Gate(t, 0.9, 0.6, 0.3));
+        f.Run(rng.Noise(), 600 + 6000 * t, 2.0);
+        tr.Add(i, 0.35 * f.band * Gate(t, 0.8, 0.5, 0.3));
     }
     Finish(tr, 0.75, 0.003, 0.1);
     return tr;
@@ -809,32 +822,101 @@ Track Minigame()
 }
 
 // ---- music ---------------------------------------------------------------------------------------
+// The loops are stereo at the mixer's own 44100 Hz. Each instrument family writes a mono stem that
+// wraps at the loop's end; the mix places the stems left and right and sends them to a small room
+// whose two sides use different delays, which gives the width.
+
+constexpr int MusicRate = 44100;
 
 struct Groove {
     long beat; // samples per beat
     double Seconds(double beats) const { return beats * static_cast<double>(beat) / Rate; }
 };
 
-// A small room, run over the loop twice so the tail of the last bar rings into the first.
-void LoopReverb(Track& tr, double wet)
+// Scales as semitones above the tonic; a degree counts up the scale, 7 being the octave.
+constexpr int Major[7] = {0, 2, 4, 5, 7, 9, 11};
+constexpr int Minor[7] = {0, 2, 3, 5, 7, 8, 10};
+constexpr int HarmonicMinor[7] = {0, 2, 3, 5, 7, 8, 11};
+
+int ScaleNote(int tonic, const int (&scale)[7], int degree)
 {
-    const int combs[] = {558, 594, 638, 678}, allpasses[] = {278, 220};
+    int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
+    return tonic + 12 * octave + scale[degree - 7 * octave];
+}
+// The chord on a degree: stacked thirds of the scale (a seventh chord when `notes` is 4).
+std::vector<int> Chord(int tonic, const int (&scale)[7], int degree, int notes)
+{
+    std::vector<int> c;
+    for (int k = 0; k < notes; ++k)
+        c.push_back(ScaleNote(tonic, scale, degree + 2 * k));
+    return c;
+}
+
+// A melody note: beats from the phrase's start, scale degree, length in beats.
+struct Note {
+    double beat;
+    int degree;
+    double len;
+};
+
+// Where a family of instruments sits in the mix.
+struct Balance {
+    double pan;    // -1 left .. 1 right
+    double send;   // share sent to the room
+    double weight; // its peak level once normalised
+};
+
+struct Stem {
+    Track tr;
+    Balance balance;
+};
+
+class Song {
+  public:
+    enum Part { Drums, Bass, Harmony, Melody, Colour, Parts };
+    Song(double bpm, int bars, const Balance (&parts)[Parts]) : g{BeatSamples(bpm)}, bars(bars)
+    {
+        for (int k = 0; k < Parts; ++k)
+            stems.push_back({Track(g.beat * 4 * bars, true), parts[k]});
+    }
+    Track& operator[](Part p) { return stems[static_cast<size_t>(p)].tr; }
+    double At(double beats) const { return g.Seconds(beats); }
+    // Interleaved stereo, the stems balanced, reverb added, mastered to the loops' common loudness.
+    std::vector<float> Mix(double roomLevel);
+
+    Groove g;
+    int bars;
+
+  private:
+    static long BeatSamples(double bpm)
+    {
+        Rate = MusicRate; // this thread makes music from here on
+        return Len(60.0 / bpm);
+    }
+    std::vector<Stem> stems;
+};
+
+// A small room, run over the loop twice so the tail of the last bar rings into the first. `spread`
+// lengthens every delay a little, so the two sides differ.
+std::vector<double> LoopReverb(const std::vector<double>& in, int spread)
+{
+    const int combs[] = {1116, 1188, 1277, 1356}, allpasses[] = {556, 441};
     std::vector<std::vector<double>> cb(4), ab(2);
     for (int k = 0; k < 4; ++k)
-        cb[k].assign(static_cast<size_t>(combs[k]), 0.0);
+        cb[k].assign(static_cast<size_t>(combs[k] + spread), 0.0);
     for (int k = 0; k < 2; ++k)
-        ab[k].assign(static_cast<size_t>(allpasses[k]), 0.0);
+        ab[k].assign(static_cast<size_t>(allpasses[k] + spread), 0.0);
     std::vector<size_t> ci(4, 0), ai(2, 0);
-    std::vector<double> damp(4, 0.0);
-    long n = tr.size();
-    std::vector<double> out(static_cast<size_t>(n));
-    for (long lap = 0; lap < 2; ++lap) {
-        for (long i = 0; i < n; ++i) {
-            double x = tr.s[static_cast<size_t>(i)] * 0.3, y = 0;
+    double damp[4] = {0, 0, 0, 0};
+    const size_t n = in.size();
+    std::vector<double> out(n);
+    for (int lap = 0; lap < 2; ++lap) {
+        for (size_t i = 0; i < n; ++i) {
+            double x = in[i] * 0.3, y = 0;
             for (int k = 0; k < 4; ++k) {
                 double d = cb[k][ci[k]];
                 damp[k] = d * 0.7 + damp[k] * 0.3;
-                cb[k][ci[k]] = x + damp[k] * 0.8;
+                cb[k][ci[k]] = x + damp[k] * 0.82;
                 ci[k] = (ci[k] + 1) % cb[k].size();
                 y += d;
             }
@@ -844,162 +926,261 @@ void LoopReverb(Track& tr, double wet)
                 ai[k] = (ai[k] + 1) % ab[k].size();
                 y = d - y * 0.5;
             }
-            if (lap == 1) out[static_cast<size_t>(i)] = y;
+            if (lap == 1) out[i] = y;
         }
     }
-    for (long i = 0; i < n; ++i)
-        tr.s[static_cast<size_t>(i)] += wet * out[static_cast<size_t>(i)];
+    return out;
 }
 
-// Soft saturation and level: loud enough to carry on a phone speaker, never clipping.
-void Master(Track& tr, double peak)
+// Every loop is brought to this loudness, with its peaks held under the ceiling, so the tracks
+// change without a jump in level and the file never clips after the encoder's small overshoots.
+constexpr double MusicLoudness = -18.0; // LUFS
+constexpr double MusicCeiling = 0.78;   // about -2.2 dBFS before encoding
+
+void Master(std::vector<float>& io, int channels)
 {
-    Finish(tr, 1.0, 0, 0);
-    for (double& v : tr.s)
-        v = std::tanh(v * 1.5); // rounds off only the drum peaks
-    Finish(tr, peak, 0, 0);
+    std::vector<double> dry(io.begin(), io.end());
+    double gain = 1.0;
+    for (int pass = 0; pass < 4; ++pass) {
+        const double knee = MusicCeiling * 0.6;
+        for (size_t i = 0; i < dry.size(); ++i) {
+            double v = dry[i] * gain, a = std::fabs(v);
+            if (a > knee) // a soft knee rounds off only the drum peaks
+                a = knee + (MusicCeiling - knee) * std::tanh((a - knee) / (MusicCeiling - knee));
+            io[i] = static_cast<float>(std::copysign(a, v));
+        }
+        double now = soundgen::IntegratedLoudness(io, channels, Rate);
+        if (std::fabs(now - MusicLoudness) < 0.05) break;
+        gain *= std::pow(10.0, (MusicLoudness - now) / 20.0);
+    }
 }
 
-// The menu: a lounge tune for a quiet salon morning — electric piano in a bossa comp, a round bass,
-// rim clicks, a shaker, and a scissor snip now and then. F major, 100 BPM, 8 bars.
-Track MenuMusic()
+std::vector<float> Song::Mix(double roomLevel)
 {
-    Groove g{Len(60.0 / 100)};
-    Track tr(g.beat * 4 * 8, true);
+    const size_t n = stems[0].tr.s.size();
+    std::vector<double> left(n, 0.0), right(n, 0.0), send(n, 0.0);
+    for (Stem& st : stems) {
+        Finish(st.tr, st.balance.weight, 0, 0); // offsets out, then the stem's level in the balance
+        double angle = (st.balance.pan + 1.0) * Pi / 4.0, gl = std::cos(angle), gr = std::sin(angle);
+        for (size_t i = 0; i < n; ++i) {
+            double v = st.tr.s[i];
+            left[i] += v * gl;
+            right[i] += v * gr;
+            send[i] += v * st.balance.send;
+        }
+    }
+    std::vector<double> wetL = LoopReverb(send, 0), wetR = LoopReverb(send, 23);
+    std::vector<float> out(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        out[2 * i] = static_cast<float>(left[i] + roomLevel * wetL[i]);
+        out[2 * i + 1] = static_cast<float>(right[i] + roomLevel * wetR[i]);
+    }
+    Master(out, 2);
+    return out;
+}
+
+struct MusicTrack {
+    std::vector<float> samples; // interleaved stereo
+};
+
+// The menu: light salon radio on a quiet morning — electric piano in a bossa comp, a round bass, rim
+// clicks and a shaker, a plucked melody, vibraphone bells in the middle section, a scissor snip now
+// and then. F major, 92 BPM, 24 bars: A, B, A' (the melody an octave up).
+MusicTrack MusicMenu()
+{
+    Song s(92, 24, {{0.0, 0.1, 0.8}, {0.0, 0.05, 0.75}, {-0.35, 0.4, 0.7}, {0.3, 0.45, 0.8}, {0.45, 0.6, 0.35}});
     Rng rng(1001);
-    const std::vector<std::vector<int>> chords = {
-        {53, 57, 60, 64}, {53, 57, 60, 62}, {55, 58, 62, 65}, {52, 55, 58, 60}};
-    const int roots[] = {41, 38, 43, 36};
-    for (int bar = 0; bar < 8; ++bar) {
-        double b0 = bar * 4.0;
-        int c = bar % 4;
+    const int tonic = 65; // F4
+    const int sectionA[] = {0, 5, 1, 4}, sectionB[] = {3, 2, 1, 4};
+    const Note m1[] = {{0, 4, 1.5},   {1.5, 2, 0.5}, {2, 4, 1},     {3, 5, 1},   {4, 7, 2},     {6, 5, 1},
+                       {7, 4, 1},     {8, 3, 1.5},   {9.5, 1, 0.5}, {10, 3, 1},  {11, 4, 1},    {12, 1, 3},
+                       {16, 4, 1.5},  {17.5, 2, 0.5}, {18, 4, 1},   {19, 5, 1},  {20, 7, 1},    {21, 9, 1},
+                       {22, 8, 1.5},  {23.5, 7, 0.5}, {24, 5, 1.5}, {25.5, 3, 0.5}, {26, 4, 1}, {27, 1, 1},
+                       {28, 6, 1},    {29, 4, 2.5}};
+    const Note m2[] = {{0, 5, 1},  {1, 7, 1},  {2, 9, 2},  {4, 8, 1},     {5, 6, 1},  {6, 4, 2},  {8, 5, 1.5},
+                       {9.5, 3, 0.5}, {10, 1, 2}, {12, 4, 1}, {13, 6, 1}, {14, 8, 2},  {16, 7, 1}, {17, 5, 1},
+                       {18, 3, 2}, {20, 6, 1}, {21, 4, 1}, {22, 2, 2}, {24, 3, 1},    {25, 5, 1}, {26, 8, 1},
+                       {27, 7, 1}, {28, 6, 2}, {30, 4, 2}};
+    for (int bar = 0; bar < s.bars; ++bar) {
+        const int section = bar / 8;
+        const double b0 = bar * 4.0;
+        const int degree = (section == 1 ? sectionB : sectionA)[bar % 4];
+        const std::vector<int> chord = Chord(tonic - 12, Major, degree, 4);
         const double comp[] = {0, 1.5, 3}, compLen[] = {1.2, 1.2, 0.9};
         for (int h = 0; h < 3; ++h)
-            for (int note : chords[static_cast<size_t>(c)])
-                Keys(tr, g.Seconds(b0 + comp[h]), Hz(note), g.Seconds(compLen[h]), h == 0 ? 0.16 : 0.11);
-        int r = roots[c];
-        Bass(tr, g.Seconds(b0), Hz(r), g.Seconds(1.4), 0.26, 500);
-        Bass(tr, g.Seconds(b0 + 1.5), Hz(r + 7), g.Seconds(0.45), 0.2, 500);
-        Bass(tr, g.Seconds(b0 + 2), Hz(r + 7), g.Seconds(1.4), 0.24, 500);
-        Bass(tr, g.Seconds(b0 + 3.5), Hz(r), g.Seconds(0.45), 0.2, 500);
-        Kick(tr, g.Seconds(b0), 0.45);
-        Kick(tr, g.Seconds(b0 + 2), 0.35);
-        const std::vector<double> clave =
-            bar % 2 == 0 ? std::vector<double>{0, 1.5, 3} : std::vector<double>{1, 2.5};
+            for (int note : chord)
+                Keys(s[Song::Harmony], s.At(b0 + comp[h]), Hz(note), s.At(compLen[h]), h == 0 ? 0.16 : 0.11);
+        const int root = ScaleNote(tonic - 24, Major, degree), fifth = root + 7;
+        Bass(s[Song::Bass], s.At(b0), Hz(root), s.At(1.4), 0.26, 500);
+        Bass(s[Song::Bass], s.At(b0 + 1.5), Hz(fifth), s.At(0.45), 0.2, 500);
+        Bass(s[Song::Bass], s.At(b0 + 2), Hz(fifth), s.At(1.4), 0.24, 500);
+        Bass(s[Song::Bass], s.At(b0 + 3.5), Hz(bar % 4 == 3 ? root + 2 : root), s.At(0.45), 0.2, 500);
+        Track& drums = s[Song::Drums];
+        Kick(drums, s.At(b0), 0.45);
+        Kick(drums, s.At(b0 + 2), 0.35);
+        const std::vector<double> clave = bar % 2 == 0 ? std::vector<double>{0, 1.5, 3} : std::vector<double>{1, 2.5};
         for (double x : clave)
-            Rim(tr, g.Seconds(b0 + x), 0.25);
+            Rim(drums, s.At(b0 + x), 0.25);
         for (int e = 0; e < 8; ++e)
-            Shaker(tr, g.Seconds(b0 + e * 0.5), e % 2 ? 0.22 : 0.12, rng);
-        if (bar % 2 == 1) Snip(tr, g.Seconds(b0 + 3.5), 0.18, rng, 1.0);
+            Shaker(drums, s.At(b0 + e * 0.5), e % 2 ? 0.22 : 0.12, rng);
+        if (section == 1)
+            for (int e = 0; e < 4; ++e)
+                Hat(drums, s.At(b0 + e + 0.5), 0.1, false, rng);
+        if (bar % 4 == 3) Snip(s[Song::Colour], s.At(b0 + 3.5), 0.3, rng, 1.0 + 0.04 * section);
     }
-    struct Note {
-        double beat;
-        int midi;
-        double len;
-    };
-    const Note melody[] = {
-        {2, 81, 1},    {3, 79, 1},      {10, 77, 1},     {11, 74, 1},     {16, 72, 1},
-        {17, 76, 0.5}, {17.5, 77, 0.5}, {18, 81, 1.5},   {19.5, 79, 0.5}, {20, 77, 1},
-        {21, 74, 1},   {22, 76, 0.5},   {22.5, 77, 1.5}, {24, 74, 1},     {25, 77, 0.5},
-        {25.5, 79, 1}, {26.5, 82, 1.5}, {28, 79, 1},     {29, 76, 1},     {30, 72, 2},
-    };
-    for (const Note& n : melody)
-        Pluck(tr, g.Seconds(n.beat), Hz(n.midi), g.Seconds(n.len) + 0.4, 0.22, 0.6);
-    LoopReverb(tr, 0.35);
-    Master(tr, 0.8);
-    return tr;
+    for (const Note& n : m1) {
+        Pluck(s[Song::Melody], s.At(n.beat), Hz(ScaleNote(tonic + 12, Major, n.degree)), s.At(n.len) + 0.4, 0.22, 0.6);
+        Pluck(s[Song::Melody], s.At(64 + n.beat), Hz(ScaleNote(tonic + 24, Major, n.degree)), s.At(n.len) + 0.4,
+              0.18, 0.5);
+        Bell(s[Song::Colour], s.At(64 + n.beat), Hz(ScaleNote(tonic + 12, Major, n.degree)), s.At(n.len) + 0.6,
+             0.12, 4.0, 0.8, 0.5);
+    }
+    for (const Note& n : m2)
+        Bell(s[Song::Melody], s.At(32 + n.beat), Hz(ScaleNote(tonic + 12, Major, n.degree)), s.At(n.len) + 0.8,
+             0.3, 4.0, 1.0, 0.6);
+    return {s.Mix(0.3)};
 }
 
-// A fight: a bouncy groove with octave bass, off-beat stabs and a plucked arpeggio in the second
-// half. A minor, 128 BPM, 8 bars.
-Track BattleMusic()
+// A fight: a driving groove — four on the floor, octave bass in eighths, off-beat keys, a square
+// lead; plucked sixteenths in the middle; a half-time breakdown that builds back into the top.
+// A minor, 126 BPM, 32 bars: A, B, A' (lead up an octave), D (breakdown and build).
+MusicTrack MusicBattle()
 {
-    Groove g{Len(60.0 / 128)};
-    Track tr(g.beat * 4 * 8, true);
+    Song s(126, 32, {{0.0, 0.08, 0.9}, {0.0, 0.03, 0.75}, {-0.3, 0.3, 0.5}, {0.2, 0.35, 0.6}, {0.4, 0.4, 0.35}});
     Rng rng(2002);
-    const std::vector<std::vector<int>> chords = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62}};
-    const int roots[] = {45, 41, 48, 43};
-    for (int bar = 0; bar < 8; ++bar) {
-        double b0 = bar * 4.0;
-        int c = bar % 4;
-        for (int beat = 0; beat < 4; ++beat)
-            Kick(tr, g.Seconds(b0 + beat), 0.6);
-        Snare(tr, g.Seconds(b0 + 1), 0.45, rng);
-        Snare(tr, g.Seconds(b0 + 3), 0.45, rng);
-        if (bar % 4 == 3)
-            for (int s = 0; s < 4; ++s)
-                Snare(tr, g.Seconds(b0 + 3 + 0.25 * s), 0.18 + 0.06 * s, rng);
+    const int tonic = 69; // A4
+    const int chordsA[] = {0, 5, 2, 6}, chordsB[] = {3, 5, 6, 0}, chordsD[] = {5, 6, 0, 0};
+    const Note l1[] = {{0, 4, 0.5},   {0.5, 4, 0.5}, {1, 2, 0.5},  {1.5, 4, 1},   {2.5, 5, 0.5}, {3, 4, 1},
+                       {4, 5, 1},     {5, 7, 0.5},   {5.5, 5, 0.5}, {6, 4, 1},    {7, 2, 1},     {8, 4, 0.5},
+                       {8.5, 4, 0.5}, {9, 2, 0.5},   {9.5, 4, 1},  {10.5, 6, 0.5}, {11, 7, 1},   {12, 6, 1.5},
+                       {13.5, 4, 0.5}, {14, 3, 1},   {15, 1, 1},   {16, 4, 0.5},  {16.5, 4, 0.5}, {17, 2, 0.5},
+                       {17.5, 4, 1},  {18.5, 5, 0.5}, {19, 4, 1},  {20, 5, 1},    {21, 7, 0.5},  {21.5, 5, 0.5},
+                       {22, 4, 1},    {23, 2, 1},    {24, 2, 0.5}, {24.5, 4, 0.5}, {25, 7, 1},   {26, 6, 0.5},
+                       {26.5, 4, 0.5}, {27, 6, 1},   {28, 6, 2},   {30, 3, 1},    {31, 1, 1}};
+    const Note l2[] = {{0, 3, 1},  {1, 5, 1},    {2, 7, 1},   {3, 8, 1},  {4, 7, 2},  {6, 5, 1},  {7, 7, 1},
+                       {8, 8, 1},  {9, 6, 1},    {10, 4, 1},  {11, 3, 1}, {12, 4, 3}, {15, 2, 1}, {16, 3, 1},
+                       {17, 5, 1}, {18, 7, 1},   {19, 10, 1}, {20, 9, 1.5}, {21.5, 7, 0.5}, {22, 5, 2},
+                       {24, 6, 1}, {25, 8, 1},   {26, 10, 1}, {27, 8, 1}, {28, 7, 4}};
+    for (int bar = 0; bar < s.bars; ++bar) {
+        const int section = bar / 8;
+        const double b0 = bar * 4.0;
+        const int degree = (section == 1 ? chordsB : section == 3 ? chordsD : chordsA)[bar % 4];
+        const bool breakdown = section == 3 && bar < 28;
+        Track& drums = s[Song::Drums];
+        if (breakdown) {
+            Kick(drums, s.At(b0), 0.6);
+            Snare(drums, s.At(b0 + 2), 0.4, rng);
+        } else {
+            for (int beat = 0; beat < 4; ++beat)
+                Kick(drums, s.At(b0 + beat), 0.6);
+            Snare(drums, s.At(b0 + 1), 0.45, rng);
+            Snare(drums, s.At(b0 + 3), 0.45, rng);
+        }
+        if (bar % 8 == 7 || bar >= 30)
+            for (int st = 0; st < 8; ++st)
+                Snare(drums, s.At(b0 + 2 + 0.25 * st), 0.14 + 0.04 * st, rng);
         for (int e = 0; e < 8; ++e)
-            Hat(tr, g.Seconds(b0 + e * 0.5), e % 2 ? 0.2 : 0.12, e == 7, rng);
-        int r = roots[c];
-        for (int e = 0; e < 8; ++e)
-            Bass(tr, g.Seconds(b0 + e * 0.5), Hz(r + (e % 2 ? 12 : 0)), g.Seconds(0.45), 0.24, 900);
-        for (int e = 0; e < 4; ++e)
-            for (int note : chords[static_cast<size_t>(c)])
-                Keys(tr, g.Seconds(b0 + e + 0.5), Hz(note), g.Seconds(0.22), 0.12);
-        if (bar >= 4) {
-            const auto& ch = chords[static_cast<size_t>(c)];
+            Hat(drums, s.At(b0 + e * 0.5), e % 2 ? 0.2 : 0.1, e == 7 || (section == 2 && e % 2), rng);
+        const int root = ScaleNote(tonic - 36, Minor, degree);
+        for (int e = 0; e < 8; ++e) {
+            if (breakdown && e % 2) continue;
+            Bass(s[Song::Bass], s.At(b0 + e * 0.5), Hz(root + (e % 2 ? 12 : 0)), s.At(breakdown ? 0.9 : 0.45), 0.24,
+                 900);
+        }
+        const std::vector<int> chord = Chord(tonic - 12, Minor, degree, 3);
+        if (breakdown) {
+            Pad(s[Song::Harmony], s.At(b0), chord, s.At(4.0), 0.25, 900 + 300 * (bar - 24));
+        } else {
+            for (int e = 0; e < 4; ++e)
+                for (int note : chord)
+                    Keys(s[Song::Harmony], s.At(b0 + e + 0.5), Hz(note), s.At(0.22), 0.12);
+        }
+        if (section >= 1) { // plucked sixteenths over the chord
             const int pattern[] = {0, 1, 2, 3, 2, 1, 2, 3};
-            for (int s = 0; s < 16; ++s) {
-                int idx = pattern[s % 8];
-                int note = idx < 3 ? ch[static_cast<size_t>(idx)] + 12 : ch[0] + 24;
-                Pluck(tr, g.Seconds(b0 + s * 0.25), Hz(note), g.Seconds(0.5), s % 4 == 0 ? 0.16 : 0.11, 0.25);
+            for (int st = 0; st < 16; ++st) {
+                int idx = pattern[st % 8];
+                int note = idx < 3 ? chord[static_cast<size_t>(idx)] + 12 : chord[0] + 24;
+                Pluck(s[Song::Colour], s.At(b0 + st * 0.25), Hz(note), s.At(0.5), st % 4 == 0 ? 0.16 : 0.11, 0.25);
             }
         }
     }
-    Snip(tr, g.Seconds(15.5), 0.25, rng, 1.0);
-    Snip(tr, g.Seconds(31.5), 0.25, rng, 1.08);
-    LoopReverb(tr, 0.22);
-    Master(tr, 0.8);
-    return tr;
+    for (const Note& n : l1) {
+        Lead(s[Song::Melody], s.At(n.beat), Hz(ScaleNote(tonic, Minor, n.degree)), s.At(n.len * 0.9), 0.2, 2200);
+        Lead(s[Song::Melody], s.At(64 + n.beat), Hz(ScaleNote(tonic + 12, Minor, n.degree)), s.At(n.len * 0.9), 0.16,
+             3000);
+    }
+    for (const Note& n : l2) {
+        Lead(s[Song::Melody], s.At(32 + n.beat), Hz(ScaleNote(tonic, Minor, n.degree)), s.At(n.len * 0.92), 0.2, 2600);
+        Bell(s[Song::Melody], s.At(96 + n.beat), Hz(ScaleNote(tonic + 12, Minor, n.degree)), s.At(n.len) + 0.4, 0.12,
+             3.0, 1.2, 0.4);
+    }
+    Snip(s[Song::Colour], s.At(31.5), 0.4, rng, 1.0);
+    Snip(s[Song::Colour], s.At(63.5), 0.4, rng, 1.08);
+    return {s.Mix(0.22)};
 }
 
-// The boss: a driving harmonic-minor groove — a dark pad, sixteenth-note bass, a square lead.
-// D minor, 140 BPM, 8 bars.
-Track BossMusic()
+// The boss: tense and faster — a harmonic-minor lead over a dark pad, sixteenth-note bass, a
+// pulsing ostinato; a middle section on a pedal that tightens before the lead returns an octave up.
+// D harmonic minor, 150 BPM, 40 bars: A, B, C (pedal), A' (up an octave), B' (build).
+MusicTrack MusicBossBattle()
 {
-    Groove g{Len(60.0 / 140)};
-    Track tr(g.beat * 4 * 8, true);
+    Song s(150, 40, {{0.0, 0.08, 0.9}, {0.0, 0.03, 0.75}, {-0.25, 0.3, 0.55}, {0.2, 0.35, 0.6}, {0.45, 0.45, 0.35}});
     Rng rng(3003);
-    const std::vector<std::vector<int>> chords = {{50, 53, 57}, {50, 53, 58}, {50, 55, 58}, {49, 52, 57}};
-    const int roots[] = {38, 34, 43, 33};
-    for (int bar = 0; bar < 8; ++bar) {
-        double b0 = bar * 4.0;
-        int c = bar % 4;
-        for (double k : {0.0, 1.0, 1.75, 2.0, 3.0})
-            Kick(tr, g.Seconds(b0 + k), 0.55);
-        Snare(tr, g.Seconds(b0 + 1), 0.5, rng);
-        Snare(tr, g.Seconds(b0 + 3), 0.5, rng);
-        if (bar == 7)
-            for (int s = 0; s < 8; ++s)
-                Snare(tr, g.Seconds(b0 + 2 + 0.25 * s), 0.15 + 0.04 * s, rng);
-        for (int s = 0; s < 16; ++s)
-            Hat(tr, g.Seconds(b0 + s * 0.25), s % 4 == 2 ? 0.18 : 0.08, false, rng);
-        int r = roots[c];
-        for (int s = 0; s < 16; ++s)
-            Bass(tr, g.Seconds(b0 + s * 0.25), Hz(r + (s % 8 == 6 ? 12 : 0)), g.Seconds(0.22),
-                 s % 4 == 0 ? 0.27 : 0.2, 650);
-        Pad(tr, g.Seconds(b0), chords[static_cast<size_t>(c)], g.Seconds(4.0), 0.3, 1100);
+    const int tonic = 62; // D4
+    const int chordsA[] = {0, 5, 3, 4}, chordsB[] = {0, 3, 5, 4};
+    // D F A G F E | D F E D C# | D A Bb A G | A C# E C# A
+    const Note motif[] = {{0, 7, 0.5},  {0.5, 9, 0.5}, {1, 11, 1},   {2, 10, 0.5}, {2.5, 9, 0.5},  {3, 8, 1},
+                          {4, 7, 1},    {5, 9, 0.5},   {5.5, 8, 0.5}, {6, 7, 1},   {7, 6, 1},      {8, 7, 1},
+                          {9, 11, 1},   {10, 12, 0.5}, {10.5, 11, 0.5}, {11, 10, 1}, {12, 11, 1},  {13, 6, 0.5},
+                          {13.5, 8, 0.5}, {14, 6, 1},  {15, 4, 1}};
+    for (int bar = 0; bar < s.bars; ++bar) {
+        const int section = bar / 8;
+        const double b0 = bar * 4.0;
+        const bool pedal = section == 2;
+        const int degree = pedal ? 0 : (section % 2 == 1 ? chordsB : chordsA)[bar % 4];
+        Track& drums = s[Song::Drums];
+        if (pedal) {
+            for (int e = 0; e < 4; ++e)
+                Kick(drums, s.At(b0 + e), 0.45 + 0.02 * (bar - 16));
+        } else {
+            for (double k : {0.0, 1.0, 1.75, 2.0, 3.0})
+                Kick(drums, s.At(b0 + k), 0.55);
+            Snare(drums, s.At(b0 + 1), 0.5, rng);
+            Snare(drums, s.At(b0 + 3), 0.5, rng);
+        }
+        if (bar % 8 == 7)
+            for (int st = 0; st < 8; ++st)
+                Snare(drums, s.At(b0 + 2 + 0.25 * st), 0.15 + 0.04 * st, rng);
+        for (int st = 0; st < 16; ++st)
+            Hat(drums, s.At(b0 + st * 0.25), st % 4 == 2 ? 0.18 : 0.08, false, rng);
+        const int root = ScaleNote(tonic - 24, HarmonicMinor, degree);
+        for (int st = 0; st < 16; ++st)
+            Bass(s[Song::Bass], s.At(b0 + st * 0.25), Hz(root + (st % 8 == 6 ? 12 : 0)), s.At(0.22),
+                 st % 4 == 0 ? 0.27 : 0.2, pedal ? 500 + 60 * (bar - 16) : 650);
+        const std::vector<int> chord = Chord(tonic - 12, HarmonicMinor, degree, 3);
+        Pad(s[Song::Harmony], s.At(b0), chord, s.At(4.0), 0.3, pedal ? 700 + 100 * (bar - 16) : 1100);
+        if (section >= 1) { // a pulsing ostinato: root, third, fifth, the leading note
+            const int steps[] = {0, 2, 4, 6, 4, 2, 4, 6};
+            for (int st = 0; st < 16; ++st) {
+                int note = ScaleNote(tonic + 12, HarmonicMinor, degree + steps[st % 8]);
+                Pluck(s[Song::Colour], s.At(b0 + st * 0.25), Hz(note), s.At(0.3), st % 4 == 0 ? 0.15 : 0.1, 0.15);
+            }
+        }
     }
-    struct Note {
-        double beat;
-        int midi;
-        double len;
-    };
-    // D F A G F E | D . F E D C# | D . A . Bb A G | A . C# E C# A
-    const Note motif[] = {
-        {0, 74, 0.5},    {0.5, 77, 0.5}, {1, 81, 1},      {2, 79, 0.5}, {2.5, 77, 0.5}, {3, 76, 1},
-        {4, 74, 1},      {5, 77, 0.5},   {5.5, 76, 0.5},  {6, 74, 1},   {7, 73, 1},     {8, 74, 1},
-        {9, 81, 1},      {10, 82, 0.5},  {10.5, 81, 0.5}, {11, 79, 1},  {12, 81, 1},    {13, 73, 0.5},
-        {13.5, 76, 0.5}, {14, 73, 1},    {15, 69, 1},
-    };
-    for (int half = 0; half < 2; ++half)
-        for (const Note& n : motif)
-            Lead(tr, g.Seconds(half * 16 + n.beat), Hz(n.midi), g.Seconds(n.len * 0.92), half ? 0.2 : 0.16,
-                 half ? 3000 : 2000);
-    LoopReverb(tr, 0.2);
-    Master(tr, 0.82);
-    return tr;
+    const int leadSections[] = {0, 1, 3, 4};
+    for (int section : leadSections)
+        for (int half = 0; half < 2; ++half)
+            for (const Note& n : motif) {
+                const int octave = section >= 3 ? 12 : 0;
+                const int shift = section % 2 == 1 ? 3 : 0; // the answer a fourth up
+                Lead(s[Song::Melody], s.At(section * 32 + half * 16 + n.beat),
+                     Hz(ScaleNote(tonic - 12 + octave, HarmonicMinor, n.degree + shift)), s.At(n.len * 0.92),
+                     half ? 0.2 : 0.17, section >= 3 ? 3200 : 2200);
+            }
+    for (int k = 0; k < 8; ++k) // the pedal section's bell tolls
+        Bell(s[Song::Melody], s.At(64 + 4 * k), Hz(ScaleNote(tonic + 12, HarmonicMinor, k % 2 ? 4 : 0)), s.At(3.5),
+             0.25, 3.5, 2.0, 0.6);
+    return {s.Mix(0.2)};
 }
 
 // ---- files ---------------------------------------------------------------------------------------
@@ -1026,8 +1207,8 @@ bool WriteWav(const std::filesystem::path& file, const Track& tr)
     u32(o, 16);
     u16(o, 1); // PCM
     u16(o, 1); // mono
-    u32(o, Rate);
-    u32(o, Rate * 2);
+    u32(o, EffectRate);
+    u32(o, EffectRate * 2);
     u16(o, 2);
     u16(o, 16);
     o.write("data", 4);
@@ -1037,43 +1218,105 @@ bool WriteWav(const std::filesystem::path& file, const Track& tr)
     return static_cast<bool>(o);
 }
 
+// Ogg Vorbis through libvorbis. The stream ends on the exact last sample (the final granule
+// position), so the decoder gives back the loop's length to the sample and the loop stays seamless.
+bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int channels, int rate)
+{
+    std::ofstream o(file, std::ios::binary | std::ios::trunc);
+    if (!o) return false;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.1f) != 0) { // about 80 kbit/s: small, clean enough
+        vorbis_info_clear(&vi);
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "ENCODER", "quorvane soundgen");
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x51756F72); // a fixed serial keeps the output the same build after build
+    ogg_page og;
+    ogg_packet op, comm, code;
+    vorbis_analysis_headerout(&vd, &vc, &op, &comm, &code);
+    ogg_stream_packetin(&os, &op);
+    ogg_stream_packetin(&os, &comm);
+    ogg_stream_packetin(&os, &code);
+    auto put = [&o](const ogg_page& page) {
+        o.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        o.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    };
+    while (ogg_stream_flush(&os, &og))
+        put(og);
+    const long frames = static_cast<long>(interleaved.size()) / channels;
+    const long chunk = 4096;
+    bool eos = false;
+    for (long at = 0; !eos;) {
+        long n = std::min(chunk, frames - at);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (long i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buf[c][i] = interleaved[static_cast<size_t>((at + i) * channels + c)];
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            at += n;
+        } else {
+            vorbis_analysis_wrote(&vd, 0); // the end of the stream
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) {
+                    put(og);
+                    if (ogg_page_eos(&og)) eos = true;
+                }
+            }
+        }
+        if (n <= 0 && !eos) { // nothing more came out: flush what is left
+            while (ogg_stream_flush(&os, &og)) {
+                put(og);
+                if (ogg_page_eos(&og)) eos = true;
+            }
+            eos = true;
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return static_cast<bool>(o);
+}
+
 struct Sound {
-    const char* file;
-    std::function<Track()> make;
+    std::string file;
+    std::function<bool(const std::filesystem::path&)> write;
 };
 
-// One file per entry of the game's sound-effect table (named as the entry), and the three tracks.
-const std::vector<Sound>& Sounds()
+// One file per entry of the game's sound lists: every effect by its name, every music track by its
+// file name. The lists themselves live with the game's audio code.
+std::vector<Sound> Sounds()
 {
-    static const std::vector<Sound> all = {
-        {"PlayCard.wav", PlayCard},
-        {"ShuffleDeck.wav", ShuffleDeck},
-        {"RuffleDeck.wav", RuffleDeck},
-        {"ButtonPress.wav", ButtonPress},
-        {"PlayerHurt.wav", PlayerHurt},
-        {"PlayerAttack.wav", PlayerAttack},
-        {"PlayerGuard.wav", PlayerGuard},
-        {"EnemyHurt.wav", EnemyHurt},
-        {"EnemyAttack.wav", EnemyAttack},
-        {"EnemyGuard.wav", EnemyGuard},
-        {"EnemyDeath.wav", EnemyDeath},
-        {"Summon.wav", Summon},
-        {"Dismiss.wav", Dismiss},
-        {"Victory.wav", Victory},
-        {"Defeat.wav", Defeat},
-        {"Guard.wav", Guard},
-        {"Paralysis.wav", Paralysis},
-        {"Burn.wav", Burn},
-        {"Rinse.wav", Rinse},
-        {"Heal.wav", Heal},
-        {"Status.wav", Status},
-        {"SpikesApplied.wav", SpikesApplied},
-        {"SpikesRecoil.wav", SpikesRecoil},
-        {"Minigame.wav", Minigame},
-        {"music_menu.wav", MenuMusic},
-        {"music_battle.wav", BattleMusic},
-        {"music_boss.wav", BossMusic},
-    };
+    std::vector<Sound> all;
+#define QUORVANE_SOUND_RECIPE(name, value)                                                              \
+    all.push_back({std::string(#name) + ".wav", [](const std::filesystem::path& f) {                   \
+                       Rate = EffectRate;                                                               \
+                       return WriteWav(f, name());                                                      \
+                   }});
+    QUORVANE_SOUND_EFFECTS(QUORVANE_SOUND_RECIPE)
+#undef QUORVANE_SOUND_RECIPE
+#define QUORVANE_MUSIC_RECIPE(name, value, file)                                                        \
+    all.push_back({std::string(file) + ".ogg", [](const std::filesystem::path& f) {                    \
+                       MusicTrack t = Music##name();                                                    \
+                       return WriteOgg(f, t.samples, 2, MusicRate);                                     \
+                   }});
+    QUORVANE_MUSIC_TRACKS(QUORVANE_MUSIC_RECIPE)
+#undef QUORVANE_MUSIC_RECIPE
     return all;
 }
 
@@ -1092,11 +1335,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soundgen: cannot make %s: %s\n", dir.string().c_str(), ec.message().c_str());
         return 1;
     }
-    for (const Sound& s : Sounds()) {
-        if (!WriteWav(dir / s.file, s.make())) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", (dir / s.file).string().c_str());
+    // The music loops take most of the time; each file is made on its own thread.
+    const std::vector<Sound> sounds = Sounds();
+    std::vector<char> ok(sounds.size(), 0);
+    std::atomic<size_t> next{0};
+    unsigned workers = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+            // Longest first: the three music tracks sit at the end of the list.
+            for (size_t k; (k = next++) < sounds.size();) {
+                size_t i = sounds.size() - 1 - k;
+                ok[i] = sounds[i].write(dir / sounds[i].file) ? 1 : 0;
+            }
+        });
+    for (auto& t : pool)
+        t.join();
+    for (size_t i = 0; i < sounds.size(); ++i)
+        if (!ok[i]) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", (dir / sounds[i].file).string().c_str());
             return 1;
         }
-    }
+    std::ofstream(dir / ".stamp") << sounds.size() << " sounds\n";
     return 0;
 }
