@@ -40,13 +40,6 @@ std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& Cont
 // ---- reading the file ---------------------------------------------------------------------------
 
 struct Reader : JsonFieldReader<AnimatorError> {
-    std::string Text(const json& v, const std::string& path) const
-    {
-        if (!v.is_string()) Fail(path, "expected a text");
-        std::string s = v.get<std::string>();
-        if (s.empty()) Fail(path, "must not be empty");
-        return s;
-    }
     Color ColorValue(const json& v, const std::string& path) const
     {
         if (v.is_string()) return HexColor(v, path);
@@ -114,7 +107,7 @@ std::vector<AnimatorSpriteKey> ReadSpriteKeys(const Reader& r, const json& arr, 
         k.time = r.Number(arr[i]["t"], kp + ".t");
         if (k.time < 0) r.Fail(kp + ".t", "must not be negative");
         if (!keys.empty() && k.time < keys.back().time) r.Fail(kp + ".t", "keys must be in time order");
-        const std::string picture = r.Text(arr[i]["value"], kp + ".value");
+        const std::string picture = r.Picture(arr[i]["value"], kp + ".value");
         k.sprite = Sprites::Load(picture);
         if (!k.sprite) r.Fail(kp + ".value", "cannot load the picture " + picture);
         keys.push_back(std::move(k));
@@ -159,7 +152,7 @@ const AnimatorSpriteKey* EvaluateSprite(const std::vector<AnimatorSpriteKey>& ke
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& source)
 {
-    const Reader r{{source}};
+    const Reader r{{source, "controller"}};
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) r.Fail("", "not valid JSON");
     r.Keys(root, "", {"entry", "triggers", "states", "transitions"});

@@ -76,32 +76,21 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 // ---- reading templates --------------------------------------------------------------------------
 
+// Limits past which an effect stops being an effect and starts to stall the frame.
+constexpr double MaxSeconds = 600;        // durations, lifetimes, burst times and intervals
+constexpr double MaxCount = 100000;       // particles per burst or per second, as many as one system holds
+constexpr std::int64_t MaxCycles = 10000; // repeats of one burst
+
 struct Reader : JsonFieldReader<ParticleTemplateError> {
-    float NonNegative(const json& v, const std::string& path) const
-    {
-        const float f = Number(v, path);
-        if (f < 0) Fail(path, "must not be negative");
-        return f;
-    }
-    bool Bool(const json& v, const std::string& path) const
-    {
-        if (!v.is_boolean()) Fail(path, "expected true or false");
-        return v.get<bool>();
-    }
-    std::string Text(const json& v, const std::string& path) const
-    {
-        if (!v.is_string() || v.get<std::string>().empty()) Fail(path, "expected a text");
-        return v.get<std::string>();
-    }
-    FloatRange Range(const json& v, const std::string& path) const
+    FloatRange Range(const json& v, const std::string& path, double hi = AssetNumberLimit) const
     {
         if (v.is_array()) {
             if (v.size() != 2) Fail(path, "expected a number or [min, max]");
-            const float lo = NonNegative(v[0], path + "[0]"), hi = NonNegative(v[1], path + "[1]");
-            if (hi < lo) Fail(path, "max is below min");
-            return {lo, hi};
+            const float lo = NonNegative(v[0], path + "[0]", hi), top = NonNegative(v[1], path + "[1]", hi);
+            if (top < lo) Fail(path, "max is below min");
+            return {lo, top};
         }
-        return {NonNegative(v, path)};
+        return {NonNegative(v, path, hi)};
     }
 };
 
@@ -143,7 +132,7 @@ void ParticleDescription::ApplyTo(ParticleSystem& s) const
 
 ParticleDescription ParticleTemplates::Parse(const std::string& text, const std::string& source)
 {
-    const Reader r{{source}};
+    const Reader r{{source, "effect"}};
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) r.Fail("", "not valid JSON");
     r.Keys(root, "", {"main", "emission", "shape", "colorOverLifetime", "sizeOverLifetime", "renderer", "collision"});
@@ -153,10 +142,10 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
         const json& m = root["main"];
         r.Keys(m, "main", {"duration", "looping", "startLifetime", "startSpeed", "startSize", "startColor",
                            "gravityModifier", "simulationSpace", "maxParticles", "playOnAwake"});
-        if (m.contains("duration")) d.main.duration = r.NonNegative(m["duration"], "main.duration");
+        if (m.contains("duration")) d.main.duration = r.NonNegative(m["duration"], "main.duration", MaxSeconds);
         if (m.contains("looping")) d.main.looping = r.Bool(m["looping"], "main.looping");
         if (d.main.looping && d.main.duration <= 0.f) r.Fail("main.duration", "a looping effect needs a duration above 0");
-        if (m.contains("startLifetime")) d.main.startLifetime = r.Range(m["startLifetime"], "main.startLifetime");
+        if (m.contains("startLifetime")) d.main.startLifetime = r.Range(m["startLifetime"], "main.startLifetime", MaxSeconds);
         if (m.contains("startSpeed")) d.main.startSpeed = r.Range(m["startSpeed"], "main.startSpeed");
         if (m.contains("startSize")) d.main.startSize = r.Range(m["startSize"], "main.startSize");
         if (m.contains("startColor")) {
@@ -181,10 +170,8 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
                 r.Fail("main.simulationSpace", "expected local, world or custom");
         }
         if (m.contains("maxParticles")) {
-            if (!m["maxParticles"].is_number_integer() || m["maxParticles"].get<long long>() < 1 ||
-                m["maxParticles"].get<long long>() > 100000)
-                r.Fail("main.maxParticles", "expected a whole number from 1 to 100000");
-            d.main.maxParticles = m["maxParticles"].get<int>();
+            d.main.maxParticles =
+                static_cast<int>(r.Integer(m["maxParticles"], "main.maxParticles", 1, static_cast<std::int64_t>(MaxCount)));
         }
         if (m.contains("playOnAwake")) d.main.playOnAwake = r.Bool(m["playOnAwake"], "main.playOnAwake");
     }
@@ -193,7 +180,7 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
         const json& e = root["emission"];
         r.Keys(e, "emission", {"enabled", "rateOverTime", "bursts"});
         if (e.contains("enabled")) d.emission.enabled = r.Bool(e["enabled"], "emission.enabled");
-        if (e.contains("rateOverTime")) d.emission.rateOverTime = r.Range(e["rateOverTime"], "emission.rateOverTime");
+        if (e.contains("rateOverTime")) d.emission.rateOverTime = r.Range(e["rateOverTime"], "emission.rateOverTime", MaxCount);
         if (e.contains("bursts")) {
             const json& b = e["bursts"];
             if (!b.is_array()) r.Fail("emission.bursts", "expected an array");
@@ -201,14 +188,12 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
                 const std::string bp = At("emission.bursts", i);
                 r.Keys(b[i], bp, {"time", "count", "cycles", "interval"});
                 ParticleBurst burst;
-                if (b[i].contains("time")) burst.time = r.NonNegative(b[i]["time"], bp + ".time");
+                if (b[i].contains("time")) burst.time = r.NonNegative(b[i]["time"], bp + ".time", MaxSeconds);
                 if (!b[i].contains("count")) r.Fail(bp + ".count", "missing");
-                burst.count = r.Range(b[i]["count"], bp + ".count");
-                if (b[i].contains("cycles")) {
-                    if (!b[i]["cycles"].is_number_integer()) r.Fail(bp + ".cycles", "expected a whole number");
-                    burst.cycles = b[i]["cycles"].get<int>();
-                }
-                if (b[i].contains("interval")) burst.interval = r.NonNegative(b[i]["interval"], bp + ".interval");
+                burst.count = r.Range(b[i]["count"], bp + ".count", MaxCount);
+                if (b[i].contains("cycles"))
+                    burst.cycles = static_cast<int>(r.Integer(b[i]["cycles"], bp + ".cycles", -MaxCycles, MaxCycles));
+                if (b[i].contains("interval")) burst.interval = r.NonNegative(b[i]["interval"], bp + ".interval", MaxSeconds);
                 d.emission.bursts.push_back(burst);
             }
         }
@@ -265,7 +250,7 @@ ParticleDescription ParticleTemplates::Parse(const std::string& text, const std:
         const json& s = root["renderer"];
         r.Keys(s, "renderer", {"sprite", "blend", "sortingLayer", "sortingOrder"});
         if (s.contains("sprite")) {
-            const std::string picture = r.Text(s["sprite"], "renderer.sprite");
+            const std::string picture = r.Picture(s["sprite"], "renderer.sprite");
             d.renderer.sprite = Sprites::Load(picture);
             if (!d.renderer.sprite) r.Fail("renderer.sprite", "cannot load the picture " + picture);
         }
@@ -356,7 +341,9 @@ void ParticleSystem::Emit(int count)
 {
     if (_particles.capacity() < static_cast<size_t>(std::max(0, main.maxParticles)))
         _particles.reserve(static_cast<size_t>(main.maxParticles));
-    for (int i = 0; i < count; ++i) EmitOne();
+    // Never more tries than there is room: a full system would only spin.
+    const int room = main.maxParticles - static_cast<int>(_particles.size());
+    for (int i = 0; i < std::min(count, room); ++i) EmitOne();
 }
 
 const Transform* ParticleSystem::SimulationTransform() const

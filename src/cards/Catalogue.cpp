@@ -9,6 +9,7 @@
 
 #include "cards/HashUtil.h"
 #include "engine/platform/Assets.h"
+#include "engine/services/JsonFieldReader.h"
 
 namespace Quorvane {
 
@@ -72,14 +73,8 @@ struct Place {
     std::string File;
     std::string Entry;
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const
-    {
-        std::string line = File + ": " + Entry + ": ";
-        if (!field.empty()) line += "field " + Quoted(field) + ": ";
-        line += problem;
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        throw CatalogueError(line);
-    }
+    engine::JsonFieldReader<CatalogueError> Reader() const { return {File, Entry}; }
+    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const { Reader().Fail(field, problem); }
 };
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
@@ -89,26 +84,16 @@ std::string At(const std::string& field, size_t i) { return field + "[" + std::t
 class Fields {
 public:
     Fields(const Json& obj, const Place& place, std::string path = {})
-        : _obj(obj), _place(place), _path(std::move(path))
+        : _obj(obj), _place(place), _reader(place.Reader()), _path(std::move(path))
     {
     }
 
     const Place& place() const { return _place; }
     std::string Path(const std::string& key) const { return Join(_path, key); }
     bool Has(const std::string& key) const { return _obj.contains(key); }
-    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const
-    {
-        _place.Fail(Path(key), problem);
-    }
+    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const { _reader.Fail(Path(key), problem); }
 
-    void OnlyThese(std::initializer_list<const char*> known) const
-    {
-        for (auto it = _obj.begin(); it != _obj.end(); ++it) {
-            bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) Fail(it.key(), "unknown field");
-        }
-    }
+    void OnlyThese(std::initializer_list<const char*> known) const { _reader.Keys(_obj, _path, known); }
 
     const Json& Value(const std::string& key) const
     {
@@ -116,25 +101,11 @@ public:
         return _obj.at(key);
     }
 
-    std::string String(const std::string& key) const
-    {
-        const Json& v = Value(key);
-        if (!v.is_string()) Fail(key, "expected a string");
-        auto s = v.get<std::string>();
-        if (s.empty()) Fail(key, "expected a non-empty string");
-        return s;
-    }
+    std::string String(const std::string& key) const { return _reader.Text(Value(key), Path(key)); }
 
     std::int64_t Integer(const std::string& key, std::int64_t min, std::int64_t max) const
     {
-        const Json& v = Value(key);
-        if (!v.is_number_integer()) Fail(key, "expected an integer");
-        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
-            Fail(key, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
-        const auto n = v.get<std::int64_t>();
-        if (n < min || n > max)
-            Fail(key, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
-        return n;
+        return _reader.Integer(Value(key), Path(key), min, max);
     }
 
     const Json& Array(const std::string& key) const
@@ -158,19 +129,12 @@ public:
     }
 
     // A picture: an svg under the asset folder. The sprite itself is shared between every user.
-    std::string Picture(const std::string& key) const
-    {
-        std::string path = String(key);
-        const std::string ext = ".svg";
-        if (path.size() <= ext.size() || path.compare(path.size() - ext.size(), ext.size(), ext) != 0 ||
-            path[0] == '/')
-            Fail(key, "expected an svg path inside the asset folder, like \"svg/cards/slash.svg\"");
-        return path;
-    }
+    std::string Picture(const std::string& key) const { return _reader.Picture(Value(key), Path(key)); }
 
 private:
     const Json& _obj;
     const Place& _place;
+    engine::JsonFieldReader<CatalogueError> _reader;
     std::string _path;
 };
 

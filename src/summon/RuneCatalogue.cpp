@@ -7,6 +7,7 @@
 
 #include "cards/Catalogue.h"
 #include "engine/platform/Assets.h"
+#include "engine/services/JsonFieldReader.h"
 
 namespace Quorvane::Minigame {
 
@@ -20,36 +21,19 @@ std::map<std::string, std::shared_ptr<const RuneData>>& Cache()
     return cache;
 }
 
+using Reader = engine::JsonFieldReader<CatalogueError>;
+
+// A rune is drawn in an 800-unit square and traced by a finger in a few seconds; values past these
+// would make a minigame that cannot be seen whole or never ends.
+constexpr double MaxCoordinate = 400;
+constexpr double MaxVertexSize = 400;
+constexpr double MaxSeconds = 30; // a delay or one phase of an envelope
+constexpr std::size_t MaxVertices = 64;
+
 [[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& field,
                        const std::string& problem)
 {
-    std::string line = file + ": " + entry + ": ";
-    if (!field.empty()) line += "field \"" + field + "\": ";
-    line += problem;
-    for (char& c : line)
-        if (c == '\n') c = ' ';
-    throw CatalogueError(line);
-}
-
-void RefuseUnknownKeys(const Json& obj, std::initializer_list<const char*> known, const std::string& file,
-                       const std::string& entry)
-{
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) Fail(file, entry, it.key(), "unknown field");
-    }
-}
-
-float Number(const Json& obj, const char* key, const std::string& file, const std::string& entry,
-             const std::string& field, bool nonNegative)
-{
-    const Json& v = obj.at(key);
-    if (!v.is_number()) Fail(file, entry, field, "must be a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) Fail(file, entry, field, "must be a finite number");
-    if (nonNegative && d < 0) Fail(file, entry, field, "must not be negative");
-    return static_cast<float>(d);
+    Reader{file, entry}.Fail(field, problem);
 }
 
 } // namespace
@@ -59,53 +43,49 @@ RuneData RuneCatalogue::Parse(const std::string& jsonText, const std::string& fi
     Json root = Json::parse(jsonText, nullptr, false);
     if (root.is_discarded()) Fail(file, "file", "", "not valid JSON");
     if (!root.is_object()) Fail(file, "file", "", "must hold one JSON object");
-    RefuseUnknownKeys(root, {"Name", "VertexSize", "Vertices"}, file, "rune");
+    const Reader r{file, "rune"};
+    r.Keys(root, "", {"Name", "VertexSize", "Vertices"});
 
     RuneData rune;
     rune.File = file;
-    if (root.contains("Name")) {
-        if (!root["Name"].is_string()) Fail(file, "rune", "Name", "must be a text");
-        rune.Name = root["Name"].get<std::string>();
-    }
+    if (root.contains("Name")) rune.Name = r.Text(root["Name"], "Name");
     if (root.contains("VertexSize")) {
-        rune.VertexSize = Number(root, "VertexSize", file, "rune", "VertexSize", true);
-        if (rune.VertexSize <= 0.f) Fail(file, "rune", "VertexSize", "must be above 0");
+        rune.VertexSize = r.NonNegative(root["VertexSize"], "VertexSize", MaxVertexSize);
+        if (rune.VertexSize <= 0.f) r.Fail("VertexSize", "must be above 0");
     }
     if (!root.contains("Vertices") || !root["Vertices"].is_array() || root["Vertices"].empty())
-        Fail(file, "rune", "Vertices", "must be a list of at least one vertex");
-
+        r.Fail("Vertices", "must be a list of at least one vertex");
     const Json& list = root["Vertices"];
+    if (list.size() > MaxVertices) r.Fail("Vertices", "must be a list of at most " + std::to_string(MaxVertices) + " vertices");
+
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string entry = "vertex " + std::to_string(i);
+        const Reader e = r.ForEntry("vertex " + std::to_string(i));
         const Json& v = list[i];
-        if (!v.is_object()) Fail(file, entry, "", "must be an object");
-        RefuseUnknownKeys(v, {"Position", "Delay", "Envelope"}, file, entry);
+        if (!v.is_object()) e.Fail("", "must be an object");
+        e.Keys(v, "", {"Position", "Delay", "Envelope"});
         RuneVertexData data;
 
-        if (!v.contains("Position")) Fail(file, entry, "Position", "missing");
-        const Json& pos = v["Position"];
-        if (!pos.is_array() || pos.size() != 2 || !pos[0].is_number() || !pos[1].is_number())
-            Fail(file, entry, "Position", "must be [x, y]");
-        data.Position = {pos[0].get<float>(), pos[1].get<float>()};
-        if (!std::isfinite(data.Position.x) || !std::isfinite(data.Position.y))
-            Fail(file, entry, "Position", "must be finite");
+        const Json& pos = e.Member(v, "Position", "Position");
+        if (!pos.is_array() || pos.size() != 2) e.Fail("Position", "must be [x, y]");
+        data.Position = {e.Number(pos[0], "Position[0]", -MaxCoordinate, MaxCoordinate),
+                         e.Number(pos[1], "Position[1]", -MaxCoordinate, MaxCoordinate)};
 
-        if (v.contains("Delay")) data.Delay = Number(v, "Delay", file, entry, "Delay", true);
+        if (v.contains("Delay")) data.Delay = e.NonNegative(v["Delay"], "Delay", MaxSeconds);
         // The running sum of the delays is each vertex's start time; delays are never negative, so
         // only the first vertex can start at 0, and a vertex that starts at 0 never begins.
         if (i == 0 && data.Delay <= 0.f)
-            Fail(file, entry, "Delay", "the first vertex would start at time 0 and never appear; give it a delay above 0");
+            e.Fail("Delay", "the first vertex would start at time 0 and never appear; give it a delay above 0");
 
-        if (!v.contains("Envelope")) Fail(file, entry, "Envelope", "missing");
-        const Json& env = v["Envelope"];
-        if (!env.is_object()) Fail(file, entry, "Envelope", "must be an object");
-        RefuseUnknownKeys(env, {"Attack", "Sustain", "Release"}, file, entry + " Envelope");
-        for (const char* phase : {"Attack", "Sustain", "Release"})
-            if (!env.contains(phase)) Fail(file, entry, std::string("Envelope.") + phase, "missing");
-        data.Envelope = RuneVertex::VertexEnvelope(
-            Number(env, "Attack", file, entry, "Envelope.Attack", true),
-            Number(env, "Sustain", file, entry, "Envelope.Sustain", true),
-            Number(env, "Release", file, entry, "Envelope.Release", true));
+        const Json& env = e.Member(v, "Envelope", "Envelope");
+        if (!env.is_object()) e.Fail("Envelope", "must be an object");
+        e.Keys(env, "Envelope", {"Attack", "Sustain", "Release"});
+        float phases[3];
+        int n = 0;
+        for (const char* phase : {"Attack", "Sustain", "Release"}) {
+            const std::string path = std::string("Envelope.") + phase;
+            phases[n++] = e.NonNegative(e.Member(env, phase, path), path, MaxSeconds);
+        }
+        data.Envelope = RuneVertex::VertexEnvelope(phases[0], phases[1], phases[2]);
         rune.Vertices.push_back(data);
     }
     return rune;

@@ -418,6 +418,13 @@ TEST_F(ParticlesTest, TemplatesAreReadAppliedAndRefusedNamingTheField)
         {R"({"renderer": {"blend": "multiply"}})", "renderer.blend"},
         {R"({"collision": {"enabled": 1}})", "collision.enabled"},
         {R"({"renderer": {"sprite": "svg/none.svg"}})", "renderer.sprite"},
+        {R"({"renderer": {"sprite": "svg/../../etc/x.svg"}})", "renderer.sprite"},
+        // Values that parse but would stall every frame the effect plays.
+        {R"({"emission": {"bursts": [{"count": 1, "cycles": 2000000000, "interval": 0}]}})", "emission.bursts[0].cycles"},
+        {R"({"emission": {"bursts": [{"count": 1e9}]}})", "emission.bursts[0].count"},
+        {R"({"emission": {"rateOverTime": 1e9}})", "emission.rateOverTime"},
+        {R"({"main": {"duration": 1e300}})", "main.duration"},
+        {R"({"main": {"startSpeed": [0, 1e39]}})", "main.startSpeed[1]"},
     };
     for (const Bad& b : bad) {
         try {

@@ -34,6 +34,15 @@ TEST(RuneCatalogue, TheGamesRunesHaveEightToFourteenVerticesThatAllBegin)
     }
 }
 
+std::string ManyVertices(int n)
+{
+    std::string text = R"({"Vertices": [)";
+    for (int i = 0; i < n; ++i)
+        text += std::string(i ? "," : "") +
+                R"({"Position": [0, 0], "Envelope": {"Attack": 0.2, "Sustain": 0.5, "Release": 0.4}})";
+    return text + "]}";
+}
+
 TEST(RuneCatalogue, ABrokenRuneIsRefusedWithFileEntryAndField)
 {
     const std::string env = R"("Envelope": {"Attack": 0.2, "Sustain": 0.5, "Release": 0.4})";
@@ -56,6 +65,16 @@ TEST(RuneCatalogue, ABrokenRuneIsRefusedWithFileEntryAndField)
          "runes/bad.json: vertex 0: field \"Dealy\": unknown field"},
         {R"({"Vertices": []})", "runes/bad.json: rune: field \"Vertices\": must be a list"},
         {"{", "runes/bad.json: file: not valid JSON"},
+        // Values that parse but make a minigame that never ends or cannot be traced.
+        {R"({"Vertices": [{"Position": [0, 0], "Delay": 1e30, )" + env + "}]}",
+         "runes/bad.json: vertex 0: field \"Delay\": expected a number from 0 to 30"},
+        {R"({"Vertices": [{"Position": [0, 0], "Delay": 1e300, )" + env + "}]}",
+         "runes/bad.json: vertex 0: field \"Delay\": expected a number from 0 to 30"},
+        {R"({"Vertices": [{"Position": [0, 1e39], )" + env + "}]}",
+         "runes/bad.json: vertex 0: field \"Position[1]\": expected a number from -400 to 400"},
+        {R"({"Vertices": [{"Position": [0, 0], "Envelope": {"Attack": 0.2, "Sustain": 1e300, "Release": 0.4}}]})",
+         "runes/bad.json: vertex 0: field \"Envelope.Sustain\": expected a number from 0 to 30"},
+        {ManyVertices(65), "runes/bad.json: rune: field \"Vertices\": must be a list of at most 64 vertices"},
     };
     for (const Row& r : rows) {
         try {
