@@ -4,6 +4,7 @@
 // Each motion therefore tweens its own offset here, and the label's place is always the sum of
 // its start and both offsets.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +22,8 @@ public:
     void Launch(engine::Vec2 start, float floatTime, float distance, float amplitude);
 
     engine::Label* Text() const;
+    // The name of the number it floated from ("Enemy Health Text").
+    std::string Source;
     engine::Vec2 Offset() const { return {_wobble, _rise}; }
     float Tilt() const;
 

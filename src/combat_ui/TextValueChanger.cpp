@@ -96,6 +96,7 @@ void TextValueChanger::Float(int difference)
     label->text = ChangeText(difference);
     label->raycastTarget = false;
     auto* floating = g->AddComponent<FloatingChangeLabel>();
+    floating->Source = source->gameObject()->name;
     floating->Launch(start, _floatTime, _floatDistance, _oscillationAmplitude);
 }
 

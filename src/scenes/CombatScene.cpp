@@ -18,6 +18,7 @@
 #include "util/PlayerSpriteMask.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
+#include "combat_ui/FloatingChangeLabel.h"
 #include "combat_ui/GuardTooltip.h"
 #include "combat_ui/GuardUI.h"
 #include "combat_ui/HoverTooltip.h"
@@ -416,6 +417,39 @@ nlohmann::json StatusesOf(const Combat::CharacterSystem::Character& c)
     return out;
 }
 
+// The widgets as a player sees them now: the numbers floating away, the badges showing, the intent's
+// number and the pop-up's text while one shows.
+nlohmann::json WidgetsOf()
+{
+    static constexpr const char* kinds[StatusUI::SlotCount] = {"Block", "Burn", "Paralysis", "Spikes", "Weak",
+                                                               "Vulnerable"};
+    nlohmann::json out = nlohmann::json::object();
+    nlohmann::json floating = nlohmann::json::array();
+    for (const auto* label : FloatingChangeLabel::Live())
+        if (const auto* text = label->Text())
+            floating.push_back({{"text", text->text}, {"from", label->Source}, {"alpha", text->color.a}});
+    out["floating"] = floating;
+    auto badges = [](const std::string& owner) {
+        nlohmann::json b = nlohmann::json::object();
+        if (auto* g = FindObjectByName(owner + " Guard", true))
+            if (const auto* guard = g->GetComponent<GuardUI>(); guard && guard->Indicator().IsShown())
+                b["Guard"] = guard->Indicator().Value();
+        if (auto* g = FindObjectByName(owner + " Statuses", true))
+            if (const auto* status = g->GetComponent<StatusUI>())
+                for (int slot = 0; slot < StatusUI::SlotCount; ++slot)
+                    if (status->Indicator(slot).IsShown()) b[kinds[slot]] = status->Indicator(slot).Value();
+        return b;
+    };
+    out["playerBadges"] = badges("Player");
+    out["enemyBadges"] = badges("Enemy");
+    if (auto* intentObject = FindObjectByName("Enemy Intent", true))
+        if (const auto* intent = intentObject->GetComponent<EnemyIndicatorTooltip>())
+            out["intentNumber"] = intent->ShownAmount();
+    const auto* popup = FightTooltip().Get();
+    out["tooltip"] = popup && popup->IsShown() ? nlohmann::json(popup->Text()) : nlohmann::json();
+    return out;
+}
+
 nlohmann::json CombatSection()
 {
     auto* combat = CombatManager::Instance.Get();
@@ -426,6 +460,7 @@ nlohmann::json CombatSection()
     auto* enemy = FindObjectOfType<Enemy>(true);
     auto* turns = FindObjectOfType<TurnSystem>(true);
     out["phase"] = TurnSystem::PhaseName(turns ? turns->Phase() : TurnSystem::TurnPhase::None);
+    out["widgets"] = WidgetsOf();
     if (player) {
         nlohmann::json& p = out["player"];
         if (!p.is_object()) p = nlohmann::json::object();
