@@ -30,6 +30,8 @@ public:
         enum class Kind { Move, Down, Up } kind;
         Vec2 position;
         PointerButton button = PointerButton::Left;
+        // From a finger rather than a mouse: a lifted finger is no longer over anything.
+        bool finger = false;
     };
     static void Push(const Event& e) { _queue.push_back(e); }
     static void SetScreenSize(Vec2 s) { _screen = s; }

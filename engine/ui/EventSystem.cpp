@@ -21,22 +21,33 @@ State& S()
     return s;
 }
 
+// A hidden or inactive object, or a disabled component, takes no pointer event: a card held when its
+// hand hides must not be played by the release that follows.
 template <class H> GameObject* Bubble(GameObject* g)
 {
     for (; g; g = g->transform().parent())
         for (auto& c : g->components())
-            if (c->enabled() && c->template As<H>()) return g;
+            if (c->isActiveAndEnabled() && c->template As<H>()) return g;
     return nullptr;
 }
 
 template <class H, class F> void Send(GameObject* g, F&& call)
 {
-    if (!g || !g->IsAlive()) return;
+    if (!g || !g->IsAlive() || !g->activeInHierarchy()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : g->components())
-        if (c->enabled() && c->template As<H>()) targets.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && c->template As<H>()) targets.emplace_back(c.get());
     for (auto& t : targets)
-        if (t) call(*t->template As<H>());
+        if (t && t->isActiveAndEnabled()) call(*t->template As<H>());
+}
+
+// Objects hidden since they were entered leave the hover chain without a leave event (they take no
+// events); shown again, they are entered afresh.
+void PruneHidden(std::vector<Ref<GameObject>>& chain)
+{
+    chain.erase(std::remove_if(chain.begin(), chain.end(),
+                               [](const Ref<GameObject>& r) { return !r || !r->activeInHierarchy(); }),
+                chain.end());
 }
 
 std::vector<Ref<GameObject>> ChainOf(GameObject* hit)
@@ -91,6 +102,7 @@ void EventSystem::Process()
     State& s = S();
     for (const Input::Event& e : Input::TakeQueue()) {
         Input::Apply(e);
+        PruneHidden(s.hoverChain);
         s.data.delta = e.position - s.data.position;
         s.data.position = e.position;
         GameObject* hit = RaycastTop(e.position);
@@ -127,7 +139,9 @@ void EventSystem::Process()
             s.clickTarget.Reset();
             s.dragTarget.Reset();
             s.data.pointerPress = nullptr;
-            // A finger that lifts leaves nothing hovered; a mouse stays where it is.
+            // A finger that lifts leaves nothing hovered, so the next touch enters afresh; a mouse
+            // stays where it is.
+            if (e.finger) UpdateHover(nullptr);
             break;
         }
         }

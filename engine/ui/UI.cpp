@@ -1,5 +1,7 @@
 #include "engine/ui/UI.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -193,6 +195,8 @@ Color Button::CurrentTint() const
 void Button::OnPointerClick(PointerEventData& e)
 {
     if (e.button != PointerButton::Left || !IsInteractable()) return;
+    if (_clickFrame == Time::FrameCount()) return;
+    _clickFrame = Time::FrameCount();
     auto listeners = _onClick; // a listener may change the list or destroy us
     auto life = Life();
     for (auto& fn : listeners) {

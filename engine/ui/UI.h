@@ -164,6 +164,8 @@ public:
 private:
     std::vector<std::function<void()>> _onClick;
     bool _hovered = false, _pressed = false;
+    // Two taps landing in one frame (a burst of queued input) are one press, not two.
+    long _clickFrame = -1;
 };
 
 // Convenience for scene builders: an object with a RectTransform under `parent`.

@@ -71,7 +71,11 @@ engine::Button* UsableButton(GameObject* g)
 Bot::Bot(BotOptions options) : _o(options), _rng(options.seed * 2654435761ULL + 17) {}
 // _runStart also times the stretches between runs, so a menu that never answers ends the bot too.
 
-void Bot::Push(double at, K kind, Vec2 where) { _queue.push_back({at, Input::Event{kind, where}}); }
+// The bot plays as a finger does: a lifted finger leaves nothing hovered.
+void Bot::Push(double at, K kind, Vec2 where)
+{
+    _queue.push_back({at, Input::Event{kind, where, engine::PointerButton::Left, true}});
+}
 
 void Bot::Tap(Vec2 p, double now)
 {

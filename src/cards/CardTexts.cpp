@@ -35,22 +35,25 @@ namespace {
 
 enum class Shift { Plain, Strengthened, Weakened };
 
-bool IsDefence(EffectType t) { return t == EffectType::Block || t == EffectType::Heal || t == EffectType::Rinse; }
+// The fields as the summon rule reads them: the delayed heal is a defence like any heal.
+bool IsDefence(EffectType t)
+{
+    return t == EffectType::DelayedHeal || t == EffectType::Block || t == EffectType::Heal || t == EffectType::Rinse;
+}
 bool IsStatus(EffectType t)
 {
     return t == EffectType::Burn || t == EffectType::Paralysis || t == EffectType::Spikes ||
            t == EffectType::Weak || t == EffectType::Vulnerable;
 }
 
-// What the summoned demon does to an effect of kind t, as the card text shows it. The delayed heal is
-// shown weakened under Style but plain under Lush (where the played rule does raise it): players
-// know the texts this way, so the shown classes stay as they are.
+// What the summoned demon does to an effect of kind t. The text must show the amount the played rule
+// gives, so these classes follow the combatants' summon rule field for field.
 Shift Classify(EffectType summon, EffectType t)
 {
     switch (summon) {
     case EffectType::Summon_Attack:
         if (t == EffectType::Attack) return Shift::Strengthened;
-        if (t == EffectType::DelayedHeal || IsDefence(t)) return Shift::Weakened;
+        if (IsDefence(t)) return Shift::Weakened;
         return Shift::Plain;
     case EffectType::Summon_Defense:
         if (IsDefence(t)) return Shift::Strengthened;

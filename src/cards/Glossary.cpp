@@ -12,8 +12,8 @@ std::string GlossaryText(EffectType type)
     case EffectType::Burn: return "<b>Burn X:</b> Take X damage at the beginning of turn";
     case EffectType::Paralysis: return "<b>Paralysis:</b> 25% to be unable to take turn";
     case EffectType::Spikes: return "<b>Spikes X:</b> Upon taking damage, deal X to the attacker";
-    case EffectType::Weak: return "<b>Weak:</b> Deal 25% less damage";
-    case EffectType::Vulnerable: return "<b>Frail:</b> Take 50% more damage from attacks";
+    case EffectType::Weak: return "<b>Weak:</b> Deal 20% less damage";
+    case EffectType::Vulnerable: return "<b>Frail:</b> Take 20% more damage from attacks";
     case EffectType::Summon_Attack: return "Improve your offense, weaken your defense";
     case EffectType::Summon_Defense: return "Improve your defense, weaken your status";
     case EffectType::Summon_Status: return "Improve your status, weaken your offense";

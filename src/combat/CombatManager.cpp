@@ -67,7 +67,7 @@ void CombatManager::BeginCombat()
 void CombatManager::IsEnemyAnimating(bool value)
 {
     _isEnemyAnimating = value;
-    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(value);
+    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(value, this);
 }
 
 void CombatManager::StartEnemyEndAnimation()

@@ -45,18 +45,18 @@ void DisperseFXAmongRenderers::OnDisable()
 {
     if (!_particleFXIsActive) return;
     _particleFXIsActive = false;
-    if (auto* hand = _handManager.Get()) hand->SetFXActive(false);
+    if (auto* hand = _handManager.Get()) hand->SetFXActive(false, this);
 }
 
 engine::Routine DisperseFXAmongRenderers::WaitToPlay()
 {
-    if (auto* hand = _handManager.Get()) hand->SetFXActive(true);
+    if (auto* hand = _handManager.Get()) hand->SetFXActive(true, this);
     const ParticleTemplate next = std::move(_particleSystemQueue.front());
     _particleSystemQueue.pop_front();
     PlayFX(next);
     co_await engine::WaitForSeconds(next.main.duration + 0.5f);
     _particleFXIsActive = false;
-    if (auto* hand = _handManager.Get()) hand->SetFXActive(false);
+    if (auto* hand = _handManager.Get()) hand->SetFXActive(false, this);
 }
 
 engine::FloatRange DisperseFXAmongRenderers::SpreadRange(float total, int sprites, float scale)

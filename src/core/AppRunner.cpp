@@ -141,7 +141,10 @@ void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
             engine::PrefsStore::Flush();
             break;
         case SDL_APP_DIDENTERFOREGROUND: engine::AudioDevice::Resume(); break;
-        case SDL_MOUSEMOTION: Input::Push({K::Move, toScreen(ev.motion.x, ev.motion.y)}); break;
+        case SDL_MOUSEMOTION:
+            Input::Push({K::Move, toScreen(ev.motion.x, ev.motion.y), engine::PointerButton::Left,
+                         ev.motion.which == SDL_TOUCH_MOUSEID});
+            break;
         case SDL_MOUSEBUTTONDOWN:
             // A browser lets sound start only on a touch: a device that would not open at start
             // gets one more try on the player's first press.
@@ -149,10 +152,15 @@ void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
                 audioRetried = true;
                 engine::AudioDevice::Open();
             }
-            Input::Push({K::Move, toScreen(ev.button.x, ev.button.y)});
-            Input::Push({K::Down, toScreen(ev.button.x, ev.button.y), button(ev.button.button)});
+            Input::Push({K::Move, toScreen(ev.button.x, ev.button.y), engine::PointerButton::Left,
+                         ev.button.which == SDL_TOUCH_MOUSEID});
+            Input::Push({K::Down, toScreen(ev.button.x, ev.button.y), button(ev.button.button),
+                         ev.button.which == SDL_TOUCH_MOUSEID});
             break;
-        case SDL_MOUSEBUTTONUP: Input::Push({K::Up, toScreen(ev.button.x, ev.button.y), button(ev.button.button)}); break;
+        case SDL_MOUSEBUTTONUP:
+            Input::Push({K::Up, toScreen(ev.button.x, ev.button.y), button(ev.button.button),
+                         ev.button.which == SDL_TOUCH_MOUSEID});
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 device.Resize(ev.window.data1, ev.window.data2);

@@ -22,6 +22,12 @@ double Number(std::istringstream& in, int line, const char* what, double lo, dou
     return v;
 }
 
+// Scripted input stands for a finger on a phone: a lifted finger is over nothing.
+engine::Input::Event Finger(engine::Input::Event::Kind kind, engine::Vec2 at)
+{
+    return {kind, at, engine::PointerButton::Left, true};
+}
+
 engine::Vec2 ToScreen(engine::Vec2 frac)
 {
     engine::Vec2 s = engine::Input::ScreenSize();
@@ -95,28 +101,28 @@ void InputScriptPlayer::Feed(double now)
     for (auto it = _drags.begin(); it != _drags.end();) {
         double f = it->duration > 0 ? (now - it->start) / it->duration : 1.0;
         if (f >= 1.0) {
-            Input::Push({K::Move, ToScreen(it->to)});
-            Input::Push({K::Up, ToScreen(it->to)});
+            Input::Push(Finger(K::Move, ToScreen(it->to)));
+            Input::Push(Finger(K::Up, ToScreen(it->to)));
             it = _drags.erase(it);
         } else {
-            Input::Push({K::Move, ToScreen(engine::Lerp(it->from, it->to, static_cast<float>(f)))});
+            Input::Push(Finger(K::Move, ToScreen(engine::Lerp(it->from, it->to, static_cast<float>(f)))));
             ++it;
         }
     }
     while (_next < _events.size() && _events[_next].time <= now + 1e-9) {
         const ScriptEvent& e = _events[_next++];
         switch (e.verb) {
-        case ScriptEvent::Verb::Down: Input::Push({K::Move, ToScreen(e.a)}); Input::Push({K::Down, ToScreen(e.a)}); break;
-        case ScriptEvent::Verb::Move: Input::Push({K::Move, ToScreen(e.a)}); break;
-        case ScriptEvent::Verb::Up: Input::Push({K::Move, ToScreen(e.a)}); Input::Push({K::Up, ToScreen(e.a)}); break;
+        case ScriptEvent::Verb::Down: Input::Push(Finger(K::Move, ToScreen(e.a))); Input::Push(Finger(K::Down, ToScreen(e.a))); break;
+        case ScriptEvent::Verb::Move: Input::Push(Finger(K::Move, ToScreen(e.a))); break;
+        case ScriptEvent::Verb::Up: Input::Push(Finger(K::Move, ToScreen(e.a))); Input::Push(Finger(K::Up, ToScreen(e.a))); break;
         case ScriptEvent::Verb::Tap:
-            Input::Push({K::Move, ToScreen(e.a)});
-            Input::Push({K::Down, ToScreen(e.a)});
-            Input::Push({K::Up, ToScreen(e.a)});
+            Input::Push(Finger(K::Move, ToScreen(e.a)));
+            Input::Push(Finger(K::Down, ToScreen(e.a)));
+            Input::Push(Finger(K::Up, ToScreen(e.a)));
             break;
         case ScriptEvent::Verb::Drag:
-            Input::Push({K::Move, ToScreen(e.a)});
-            Input::Push({K::Down, ToScreen(e.a)});
+            Input::Push(Finger(K::Move, ToScreen(e.a)));
+            Input::Push(Finger(K::Down, ToScreen(e.a)));
             _drags.push_back({e.a, e.b, e.time, e.duration});
             break;
         case ScriptEvent::Verb::TapObject: {
@@ -128,9 +134,9 @@ void InputScriptPlayer::Feed(double now)
                 break;
             }
             engine::Vec2 c = r->ScreenCenter();
-            Input::Push({K::Move, c});
-            Input::Push({K::Down, c});
-            Input::Push({K::Up, c});
+            Input::Push(Finger(K::Move, c));
+            Input::Push(Finger(K::Down, c));
+            Input::Push(Finger(K::Up, c));
             break;
         }
         }

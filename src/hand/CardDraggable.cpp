@@ -48,6 +48,23 @@ void CardDraggable::Start()
     if (!_targetingSystem) _targetingSystem = engine::FindObjectOfType<Combat::CharacterSystem::TargetingSystem>();
 }
 
+void CardDraggable::OnDisable()
+{
+    if (!_isSelected && !_isHovered) return;
+    const bool wasHeld = _isSelected;
+    _isSelected = false;
+    _isHovered = false;
+    StopTweens();
+    engine::Transform& t = gameObject()->transform();
+    t.localPosition = {_originalPos.x, _originalPos.y, 0.f};
+    t.localRotation = _originalRot;
+    t.localScale = {OriginalScale, OriginalScale, OriginalScale};
+    auto* hand = _handManager.Get();
+    if (hand) hand->SendToHand(_cardFormatter.Get());
+    if (auto* view = _cardFormatter.Get()) view->DisplayEffects(false);
+    if (wasHeld && hand && hand->SelectedCard() == _cardFormatter.Get()) hand->DeselectCard();
+}
+
 void CardDraggable::Initialize(Deck::Card::HandManager* handManager) { _handManager = handManager; }
 
 void CardDraggable::SetHomePos(Vec3 pos, float rotation)
@@ -142,7 +159,8 @@ void CardDraggable::OnPointerUp(PointerEventData& eventData)
     auto* hand = _handManager.Get();
     if (hand) hand->DeselectCard();
     auto* view = _cardFormatter.Get();
-    if (IsInUpperScreen(eventData.position.y)) {
+    // A decided fight takes no more cards: the card goes back as if released below the line.
+    if (IsInUpperScreen(eventData.position.y) && (!hand || hand->CanPlayCards())) {
         if (view && view->Info()) {
             const int cost = view->Info()->Cost;
             if (view->Mana < cost) {

@@ -43,6 +43,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // A card held when the hand hides goes back to the hand: its release must never play it.
+    void OnDisable() override;
 
     void OnPointerEnter(engine::PointerEventData& eventData) override;
     void OnPointerExit(engine::PointerEventData& eventData) override;

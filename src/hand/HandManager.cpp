@@ -1,5 +1,6 @@
 #include "hand/HandManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "audio/AudioManager.h"
@@ -208,6 +209,8 @@ void HandManager::DeselectCard()
 
 void HandManager::PlayCard(CardFormatter* playedCard)
 {
+    // Once a side has no health left the fight is decided: the card stays in the hand.
+    if (!CanPlayCards()) return;
     if (auto* targeting = _targetingSystem.Get())
         targeting->PlayCard(playedCard);
     else
@@ -265,19 +268,36 @@ void HandManager::PlayCardWithInsufficientMana(CardFormatter* attemptToPlayCard)
 
 // ---- gating ----------------------------------------------------------------------------------------
 
-void HandManager::GateEndTurn(bool isActive)
+void HandManager::Hold(bool isActive, const void* holder, bool hides)
 {
-    if (auto* button = _endTurn.Get()) button->SetEnabled(!isActive);
-    _isAnimationActive = isActive;
+    auto it = std::find_if(_holders.begin(), _holders.end(), [holder](const Holder& h) { return h.who == holder; });
+    if (isActive) {
+        if (it == _holders.end())
+            _holders.push_back({holder, hides});
+        else
+            it->hides = hides;
+    } else if (it != _holders.end()) {
+        _holders.erase(it);
+    }
+    if (auto* button = _endTurn.Get()) button->SetEnabled(_holders.empty());
+    // Only the holders that hide the hand show it again: the fight's end hides it for good on its own.
+    if (hides) {
+        const bool hidden =
+            std::any_of(_holders.begin(), _holders.end(), [](const Holder& h) { return h.hides; });
+        gameObject()->SetActive(!hidden);
+    }
 }
 
-void HandManager::SetAnimationInProgress(bool isActive)
-{
-    GateEndTurn(isActive);
-    gameObject()->SetActive(!isActive);
-}
+void HandManager::SetAnimationInProgress(bool isActive, const void* holder) { Hold(isActive, holder, true); }
 
-void HandManager::SetFXActive(bool isActive) { GateEndTurn(isActive); }
+void HandManager::SetFXActive(bool isActive, const void* holder) { Hold(isActive, holder, false); }
+
+bool HandManager::CanPlayCards() const
+{
+    if (!gameObject()->activeInHierarchy()) return false;
+    const auto* targeting = _targetingSystem.Get();
+    return !targeting || !targeting->IsFightDecided();
+}
 
 // ---- reading and links -----------------------------------------------------------------------------
 

@@ -89,12 +89,21 @@ public:
     void PlayCardWithInsufficientMana(CardFormatter* attemptToPlayCard);
 
     // ---- gating ------------------------------------------------------------------------------------
+    // Several things hold the hand at once (each side's effect player, the summon sequence, the
+    // enemy's exit): each holds and lets go for itself, and the hand stays locked, End Turn withdrawn,
+    // until the last holder lets go. One finishing first must never free the hand for the others.
     // True: the end-turn button is disabled and the hand, with its cards, is hidden.
-    void SetAnimationInProgress(bool isActive);
+    void SetAnimationInProgress(bool isActive, const void* holder);
     // True: the end-turn button is disabled, but the hand stays visible.
-    void SetFXActive(bool isActive);
-    bool IsAnimationActive() const { return _isAnimationActive; }
-    void IsAnimationActive(bool value) { _isAnimationActive = value; }
+    void SetFXActive(bool isActive, const void* holder);
+    // The same, held by the hand itself (callers that are the only holder).
+    void SetAnimationInProgress(bool isActive) { SetAnimationInProgress(isActive, this); }
+    void SetFXActive(bool isActive) { SetFXActive(isActive, this); }
+    bool IsAnimationActive() const { return !_holders.empty(); }
+    void IsAnimationActive(bool value) { SetFXActive(value, this); }
+    int HolderCount() const { return static_cast<int>(_holders.size()); }
+    // A card may be played now: the hand is not hidden and the fight is not decided.
+    bool CanPlayCards() const;
 
     bool IsCardSelected = false;
 
@@ -117,7 +126,7 @@ public:
     void SetCardPrefab(engine::Template cardPrefab) { _cardPrefab = std::move(cardPrefab); }
 
 private:
-    void GateEndTurn(bool isActive);
+    void Hold(bool isActive, const void* holder, bool hides);
     const engine::Template& CardPrefab();
     int IndexOf(const CardFormatter* card) const;
     void TweenHome(engine::GameObject& card, engine::Vec3 position, float scale, float angle);
@@ -132,7 +141,11 @@ private:
     float _maxCardGap = 15.5f;
     EffectType _currentSummon = EffectType::None;
     int _gameScore = 3;
-    bool _isAnimationActive = false;
+    struct Holder {
+        const void* who;
+        bool hides;
+    };
+    std::vector<Holder> _holders;
     engine::Ref<engine::Button> _endTurn;
     bool newGame = false;
 };

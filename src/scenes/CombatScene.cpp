@@ -667,7 +667,7 @@ void CombatScene::Build()
         engine::Ref<Player> playerRef = player;
         endTurn = MakeButton(CombatScene::EndTurnButtonName, screen, "End Turn", {1, 0}, {-190, 250}, {320, 126},
                              [playerRef] {
-                                 if (auto* p = playerRef.Get()) p->FinishPlay();
+                                 if (auto* p = playerRef.Get()) p->EndTurnPressed();
                              },
                              46);
         if (auto* img = endTurn->gameObject()->GetComponent<Image>()) img->sprite = Art("svg/ui/end_turn.svg");

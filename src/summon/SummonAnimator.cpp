@@ -44,7 +44,7 @@ void SummonAnimator::StatusSummon(int minigameScore) { StartRoutine(SummonDemon(
 
 void SummonAnimator::LockHand(bool locked)
 {
-    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(locked);
+    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(locked, this);
 }
 
 void SummonAnimator::ShowDeckButton(bool shown)

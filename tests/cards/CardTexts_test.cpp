@@ -27,7 +27,7 @@ TEST(CardsTexts, FormattedDescriptions)
         {{EffectType::Block, 3}, EffectType::Summon_Defense, 1, "Gain <b><color=#6B02F5ff>4</b></color> <b>block</b>"},
         {{EffectType::Burn, 2}, EffectType::Summon_Defense, 1, "Apply <b><color=#D4024Bff>1</b></color> <b>burn</b>"},
         {{EffectType::DelayedHeal, 4}, EffectType::Summon_Defense, 2,
-         "Restore <color=black>4</color> health next turn"},
+         "Restore <b><color=#6B02F5ff>6</b></color> health next turn"},
         {{EffectType::DelayedHeal, 4}, EffectType::Summon_Attack, 2,
          "Restore <b><color=#D4024Bff>3</b></color> health next turn"},
         {{EffectType::Heal, 1}, EffectType::Summon_Attack, 0, "Restore <b><color=#D4024Bff>-1</b></color> health"},
@@ -71,8 +71,8 @@ TEST(CardsTexts, RewardsAndGlossary)
     EXPECT_EQ(RewardText(Reward::Mana), "Increase maximum mana by 1");
     EXPECT_EQ(RewardText(Reward::RemoveCard), "Remove 1 card");
 
-    EXPECT_EQ(GlossaryText(EffectType::Weak), "<b>Weak:</b> Deal 25% less damage");
-    EXPECT_EQ(GlossaryText(EffectType::Vulnerable), "<b>Frail:</b> Take 50% more damage from attacks");
+    EXPECT_EQ(GlossaryText(EffectType::Weak), "<b>Weak:</b> Deal 20% less damage");
+    EXPECT_EQ(GlossaryText(EffectType::Vulnerable), "<b>Frail:</b> Take 20% more damage from attacks");
     EXPECT_EQ(GlossaryText(EffectType::Summon_None), "Lose all benefits and drawbacks of your current summon");
     // Kinds without an entry give the placeholder that the pop-up refuses.
     for (EffectType t : {EffectType::Heal, EffectType::None, EffectType::Recoil, EffectType::DelayedHeal,

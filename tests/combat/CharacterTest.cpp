@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "CombatFixture.h"
+#include "cards/Glossary.h"
+#include "combat/status/AStatus.h"
 #include "engine/core/Log.h"
 
 using namespace combat_test;
@@ -400,6 +402,49 @@ TEST_F(CombatCharacter, SummonRuleAddsBenefitAndDrawbackUnclamped)
     EXPECT_EQ(player.self->SummonBenefit(), 0);
     EXPECT_EQ(player.self->SummonDrawback(), 0);
     EXPECT_EQ(hand->GameScore(), 3) << "the card texts' column for no summon";
+}
+
+// A card's text must show the amount the played rule gives: for every demon, score and kind the
+// number in the text is the summon rule's, and the weak and frail glossary entries state the share
+// those statuses really take off or add.
+TEST_F(CombatCharacter, TextsStateWhatTheRulesGive)
+{
+    const EffectType kinds[] = {EffectType::Recoil, EffectType::DelayedHeal, EffectType::Attack, EffectType::Block,
+                                EffectType::Heal,   EffectType::Rinse,       EffectType::Burn,   EffectType::Paralysis,
+                                EffectType::Spikes, EffectType::Weak,        EffectType::Vulnerable, EffectType::Draw};
+    for (EffectType summon : {EffectType::Summon_Attack, EffectType::Summon_Defense, EffectType::Summon_Status})
+        for (int score = 0; score <= 2; ++score) {
+            player.self->SetMinigameScore(score);
+            player.self->ChangeSummon(summon, nullptr);
+            const Player& p = *player.self;
+            for (EffectType kind : kinds) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(summon)) + " score " + std::to_string(score) + " kind " +
+                             std::to_string(static_cast<int>(kind)));
+                const int ruled = p.ProcessStatusSummon(kind, p.ProcessDefenseSummon(kind, p.ProcessAttackSummon(kind, 4)));
+                const std::string text = Quorvane::Deck::Card::CardEffect(kind, 4).FormattedDesc(summon, score);
+                EXPECT_NE(text.find(">" + std::to_string(ruled) + "<"), std::string::npos) << text;
+            }
+        }
+
+    auto attackOf = [](const Quorvane::Deck::Card::CardScriptable& c) { return c.EffectList.front().Amount; };
+    auto share = [&](EffectType status) {
+        Quorvane::Deck::Card::CardScriptable card;
+        card.Type = Quorvane::Deck::Card::CardType::Attack;
+        card.EffectList = {{EffectType::Attack, 100}};
+        Quorvane::Combat::Status::StatusRemovalSet remove;
+        auto s = Quorvane::Combat::Status::AStatus::StatusBuilder(status);
+        s->Add(1);
+        if (status == EffectType::Weak)
+            s->ProcessOutgoing(card, remove);
+        else
+            s->ProcessIncoming(card, remove);
+        return attackOf(card) - 100;
+    };
+    EXPECT_NE(Quorvane::Combat::UI::GlossaryText(EffectType::Weak).find(std::to_string(-share(EffectType::Weak)) + "% less"),
+              std::string::npos);
+    EXPECT_NE(Quorvane::Combat::UI::GlossaryText(EffectType::Vulnerable)
+                  .find(std::to_string(share(EffectType::Vulnerable)) + "% more"),
+              std::string::npos);
 }
 
 TEST_F(CombatCharacter, IsAnimatingFollowsTheParticlePlayer)

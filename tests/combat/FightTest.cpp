@@ -204,3 +204,53 @@ TEST_F(FightTest, WonFightIsReportedAndItsDurationAddedToTheRun)
     EXPECT_EQ(Run().SaveState().CurrentRunDuration, durationBefore + reported);
     EXPECT_EQ(GameManager::Instance->State(), GameManager::GameState::Calendar);
 }
+
+// The card's effect finishes while the summon still holds the hand: the turn must not end under the
+// minigame or the demon's entrance, and ends once the demon is in and the hand is back.
+TEST_F(FightTest, TheTurnCannotEndWhileTheSummonHoldsTheHand)
+{
+    EnterFight();
+    PlayWhenReady(Card("Jab", CardType::Attack, {{EffectType::Attack, 1}}));
+    Targeting()->PlayCard(Card("Pose", CardType::Pose, {{EffectType::Summon_Attack, 0}}));
+    ASSERT_FALSE(Hand()->gameObject()->activeSelf()) << "the summon hides the hand";
+    ASSERT_TRUE(StepUntil([this] { return TheEnemy()->IsAnimating(); })) << "the blow's effect plays";
+    ASSERT_TRUE(StepUntil([this] { return !ThePlayer()->IsAnimating() && !TheEnemy()->IsAnimating(); }));
+    ASSERT_FALSE(Hand()->gameObject()->activeSelf()) << "the minigame still runs";
+    EXPECT_TRUE(Hand()->IsAnimationActive());
+    EXPECT_FALSE(EndTurnButton()->enabled());
+    TapObject(CombatScene::EndTurnButtonName);
+    ThePlayer()->EndTurnPressed();
+    Frames(2);
+    EXPECT_EQ(PhaseNow(), Phase::Play) << "the turn ended under the summon";
+
+    ASSERT_TRUE(StepUntil([this] { return Hand()->gameObject()->activeSelf() && !Hand()->IsAnimationActive(); }, 30.f));
+    EndTurn();
+    EXPECT_TRUE(StepUntilPhase(Phase::EndStep) || Saw(Phase::EndStep));
+}
+
+// Once a side has no health left the fight is decided: no card is played, paid or counted.
+class DecidedFightTest : public FightTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DecidedFightTest, NoCardIsPlayedOnceASideHasNoHealth)
+{
+    const bool enemyFalls = GetParam();
+    EnterFight();
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    ASSERT_TRUE(StepUntil([this] { return !Hand()->IsAnimationActive() && Hand()->CardCount() > 0; }));
+    const int cardsUsed = Run().SaveState().TotalCardsUsed;
+    const int mana = ThePlayer()->CurrentMana;
+    const int inHand = Hand()->CardCount();
+    if (enemyFalls)
+        TheEnemy()->TakeDamage(999, EffectType::Recoil);
+    else
+        ThePlayer()->TakeDamage(999, EffectType::Recoil);
+    Hand()->PlayCard(Hand()->CardViews().front());
+    Targeting()->PlayCard(Card("Cheap", CardType::Attack, {{EffectType::Attack, 1}}));
+    Frames(3);
+    EXPECT_EQ(Hand()->CardCount(), inHand);
+    EXPECT_EQ(ThePlayer()->CurrentMana, mana);
+    EXPECT_EQ(Run().SaveState().TotalCardsUsed, cardsUsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FightTest, DecidedFightTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "EnemyFalls" : "PlayerFalls"); });

@@ -79,7 +79,7 @@ TEST(RenderTextTags, StripTagsKeepsVisibleTextOnly)
         const char* visible;
     };
     const Case cases[] = {
-        {"<b>Weak:</b> Deal 25% less damage", "Weak: Deal 25% less damage"},
+        {"<b>Weak:</b> Deal 20% less damage", "Weak: Deal 20% less damage"},
         {"Deal <b><color=#6B02F5ff>8</b></color> damage", "Deal 8 damage"},
         {"<color=black>Block</color> 5", "Block 5"},
         {"<COLOR=\"red\">x</Color>", "x"},

@@ -350,3 +350,34 @@ TEST_F(WidgetTest, VerticalAndHorizontalGroupsStackChildrenAtTheirOwnSize)
     ExpectAt(OffsetFromTopLeft(*p, rr), {500 - 10 - 80 - 4 - 60, 30}, "P");
     ExpectAt(OffsetFromTopLeft(*q, rr), {500 - 10 - 80, 0}, "Q");
 }
+
+// A burst of queued taps in one frame is one press; the next frame's tap is another. A button hidden
+// between press and release hears neither the release nor the click.
+TEST_F(WidgetTest, AButtonTakesOnePressAFrameAndNoneOnceHidden)
+{
+    GameObject* g = CreateUIObject("Button", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80});
+    g->AddComponent<Image>();
+    auto* button = g->AddComponent<Button>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    Frames(1);
+    const Vec2 centre{960, 540};
+    for (int tap = 0; tap < 2; ++tap) {
+        Input::Push({K::Move, centre});
+        Input::Push({K::Down, centre});
+        Input::Push({K::Up, centre});
+    }
+    Frames(1);
+    EXPECT_EQ(clicks, 1) << "two taps in one frame";
+    Click(centre);
+    EXPECT_EQ(clicks, 2) << "a tap in a later frame";
+
+    Press(centre);
+    g->SetActive(false);
+    Release(centre);
+    g->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(clicks, 2) << "a hidden button was clicked";
+    Click(centre);
+    EXPECT_EQ(clicks, 3);
+}

@@ -251,3 +251,55 @@ TEST_F(Pointer, LeftHandedPlayersHoldTheCardRightOfTheFinger)
     EXPECT_GT(LocalPos(right).x, InHand(engine::Input::PointerPosition()).x);
     EXPECT_NEAR(LocalPos(right).x - InHand(engine::Input::PointerPosition()).x, 19.2f, 1e-3f);
 }
+
+// A card held when the hand hides (a summon, the enemy's exit) goes back to the hand: the hidden card
+// takes no pointer event, so the release above the play line plays nothing, and once shown again
+// the card rests at home and can be picked up anew.
+TEST_F(Pointer, ACardHeldWhenTheHandHidesGoesBackAndIsNotPlayed)
+{
+    PickUp();
+    const float x = ScreenCentre(right).x;
+    Move({x, 700});
+    const int summonSequence = 0;
+    hand->SetAnimationInProgress(true, &summonSequence);
+    EXPECT_FALSE(hand->IsCardSelected) << "the held card was let go";
+    Move({x, 720});
+    Release({x, 720});
+    EXPECT_EQ(hand->CardCount(), 3) << "not played";
+    EXPECT_EQ(player.self->CurrentMana, 3);
+
+    hand->SetAnimationInProgress(false, &summonSequence);
+    EXPECT_FALSE(drag->IsSelected());
+    EXPECT_FALSE(drag->IsHovered());
+    EXPECT_NEAR(LocalPos(right).x, drag->HomePosition().x, 1e-4f);
+    EXPECT_NEAR(LocalPos(right).y, drag->HomePosition().y, 1e-4f);
+    EXPECT_NEAR(right->transform().localScale.x, 0.8f, 1e-4f);
+    Settle();
+    Move({60, 1000});
+    PickUp();
+}
+
+// A lifted finger leaves nothing hovered, so the next touch on the same card picks it up; a mouse
+// that clicks stays over the card it clicked.
+TEST_F(Pointer, TheNextTouchPicksUpACardJustTapped)
+{
+    for (const bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        const Vec2 at = ScreenCentre(right);
+        for (int tap = 0; tap < 2; ++tap) {
+            engine::Input::Push({K::Move, at, PointerButton::Left, finger});
+            engine::Input::Push({K::Down, at, PointerButton::Left, finger});
+            Frames(1);
+            if (finger || tap == 0) {
+                EXPECT_TRUE(drag->IsSelected()) << "tap " << tap;
+            }
+            engine::Input::Push({K::Up, at, PointerButton::Left, finger});
+            Frames(1);
+            EXPECT_FALSE(drag->IsSelected());
+            EXPECT_EQ(engine::EventSystem::Hovered() != nullptr, !finger);
+            Settle();
+        }
+        EXPECT_EQ(hand->CardCount(), 3) << "a tap below the play line plays nothing";
+        Move({60, 1000});
+    }
+}

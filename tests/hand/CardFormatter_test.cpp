@@ -74,7 +74,7 @@ TEST_F(CardView, DescriptionsWordForWord)
          EffectType::Summon_Defense,
          1,
          "Gain <b><color=#6B02F5ff>4</b></color> <b>block</b> and Apply <b><color=#D4024Bff>1</b></color> <b>burn</b>"},
-        {{{EffectType::DelayedHeal, 4}}, EffectType::Summon_Defense, 2, "Restore <color=black>4</color> health next turn"},
+        {{{EffectType::DelayedHeal, 4}}, EffectType::Summon_Defense, 2, "Restore <b><color=#6B02F5ff>6</b></color> health next turn"},
         {{{EffectType::DelayedHeal, 4}},
          EffectType::Summon_Attack,
          2,
@@ -131,12 +131,12 @@ TEST_F(CardView, TheKeywordPopupRefusesPlaceholders)
 {
     CardFormatter* view = Make(MakeCard(CardType::Defense, {{EffectType::Weak, 1}}));
     HoverTooltip* popup = view->HoverList().at(0)->GetComponent<HoverTooltip>();
-    EXPECT_EQ(popup->Text(), "<b>Weak:</b> Deal 25% less damage");
+    EXPECT_EQ(popup->Text(), "<b>Weak:</b> Deal 20% less damage");
     EXPECT_FALSE(popup->UpdateTooltipText(HoverTooltip::GetStringByEffectType(EffectType::Heal)));
-    EXPECT_EQ(popup->Text(), "<b>Weak:</b> Deal 25% less damage") << "a refused text changes nothing";
+    EXPECT_EQ(popup->Text(), "<b>Weak:</b> Deal 20% less damage") << "a refused text changes nothing";
     EXPECT_FALSE(popup->UpdateTooltipText("DEV"));
     EXPECT_TRUE(popup->UpdateTooltipText(HoverTooltip::GetStringByEffectType(EffectType::Vulnerable)));
-    EXPECT_EQ(popup->Text(), "<b>Frail:</b> Take 50% more damage from attacks");
+    EXPECT_EQ(popup->Text(), "<b>Frail:</b> Take 20% more damage from attacks");
 }
 
 // One pop-up per effect with a glossary entry, listed last effect first; they show only on hover.
@@ -146,7 +146,7 @@ TEST_F(CardView, PopupsFollowTheEffectsBackwards)
         Make(MakeCard(CardType::Attack, {{EffectType::Attack, 5}, {EffectType::Weak, 1}, {EffectType::Block, 3}}));
     Frames(1); // the refused pop-up (Attack) is gone at the end of the frame
     const std::vector<std::string> expected{"<b>Block X:</b> Generate X guard at the end of turn",
-                                            "<b>Weak:</b> Deal 25% less damage"};
+                                            "<b>Weak:</b> Deal 20% less damage"};
     EXPECT_EQ(PopupTexts(*view), expected);
     EXPECT_EQ(GroupOrder(*view), expected);
     for (const auto& popup : view->HoverList()) EXPECT_FALSE(popup->activeSelf());

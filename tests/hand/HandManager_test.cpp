@@ -209,6 +209,38 @@ TEST_F(Hand, SelectionAndAnimationGateTheEndTurnButton)
     EXPECT_TRUE(endTurn->enabled());
 }
 
+// Each side's effect player, the summon sequence and the enemy's exit hold the hand for themselves:
+// the first to finish must not give the turn back while another still holds it.
+TEST_F(Hand, TheHandStaysLockedUntilItsLastHolderLetsGo)
+{
+    const int playerEffects = 0, enemyEffects = 0, summon = 0;
+    struct Step {
+        const int* holder;
+        bool hides, hold;
+        bool lockedAfter, hiddenAfter;
+    };
+    const Step steps[] = {
+        {&playerEffects, false, true, true, false},
+        {&summon, true, true, true, true},
+        {&playerEffects, false, false, true, true}, // the card's effect ends during the minigame
+        {&enemyEffects, false, true, true, true},
+        {&summon, true, false, true, false},        // the demon is in: the hand shows, the enemy's effect still plays
+        {&enemyEffects, false, false, false, false},
+        {&enemyEffects, false, false, false, false}, // letting go twice frees nobody else's hold
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(i++));
+        if (s.hides)
+            hand->SetAnimationInProgress(s.hold, s.holder);
+        else
+            hand->SetFXActive(s.hold, s.holder);
+        EXPECT_EQ(hand->IsAnimationActive(), s.lockedAfter);
+        EXPECT_EQ(endTurn->enabled(), !s.lockedAfter);
+        EXPECT_EQ(handObject->activeSelf(), !s.hiddenAfter);
+    }
+}
+
 TEST_F(Hand, TheSummonInForceFormatsEveryCardAndLaterDraws)
 {
     UseDeck(Attacks(4));

@@ -104,7 +104,7 @@ protected:
     // A demon of `kind` present at `score`, the sequence over, the records cleared.
     void Present(EffectType kind, int score)
     {
-        hand->SetAnimationInProgress(true);
+        hand->SetAnimationInProgress(true, parts.Demon);
         switch (kind) {
         case EffectType::Summon_Attack: parts.Demon->AttackSummon(score); break;
         case EffectType::Summon_Defense: parts.Demon->DefendSummon(score); break;
@@ -203,7 +203,7 @@ TEST_F(SummonSequence, SummoningThePresentKindAgainDismissesItFirst)
     EXPECT_EQ(player.self->SummonBenefit(), 1);
     EXPECT_EQ(player.self->SummonDrawback(), -2);
 
-    hand->SetAnimationInProgress(true); // as the pose card did
+    hand->SetAnimationInProgress(true, parts.Demon); // as the pose card did
     parts.Demon->AttackSummon(2);
     ASSERT_GE(SecondsUntil([&] { return !NewSounds().empty(); }), 0.0);
     EXPECT_EQ(player.self->MinigameScore(), 2) << "the score is stored before anything leaves";
@@ -241,7 +241,7 @@ TEST_F(SummonSequence, SummoningThePresentKindAgainDismissesItFirst)
 TEST_F(SummonSequence, ADismissDuringTheZoomOutOfADismissAndSummonGivesTheHandBack)
 {
     Present(EffectType::Summon_Status, 1);
-    hand->SetAnimationInProgress(true); // as the pose card did
+    hand->SetAnimationInProgress(true, parts.Demon); // as the pose card did
     parts.Demon->DefendSummon(2);
     ASSERT_GE(SecondsUntil([&] { return parts.Demon->IsDismissingAndSummoning(); }), 0.0);
     ASSERT_GE(SecondsUntil([&] { return !HandLocked(); }), 0.0);
@@ -278,7 +278,7 @@ TEST_F(SummonSequence, TheDemonStrikesItsActionPoseOnlyForItsOwnKind)
     }
 
     // After a dismiss the departed kind still answers.
-    hand->SetAnimationInProgress(true);
+    hand->SetAnimationInProgress(true, parts.Demon);
     player.animator->PlaySummon(EffectType::Summon_None);
     player.self->PlayAnimation(AnimationTriggers::Guard);
     EXPECT_EQ(shown->sprite, defense.ActionPose);

@@ -160,6 +160,12 @@ Animation::PlayerAnimation* Player::GetPlayerAnimation() const { return _playerA
 
 // ---- phases --------------------------------------------------------------------------------------
 
+void Player::EndTurnPressed()
+{
+    if (const auto* hand = _handManager.Get(); hand && (hand->IsAnimationActive() || hand->IsCardSelected)) return;
+    FinishPlay();
+}
+
 void Player::OnUpkeep(Action callback)
 {
     TickUpkeep();

@@ -49,6 +49,9 @@ public:
     // Ends the player's Play phase; the end-turn button calls it. Outside the Play phase (no
     // callback kept) it does nothing, and a second press in the same phase does nothing either.
     void FinishPlay();
+    // The end-turn button's press: refused while anything holds the hand (an effect still playing, a
+    // summon under way) or a card is held, so the enemy never acts in the middle of either.
+    void EndTurnPressed();
     // Both maximum and current health rise; returns the new maximum.
     int IncreaseMaxHP(int hp);
     // Both maximum and current mana rise (the gauge is not redrawn); returns the new maximum.

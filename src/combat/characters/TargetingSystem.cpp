@@ -36,7 +36,7 @@ void TargetingSystem::PlayCard(const CardPtr& card)
         engine::Log::Error("TargetingSystem: a card was played without a player or without a card");
         return;
     }
-    if (player->CurrentMana < card->Cost) return;
+    if (player->CurrentMana < card->Cost || IsFightDecided()) return;
     Enemy* target = _enemies.empty() ? nullptr : _enemies.front().Get();
     if (!target) {
         engine::Log::Error("TargetingSystem: a card was played with no enemy to target");
@@ -45,6 +45,13 @@ void TargetingSystem::PlayCard(const CardPtr& card)
     PlayPlayerActions(target, card);
     // The routine has already resolved the first effect by now: it runs its first step when started.
     player->ReduceMana(card->Cost);
+}
+
+bool TargetingSystem::IsFightDecided() const
+{
+    const Player* player = _player.Get();
+    const Enemy* enemy = _enemies.empty() ? nullptr : _enemies.front().Get();
+    return !player || !enemy || player->CurrentHealth() <= 0 || enemy->CurrentHealth() <= 0;
 }
 
 void TargetingSystem::PlayCard(Quorvane::Deck::Card::CardFormatter* card)

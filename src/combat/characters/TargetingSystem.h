@@ -29,8 +29,10 @@ public:
     void Initialize(Player* player, const std::vector<Enemy*>& enemies);
 
     // The player plays this card at the first enemy and pays its cost; a card it cannot pay for is
-    // not played.
+    // not played, nor is any card once the fight is decided.
     void PlayCard(const CardPtr& card);
+    // A side has no health left (or is gone): the fight is decided and no card may be played.
+    bool IsFightDecided() const;
     // The card shown by this view (the view on the object or among its children).
     void PlayCard(Quorvane::Deck::Card::CardFormatter* card);
     // A card the player cannot pay for: the mana gauge signals the lack; nothing else happens.

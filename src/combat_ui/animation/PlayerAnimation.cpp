@@ -52,7 +52,7 @@ void PlayerAnimation::PlaySummon(EffectType summonType)
     auto* deckViewer = DisplayDeckManager::Instance.Get();
     auto* hand = _handManager.Get();
     if (deckViewer) deckViewer->DisplayButtonActive(false);
-    if (hand) hand->SetAnimationInProgress(true);
+    if (hand) hand->SetAnimationInProgress(true, summon); // the summon sequence holds the hand
     _summonPose = summonType;
 
     if (summonType == EffectType::Summon_None) {
@@ -63,7 +63,7 @@ void PlayerAnimation::PlaySummon(EffectType summonType)
     if (!minigame || !summon) {
         // A fight without its minigame layer cannot summon; keep the fight playable.
         engine::Log::Error("A summon was played, but the fight has no minigame or demon");
-        if (hand) hand->SetAnimationInProgress(false);
+        if (hand) hand->SetAnimationInProgress(false, summon);
         if (deckViewer) deckViewer->DisplayButtonActive(true);
         return;
     }
