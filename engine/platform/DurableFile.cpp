@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/platform/WebPage.h"
+
 namespace engine {
 namespace {
 
@@ -202,6 +204,9 @@ bool DurableFile::SyncDir(const std::string& dir, std::string& error)
     ::close(fd);
     // Some file systems refuse fsync on a folder; their renames are as durable as they get.
     if (rc != 0 && err != EINVAL && err != ENOTSUP) return Fail(error, "cannot sync folder", dir, err);
+    // In a browser the folder lives in memory until it is copied out to IndexedDB; that copy runs
+    // in the background and never holds up a frame.
+    WebPage::Persist();
     return true;
 }
 

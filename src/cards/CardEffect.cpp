@@ -39,8 +39,8 @@ int CardEffect::CompareTo(const std::any& obj) const
 
 int CardEffect::GetHashCode() const
 {
-    const std::size_t h = std::hash<std::int32_t>{}(static_cast<std::int32_t>(Type)) * 31u +
-                          std::hash<std::int32_t>{}(Amount);
+    const std::uint64_t h = std::hash<std::int32_t>{}(static_cast<std::int32_t>(Type)) * 31u +
+                            std::hash<std::int32_t>{}(Amount);
     return static_cast<int>(static_cast<std::uint32_t>(h ^ (h >> 32)));
 }
 

@@ -95,7 +95,7 @@ bool CardScriptable::Equals(const std::any& other) const
 
 int CardScriptable::GetHashCode() const
 {
-    const std::size_t h = std::hash<std::uint64_t>{}(_instanceId) * 397u ^ std::hash<std::string>{}(Name);
+    const std::uint64_t h = std::hash<std::uint64_t>{}(_instanceId) * 397u ^ std::hash<std::string>{}(Name);
     return static_cast<int>(static_cast<std::uint32_t>(h ^ (h >> 32)));
 }
 

@@ -27,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderDevice.h"
@@ -171,6 +172,107 @@ void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
         }
     }
 }
+
+// The main loop, one Step() per frame, so that a browser page can call it from its own frame loop.
+class FrameLoop {
+public:
+    FrameLoop(const Options& o, std::unique_ptr<engine::RenderDevice> device, std::vector<ScriptEvent> script)
+        : _o(o), _device(std::move(device)), _noScript(script.empty()), _player(std::move(script))
+    {
+        if (o.bot) {
+            Bot::BotOptions bo;
+            bo.runs = o.runs;
+            bo.difficulty = o.difficulty;
+            bo.accuracy = o.accuracy;
+            bo.seed = o.seed ? *o.seed : 1;
+            _bot = std::make_unique<Bot::Bot>(bo);
+        }
+        _step = 1.0 / o.fps;
+        _limitSeconds = o.seconds ? *o.seconds : -1;
+        _limitFrames = o.frames ? *o.frames : -1;
+        if (o.headless && _limitSeconds < 0 && _limitFrames < 0 && !_bot)
+            _limitSeconds = _noScript ? 1.0 : _player.EndTime() + 1.0;
+        _cpuStart = std::clock();
+        _last = SDL_GetPerformanceCounter();
+    }
+
+    // One frame; false once the loop is over.
+    bool Step()
+    {
+        const Options& o = _o;
+        if (_quit || engine::Engine::QuitRequested()) return false;
+        double dt = _step;
+        if (!o.headless) {
+            PumpWindowEvents(*_device, _quit);
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = std::min(0.1, static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            _last = now;
+        }
+        bool lastFrame = (_limitFrames >= 0 && _frame + 1 >= _limitFrames) ||
+                         (_limitSeconds >= 0 && engine::Time::GameTimeD() + dt >= _limitSeconds - 1e-9);
+        if (_limitFrames == 0) return false;
+        if (o.headless && lastFrame && !o.screenshot.empty()) _device->SetDrawingEnabled(true);
+        if (!o.headless && lastFrame && !o.screenshot.empty()) _device->RequestSavePNG(o.screenshot);
+        _player.Feed(engine::Time::RealTimeD() + dt);
+        if (_bot) {
+            _bot->Feed(engine::Time::RealTimeD() + dt);
+            if (_bot->Done()) lastFrame = true;
+        }
+        engine::Engine::Frame(static_cast<float>(dt));
+        ++_frame;
+        if (_frame == 1) {
+            engine::WebPage::FirstFrameShown();
+            // Start-up time, for the budget check: process start to the first drawn frame.
+            if (std::getenv("QUORVANE_STARTUP_TIMING"))
+                std::fprintf(stderr, "first frame after %.1f ms\n", SDL_GetTicks64() * 1.0);
+            // The sound device opens once the first frame is on the screen, so its start (or a failed
+            // one) never holds up the first picture. Headless runs are silent; the sources keep time on
+            // the game clock all the same, and the menu music joins in at its place when it opens.
+            if (!o.headless) engine::AudioDevice::Open();
+        }
+        if (lastFrame) return false;
+        // A browser paces the frames itself.
+        if (!o.headless && !engine::WebPage::InBrowser()) SDL_Delay(1);
+        return true;
+    }
+
+    // After the last frame: the screenshot, the reports, and an orderly shutdown. Returns the exit code.
+    int Finish()
+    {
+        const Options& o = _o;
+        int code = 0;
+        if (!o.screenshot.empty() && o.headless) {
+            if (!_device->SavePNG(o.screenshot)) {
+                std::cerr << "quorvane: cannot write the screenshot " << o.screenshot << "\n";
+                code = 1;
+            }
+        }
+        if (_bot) {
+            double cpu = static_cast<double>(std::clock() - _cpuStart) / CLOCKS_PER_SEC;
+            std::cout << _bot->Report(_frame, cpu).dump() << std::endl;
+        }
+        if (o.dumpState) std::cout << DumpState::Build().dump() << std::endl;
+        engine::PrefsStore::Flush();
+        engine::Engine::Shutdown();
+        engine::PrefsStore::Close();
+        engine::AudioDevice::Close();
+        _device.reset();
+        SDL_Quit();
+        return code;
+    }
+
+private:
+    Options _o;
+    std::unique_ptr<engine::RenderDevice> _device;
+    bool _noScript;
+    InputScriptPlayer _player;
+    std::unique_ptr<Bot::Bot> _bot;
+    double _step = 1.0 / 60, _limitSeconds = -1;
+    long _limitFrames = -1, _frame = 0;
+    std::clock_t _cpuStart = 0;
+    bool _quit = false;
+    Uint64 _last = 0;
+};
 } // namespace
 
 void InstallEngineSystems()
@@ -291,75 +393,19 @@ int RunApp(const Options& o, const std::string& exe)
         return 1;
     }
 
-    InputScriptPlayer player(script);
-    std::unique_ptr<Bot::Bot> bot;
-    if (o.bot) {
-        Bot::BotOptions bo;
-        bo.runs = o.runs;
-        bo.difficulty = o.difficulty;
-        bo.accuracy = o.accuracy;
-        bo.seed = o.seed ? *o.seed : 1;
-        bot = std::make_unique<Bot::Bot>(bo);
+    auto loop = std::make_shared<FrameLoop>(o, std::move(device), std::move(script));
+    if (engine::WebPage::InBrowser()) {
+        // The page calls the frames from now on; the loop owns all it needs.
+        engine::WebPage::RunFrames([loop] {
+            if (loop->Step()) return true;
+            loop->Finish();
+            return false;
+        });
+        return 0;
     }
-    const double step = 1.0 / o.fps;
-    double limitSeconds = o.seconds ? *o.seconds : -1;
-    long limitFrames = o.frames ? *o.frames : -1;
-    if (o.headless && limitSeconds < 0 && limitFrames < 0 && !bot)
-        limitSeconds = script.empty() ? 1.0 : player.EndTime() + 1.0;
-    const std::clock_t cpuStart = std::clock();
-
-    bool quit = false;
-    long frame = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit && !engine::Engine::QuitRequested()) {
-        double dt = step;
-        if (!o.headless) {
-            PumpWindowEvents(*device, quit);
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
-            last = now;
-        }
-        bool lastFrame = (limitFrames >= 0 && frame + 1 >= limitFrames) ||
-                         (limitSeconds >= 0 && engine::Time::GameTimeD() + dt >= limitSeconds - 1e-9);
-        if (limitFrames == 0) break;
-        if (o.headless && lastFrame && !o.screenshot.empty()) device->SetDrawingEnabled(true);
-        if (!o.headless && lastFrame && !o.screenshot.empty()) device->RequestSavePNG(o.screenshot);
-        player.Feed(engine::Time::RealTimeD() + dt);
-        if (bot) {
-            bot->Feed(engine::Time::RealTimeD() + dt);
-            if (bot->Done()) lastFrame = true;
-        }
-        engine::Engine::Frame(static_cast<float>(dt));
-        ++frame;
-        // Start-up time, for the budget check: process start to the first drawn frame.
-        if (frame == 1 && std::getenv("QUORVANE_STARTUP_TIMING"))
-            std::fprintf(stderr, "first frame after %.1f ms\n", SDL_GetTicks64() * 1.0);
-        // The sound device opens once the first frame is on the screen, so its start (or a failed
-        // one) never holds up the first picture. Headless runs are silent; the sources keep time on
-        // the game clock all the same, and the menu music joins in at its place when it opens.
-        if (frame == 1 && !o.headless) engine::AudioDevice::Open();
-        if (lastFrame) break;
-        if (!o.headless) SDL_Delay(1);
+    while (loop->Step()) {
     }
-    int code = 0;
-    if (!o.screenshot.empty() && o.headless) {
-        if (!device->SavePNG(o.screenshot)) {
-            std::cerr << "quorvane: cannot write the screenshot " << o.screenshot << "\n";
-            code = 1;
-        }
-    }
-    if (bot) {
-        double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        std::cout << bot->Report(frame, cpu).dump() << std::endl;
-    }
-    if (o.dumpState) std::cout << DumpState::Build().dump() << std::endl;
-    engine::PrefsStore::Flush();
-    engine::Engine::Shutdown();
-    engine::PrefsStore::Close();
-    engine::AudioDevice::Close();
-    device.reset();
-    SDL_Quit();
-    return code;
+    return loop->Finish();
 }
 
 } // namespace Quorvane::Core
