@@ -15,7 +15,9 @@
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
 #include "engine/physics/Collider2D.h"
+#include "util/PingPongHue.h"
 #include "util/PlayerSpriteMask.h"
+#include "util/SpriteSheetAnimator.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "combat_ui/FloatingChangeLabel.h"
@@ -553,6 +555,20 @@ void CombatScene::Build()
         const Vec2 cover{L.WorldWidth * 1.08f, L.WorldHeight * 1.08f};
         const float scale = std::max(cover.x / picture.x, cover.y / picture.y);
         background->size = picture * scale;
+    }
+    // The salon's neon sign on the wall between the mirrors: scissors that snip, their tube slowly
+    // running from pink to teal and back.
+    {
+        SpriteRenderer* sign =
+            WorldSprite("Salon Sign", background->gameObject(), "svg/ui/sign/snip_0.svg", {0, 2.35f}, {2.0f, 1.3f},
+                        "Background", 1);
+        std::vector<SpritePtr> frames;
+        for (int i = 0; i < 4; ++i)
+            if (SpritePtr f = Art("svg/ui/sign/snip_" + std::to_string(i) + ".svg")) frames.push_back(f);
+        sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, 5.f, true);
+        auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
+        neon->_spriteRenderers = {sign};
+        neon->SetColors(Color::Hex(0xFF7AB8FF), Color::Hex(0x5FE3D0FF), 3.f, true);
     }
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "CombatFixture.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleSystem.h"
 
 using namespace combat_test;
 
@@ -176,6 +178,44 @@ TEST_F(CombatEffectPlayer, CopiesKeepTheirWorldPlacementUnderTheSpritesParent)
         EXPECT_NEAR(at.y, world.y, 1e-4f);
         EXPECT_NEAR(copy->transform().rotation(), go->transform().rotation(), 1e-3f);
     }
+}
+
+// A blow's particles that fly into the stylist's collider make her flinch: once per effect copy,
+// however many of its particles land.
+TEST_F(CombatEffectPlayer, ParticlesFlyingIntoThePlayersColliderMakeHerFlinch)
+{
+    auto* body = player.self->gameObject()->AddComponent<engine::CircleCollider2D>();
+    body->radius = 1.f;
+    auto countHurts = [&] {
+        return std::count(player.Triggers().begin(), player.Triggers().end(), std::string("Hurt"));
+    };
+    auto throwAtPlayer = [&](engine::ParticleSystem* ps, int count) {
+        ps->Emit(count);
+        for (auto& p : const_cast<std::vector<engine::ParticleSystem::Particle>&>(ps->particles()))
+            p.velocity = (engine::Vec2{0, 0} - p.position) * 60.f; // there in one 1/60 s step
+        ps->Simulate(1.f / 60.f);
+    };
+    auto makeEmitter = [&](bool collides) {
+        auto* ps = engine::GameObject::Create("Blow")->AddComponent<engine::ParticleSystem>();
+        ps->Stop(true);
+        ps->main.simulationSpace = engine::SimulationSpace::World;
+        ps->main.startLifetime = 5.f;
+        ps->main.startSpeed = 0.f;
+        ps->shape.radius = 0.f;
+        ps->collision.enabled = collides;
+        ps->transform().localPosition = {3.f, 0.f, 0.f};
+        return ps;
+    };
+    const auto before = countHurts();
+    engine::ParticleSystem* blow = makeEmitter(true);
+    throwAtPlayer(blow, 5);
+    EXPECT_EQ(countHurts(), before + 1);
+    throwAtPlayer(blow, 5);
+    EXPECT_EQ(countHurts(), before + 1) << "the same effect flinches once";
+    throwAtPlayer(makeEmitter(true), 2);
+    EXPECT_EQ(countHurts(), before + 2) << "a new effect, a new flinch";
+    throwAtPlayer(makeEmitter(false), 2);
+    EXPECT_EQ(countHurts(), before + 2) << "particles without collision pass through";
 }
 
 TEST_F(CombatEffectPlayer, TemplatesByTypeAndTheOutOfRangeError)
