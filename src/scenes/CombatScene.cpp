@@ -565,7 +565,9 @@ void CombatScene::Build()
         std::vector<SpritePtr> frames;
         for (int i = 0; i < 4; ++i)
             if (SpritePtr f = Art("svg/ui/sign/snip_" + std::to_string(i) + ".svg")) frames.push_back(f);
-        sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, 5.f, true);
+        // One sign needs no random start, and a decoration must not draw from the game's generator:
+        // a seeded run plays the same with or without it.
+        sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, 5.f, false);
         auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
         neon->_spriteRenderers = {sign};
         neon->SetColors(Color::Hex(0xFF7AB8FF), Color::Hex(0x5FE3D0FF), 3.f, true);
