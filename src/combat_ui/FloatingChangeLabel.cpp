@@ -9,25 +9,22 @@
 namespace Quorvane {
 
 namespace {
-std::vector<FloatingChangeLabel*>& Registry()
+// Weak handles: a label that went with its scene reads as gone, whether or not it was told.
+std::vector<engine::Ref<FloatingChangeLabel>>& Registry()
 {
-    static std::vector<FloatingChangeLabel*> live;
+    static std::vector<engine::Ref<FloatingChangeLabel>> live;
     return live;
 }
 } // namespace
 
 std::vector<FloatingChangeLabel*> FloatingChangeLabel::Live()
 {
-    std::vector<FloatingChangeLabel*> out;
-    for (FloatingChangeLabel* l : Registry())
-        if (l->gameObject() && !l->gameObject()->IsPendingDestroy()) out.push_back(l);
-    return out;
-}
-
-void FloatingChangeLabel::OnDestroy()
-{
     auto& live = Registry();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    live.erase(std::remove_if(live.begin(), live.end(), [](const auto& r) { return !r.Get(); }), live.end());
+    std::vector<FloatingChangeLabel*> out;
+    for (const auto& r : live)
+        if (auto* l = r.Get(); l->gameObject() && !l->gameObject()->IsPendingDestroy()) out.push_back(l);
+    return out;
 }
 
 engine::Label* FloatingChangeLabel::Text() const { return GetComponent<engine::Label>(); }
@@ -47,7 +44,7 @@ void FloatingChangeLabel::Launch(engine::Vec2 start, float floatTime, float dist
     using engine::Ease;
     using engine::Sequence;
     using engine::Tween;
-    Registry().push_back(this);
+    Registry().emplace_back(this);
     _start = start;
     _rise = _wobble = 0.f;
     Place();

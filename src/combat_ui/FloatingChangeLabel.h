@@ -30,7 +30,6 @@ public:
     // The labels floating right now, oldest first (the state dump lists them).
     static std::vector<FloatingChangeLabel*> Live();
 
-    void OnDestroy() override;
 
 private:
     void Place();

@@ -24,6 +24,7 @@
 #include "combat_ui/GuardTooltip.h"
 #include "combat_ui/GuardUI.h"
 #include "combat_ui/HoverTooltip.h"
+#include "combat_ui/ImpactFeedback.h"
 #include "combat_ui/LerpSlider.h"
 #include "combat_ui/StatusHoverTooltip.h"
 #include "combat_ui/SummonIndicatorTooltip.h"
@@ -190,6 +191,7 @@ constexpr float ManaShakePosition = 10.f;  // how far a change shakes the gauge
 constexpr float ManaShakeRotation = 6.f;   // degrees
 constexpr float ManaShakeScale = 0.12f;
 constexpr Vec2 ManaGlowFlashScale{1.25f, 0.9f}; // the refusal's glow grows from y to x
+constexpr int ImpactNumbersOrder = 5; // over the figures' widgets (0), under the end panels (10)
 constexpr Color HealthFloatColor{0.86f, 0.16f, 0.2f, 1.f};
 constexpr Color GuardTint{0.78f, 0.9f, 1.f, 1.f}; // also the guard's floating numbers
 
@@ -625,6 +627,14 @@ void CombatScene::Build()
     summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
     playerHealth->_summonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
     player->SetAttackIndicator(summonIcon);
+
+    // The blows' numbers float over the figures and their widgets, below the end panels.
+    {
+        GameObject* numbers =
+            WorldCanvas("Impact Numbers", nullptr, {0, 0}, {L.WorldWidth * 100.f, 1080}, "UI", ImpactNumbersOrder);
+        auto* impact = GameObject::Create("Impact Feedback")->AddComponent<Combat::UI::ImpactFeedback>();
+        impact->_numberLayer = numbers;
+    }
 
     // Resolution and turn loop.
     auto* targeting = GameObject::Create("Targeting System")->AddComponent<TargetingSystem>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
@@ -38,6 +39,8 @@ void Character::Start()
 
 void Character::TakeDamage(int hp, EffectType effectType)
 {
+    const int healthBefore = _currentHealth;
+    const int guardBefore = _currentDefense;
     PlaySoundEffect(SoundEffects::PlayerHurt, SoundEffects::EnemyHurt);
     if (effectType == EffectType::Recoil) {
         // Recoil goes straight to health.
@@ -67,6 +70,13 @@ void Character::TakeDamage(int hp, EffectType effectType)
     // the upper bound only keeps health within the bar.
     _currentHealth = std::clamp(_currentHealth - hp, 0, std::max(0, _maximumHealth));
     if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
+    CombatantChange change;
+    change.Who = this;
+    change.What = CombatantChange::Kind::Damage;
+    change.Amount = healthBefore - _currentHealth;
+    change.Absorbed = std::max(0, guardBefore - _currentDefense);
+    change.Cause = effectType;
+    CombatantEvents::Raise(change);
 }
 
 void Character::WearDownBlock(int hp)
@@ -96,6 +106,12 @@ void Character::IncreaseGuard(int block)
     _currentDefense += block;
     PlayFX(ParticleType::Guard);
     if (auto* guard = _guardUI.Get()) guard->UpdateDefense(_currentDefense);
+    CombatantChange change;
+    change.Who = this;
+    change.What = CombatantChange::Kind::Guard;
+    change.Amount = block;
+    change.Cause = EffectType::Block;
+    CombatantEvents::Raise(change);
 }
 
 void Character::ResetGuard()

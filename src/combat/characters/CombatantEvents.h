@@ -1,0 +1,33 @@
+// What the rules tell whoever listens (the fight's presentation) when a combatant changes: damage
+// taken, guard gained, health restored. The rules never wait on a listener and never learn who
+// listens; a listener that goes away unsubscribes.
+#pragma once
+#include <functional>
+
+#include "cards/EffectType.h"
+
+namespace Quorvane::Combat::CharacterSystem {
+
+class Character;
+
+struct CombatantChange {
+    enum class Kind { Damage, Guard, Heal };
+    Character* Who = nullptr;
+    Kind What = Kind::Damage;
+    // Damage: health lost; Guard: guard gained; Heal: health restored (after the limits).
+    int Amount = 0;
+    // Damage only: how much the guard took of the blow.
+    int Absorbed = 0;
+    Quorvane::Deck::Card::EffectType Cause = Quorvane::Deck::Card::EffectType::None;
+};
+
+class CombatantEvents {
+public:
+    using Listener = std::function<void(const CombatantChange&)>;
+    // Returns the subscription's id for Unsubscribe.
+    static int Subscribe(Listener listener);
+    static void Unsubscribe(int id);
+    static void Raise(const CombatantChange& change);
+};
+
+} // namespace Quorvane::Combat::CharacterSystem
