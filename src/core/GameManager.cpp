@@ -68,6 +68,8 @@ void GameManager::GoToMenu()
 {
     if (_state == GameState::Menu) return;
     if (auto* d = DeckViewer()) {
+        // A removal left open ends here: the menu keeps nothing of the screen it leaves.
+        if (d->IsCardRemoval()) d->EndCardRemoval();
         d->DisplayButtonActive(false);
         d->HideDeck();
     }

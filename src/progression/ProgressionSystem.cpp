@@ -67,10 +67,21 @@ nlohmann::json RunSection()
     for (const auto& card : progression->AllPlayerCards()) deck.push_back(card ? card->Name : std::string());
     nlohmann::json enemies = nlohmann::json::array();
     for (const auto& enemy : progression->EnemySequence()) enemies.push_back(enemy ? enemy->GetHashCode() : -1);
+    nlohmann::json draftPool = nlohmann::json::array();
+    for (const auto& card : progression->CardDraftPool()) draftPool.push_back(card ? card->Name : std::string());
+    auto identities = [](const Quorvane::Deck::Deck<ProgressionSystem::EnemyPtr>& pool) {
+        nlohmann::json ids = nlohmann::json::array();
+        for (const auto& e : pool.DrawPile()) ids.push_back(e ? e->GetHashCode() : -1);
+        for (const auto& e : pool.DiscardPile()) ids.push_back(e ? e->GetHashCode() : -1);
+        return ids;
+    };
     return {{"day", progression->SaveState().Day},
             {"deck", deck},
             {"enemies", enemies},
-            {"currentEnemyLevel", progression->CurrentEnemyLevel()}};
+            {"currentEnemyLevel", progression->CurrentEnemyLevel()},
+            {"cardDraftPool", draftPool},
+            {"enemyPool", identities(progression->EnemyPool())},
+            {"bossPool", identities(progression->BossPool())}};
 }
 
 } // namespace
@@ -184,19 +195,24 @@ void ProgressionSystem::RebuildRun()
         _playerDeck.AddCard(*it); // the pool keeps it: a card can be drafted again
     }
 
-    if (HasChosenPoseCard()) {
-        auto has = [](const std::vector<std::uint64_t>& keys, std::uint64_t key) {
-            return std::find(keys.begin(), keys.end(), key) != keys.end();
-        };
+    // The pose cards are open to drafts once one is owned, and from the start of the very first run
+    // (which offers no choice). A pose card is in the deck as often as it was given; a pose card the
+    // player owned stays out of the pool even after its removal, except that on the very first run
+    // the first one drafted stays on offer until it is drafted again, as it did while played.
+    const bool firstRun = !_persistentSave.HasTotalRuns();
+    if (HasChosenPoseCard() || (firstRun && HasActiveRun())) {
+        const std::vector<std::uint64_t>& given = _saveState.PoseCards;
         for (const CardPtr& pose : CardsOf(_poseDraftPool)) {
             if (!pose) continue;
             const std::uint64_t key = pose->GetCustomHashcode();
-            if (has(_saveState.PoseCards, key) && !has(_saveState.RemovedCards, key))
-                _playerDeck.AddCard(pose);
-            else
-                _cardDraftPool.AddCard(pose);
+            const auto copies = std::count(given.begin(), given.end(), key);
+            for (long i = 0; i < copies; ++i) _playerDeck.AddCard(pose);
+            const bool onOffer =
+                firstRun ? given.empty() || std::find(given.begin() + 1, given.end(), key) == given.end()
+                         : copies == 0;
+            if (onOffer) _cardDraftPool.AddCard(pose);
         }
-        if (_unsummonCard) _playerDeck.AddCard(_unsummonCard);
+        if (HasChosenPoseCard() && _unsummonCard) _playerDeck.AddCard(_unsummonCard);
     }
 
     for (std::uint64_t key : _saveState.RemovedCards) {
@@ -235,10 +251,17 @@ void ProgressionSystem::BeginNewRun()
     if (auto* settings = Core::SettingsManager::Instance.Get()) settings->IsFinalVictory = false;
     ClearProgression();
     NextEnemy();
+    // The very first run offers no pose choice: every pose card may turn up in its drafts from the
+    // start, so that the pools a restart rebuilds are those of the run being played.
+    if (!_persistentSave.HasTotalRuns()) SelectInitialPoseCard(nullptr);
 }
 
 void ProgressionSystem::ClearProgression()
 {
+    // Nothing of the run is left behind: a removal the player was choosing ends with the run, or the
+    // next run's first won fight would wait for it for ever.
+    if (auto* viewer = DisplayDeckManager::Instance.Get(); viewer && viewer->IsCardRemoval()) viewer->EndCardRemoval();
+    RemovingCard = false;
     _playerDeck.Reset();
 
     // Decided by where the last enemy came from rather than by counting, so that a record with
@@ -309,8 +332,7 @@ void ProgressionSystem::SelectInitialPoseCard(const CardPtr& card)
                 }
             }
         }
-        AddCardToDeck(card);
-        if (_unsummonCard) AddCardToDeck(_unsummonCard);
+        AddCardToDeck(card); // brings the unsummon card with it
     }
     _cardDraftPool.SetCards(StarterCardDraftPoolCards());
     _cardDraftPool.AddCards(CardsOf(_poseDraftPool));
@@ -328,6 +350,9 @@ void ProgressionSystem::AddCardToDeck(const CardPtr& card)
         // A rebuilt run always receives the unsummon card, so it is not recorded.
         if (!card->EffectList.empty() && card->EffectList.front().Type == EffectType::Summon_None) return;
         const std::uint64_t key = card->GetCustomHashcode();
+        // The unsummon card comes with the first pose card, however it is given: a rebuilt run
+        // always holds it once a pose card is owned.
+        if (_saveState.PoseCards.empty() && _unsummonCard) _playerDeck.AddCard(_unsummonCard);
         _saveState.PoseCards.push_back(key);
         AnalyticsEvents::SummonCardDrafted(card->AssetName, HasChosenPoseCard());
         if (_saveState.PoseCards.size() > 1) {
@@ -381,7 +406,9 @@ void ProgressionSystem::RemoveCardFromDeck(const CardPtr& card)
     const Cards& starter = StarterDeckCards();
     const bool fromStarterDeck = std::any_of(starter.begin(), starter.end(),
                                              [&card](const CardPtr& c) { return c && c->Equals(card.get()); });
-    if (fromStarterDeck) {
+    // Pose cards and the unsummon card are rebuilt from their own records, so their removal is
+    // recorded as a starter card's is; a drafted card simply loses its draft.
+    if (fromStarterDeck || card->Type == CardType::Pose) {
         _saveState.RemovedCards.push_back(key);
     } else {
         auto it = std::find(_saveState.DraftedCards.begin(), _saveState.DraftedCards.end(), key);

@@ -46,5 +46,7 @@ TEST_F(ProgressionGameTest, TheBootedGameRebuildsTheRunFromTheCatalogue)
     progression.BeginNewRun();
     EXPECT_EQ(progression.SaveState().Day, 1);
     ASSERT_NE(progression.CurrentEnemy(), nullptr);
-    EXPECT_EQ(progression.CardDraftPool().size(), Quorvane::CatalogueStore::Get()->CardDraftPool().size());
+    // The very first run offers the pose cards to its drafts as well.
+    EXPECT_EQ(progression.CardDraftPool().size(), Quorvane::CatalogueStore::Get()->CardDraftPool().size() +
+                                                      Quorvane::CatalogueStore::Get()->PoseDraftPool().size());
 }

@@ -2,6 +2,7 @@
 // into a real preference store. A "restart" closes the store, reopens it from the disk and builds a
 // fresh application object, as a new launch would.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -163,7 +164,9 @@ TEST_F(ProgressionTest, BeginNewRunStartsDayOneWithTheStarterDeckAndStoresIt)
     EXPECT_EQ(Player::RunHealth(), -1);
     EXPECT_EQ(p.CurrentEnemyLevel(), 0);
     EXPECT_EQ(Names(p.AllPlayerCards()), Names(Cat().StarterDeck()));
-    EXPECT_EQ(Names(p.CardDraftPool()), Names(Cat().CardDraftPool()));
+    std::vector<std::string> pool = Names(Cat().CardDraftPool());
+    for (const auto& pose : Cat().PoseDraftPool()) pool.push_back(pose->Name);
+    EXPECT_EQ(Names(p.CardDraftPool()), pool) << "the very first run offers the pose cards to its drafts";
     EXPECT_EQ(p.PlayerDeck().GetAvailableCards().size(), Cat().StarterDeck().size());
     EXPECT_EQ(StoredRun(), p.SaveState());
 }
@@ -343,7 +346,7 @@ TEST_F(ProgressionTest, VeryFirstRunKeepsTheFirstDraftedPoseCardOnOffer)
     const CardPtr second = Cat().PoseDraftPool()[1];
     p->AddCardToDeck(first);
     EXPECT_EQ(CountOf(p->CardDraftPool(), first), 1) << "the first pose card drafted can be offered again";
-    p->AddCardToDeck(Cat().UnsummonCard());
+    EXPECT_EQ(CountOf(p->AllPlayerCards(), Cat().UnsummonCard()), 1) << "the unsummon card comes with it";
     EXPECT_EQ(p->SaveState().PoseCards.size(), 1u) << "the unsummon card is not recorded";
     p->AddCardToDeck(second);
     EXPECT_EQ(CountOf(p->CardDraftPool(), second), 0) << "every later pose card leaves the pool";
@@ -360,8 +363,75 @@ TEST_F(ProgressionTest, VeryFirstRunKeepsTheFirstDraftedPoseCardOnOffer)
     EXPECT_EQ(CountOf(p->AllPlayerCards(), first), 1);
     EXPECT_EQ(CountOf(p->AllPlayerCards(), second), 1);
     EXPECT_EQ(CountOf(p->AllPlayerCards(), Cat().UnsummonCard()), 1);
-    EXPECT_EQ(CountOf(p->CardDraftPool(), first), 0);
+    EXPECT_EQ(CountOf(p->CardDraftPool(), first), 1) << "still on offer, as before the restart";
+    EXPECT_EQ(CountOf(p->CardDraftPool(), second), 0);
     EXPECT_EQ(CountOf(p->CardDraftPool(), Cat().PoseDraftPool()[2]), 1);
+}
+
+// Whatever the player is given or removes (pose cards and the unsummon card included) must be
+// rebuilt by a restart: the deck and the draft pool, as multisets, equal those of the run played.
+TEST_F(ProgressionTest, EverythingGivenOrRemovedIsRebuiltAfterARestart)
+{
+    using Step = std::function<void(ProgressionSystem&)>;
+    const CardPtr style = Cat().PoseDraftPool()[0], lush = Cat().PoseDraftPool()[1];
+    const CardPtr unsummon = Cat().UnsummonCard(), drafted = Cat().CardDraftPool()[0];
+    const CardPtr starter = Cat().StarterDeck().front();
+    auto choose = [](CardPtr c) { return Step([c](ProgressionSystem& p) { p.SelectInitialPoseCard(c); }); };
+    auto draft = [](CardPtr c) { return Step([c](ProgressionSystem& p) { p.AddCardToDeck(c); }); };
+    auto remove = [](CardPtr c) {
+        return Step([c](ProgressionSystem& p) {
+            p.ApplySpecialReward(RewardCard(Reward::RemoveCard));
+            p.RemoveCardFromDeck(c);
+        });
+    };
+    struct Case {
+        const char* what;
+        bool firstRun;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"chosen pose card removed", false, {choose(style), remove(style)}},
+        {"unsummon card removed", false, {choose(style), remove(unsummon)}},
+        {"pose card drafted after the choice, then removed", false, {choose(style), draft(lush), remove(lush)}},
+        {"first run: a pose card drafted", true, {draft(style)}},
+        {"first run: the same pose card drafted twice", true, {draft(style), draft(style)}},
+        {"first run: two pose cards, one removed", true, {draft(style), draft(lush), remove(style)}},
+        {"first run: nothing drafted yet", true, {}},
+        {"starter and drafted cards removed", false, {choose(lush), draft(drafted), remove(drafted), remove(starter)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* p = &Restart();
+        p->PersistentSave() = PersistentSaveInfo{};
+        p->PersistentSave().FailedRuns = c.firstRun ? 0 : 1;
+        SaveManager::Save(p->PersistentSave());
+        p->BeginNewRun();
+        if (c.firstRun) p->SelectInitialPoseCard(nullptr); // as the calendar does
+        for (const Step& step : c.steps) step(*p);
+        EXPECT_FALSE(p->RemovingCard);
+        const auto deck = Sorted(Names(p->AllPlayerCards()));
+        const auto pool = Sorted(Names(p->CardDraftPool()));
+        p = &Restart();
+        EXPECT_EQ(Sorted(Names(p->AllPlayerCards())), deck);
+        EXPECT_EQ(Sorted(Names(p->CardDraftPool())), pool);
+    }
+}
+
+// Abandoning the run while the removal reward waits for a choice leaves nothing of it behind: no
+// removal mode, no flag that would hold the next run's first draft.
+TEST_F(ProgressionTest, AbandoningDuringARemovalLeavesNothingOfTheRun)
+{
+    auto& p = Launch();
+    p.BeginNewRun();
+    p.ApplySpecialReward(RewardCard(Reward::RemoveCard));
+    ASSERT_TRUE(_viewer->IsCardRemoval());
+    p.PersistentSave().AbandonedRuns += 1;
+    p.ClearProgression();
+    EXPECT_FALSE(p.RemovingCard);
+    EXPECT_FALSE(_viewer->IsCardRemoval());
+    EXPECT_FALSE(_viewer->IsDisplayingDeck());
+    p.BeginNewRun();
+    EXPECT_FALSE(p.RemovingCard);
 }
 
 TEST_F(ProgressionTest, InitialPoseChoiceNeverLeaksIntoTheNextRunOfTheSameLaunch)
