@@ -27,9 +27,9 @@ bool Owns(int channel, std::uint64_t ticket)
            g_owner[static_cast<size_t>(channel)] == ticket;
 }
 
-int MixerVolume(float v)
+int MixerVolume(float v, float headroom)
 {
-    return static_cast<int>(std::lround(Clamp01(v) * AudioDevice::MixHeadroom * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(Clamp01(v) * headroom * MIX_MAX_VOLUME));
 }
 
 void NoSound(const std::string& why)
@@ -111,7 +111,7 @@ int AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume, std::uint64_t t
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(g_owner.size())) return -1;
     g_owner[static_cast<size_t>(ch)] = ticket;
-    Mix_Volume(ch, MixerVolume(volume));
+    Mix_Volume(ch, MixerVolume(volume, EffectHeadroom));
     return ch;
 }
 
@@ -124,13 +124,13 @@ void AudioDevice::Halt(int channel, std::uint64_t ticket)
 
 void AudioDevice::SetVolume(int channel, std::uint64_t ticket, float volume)
 {
-    if (Owns(channel, ticket)) Mix_Volume(channel, MixerVolume(volume));
+    if (Owns(channel, ticket)) Mix_Volume(channel, MixerVolume(volume, EffectHeadroom));
 }
 
 bool AudioDevice::PlayMusic(Mix_Music* music, bool loop, float volume, std::uint64_t ticket, double fromSeconds)
 {
     if (!g_open || !music) return false;
-    Mix_VolumeMusic(MixerVolume(volume)); // before it starts, so the first buffer is not at full level
+    Mix_VolumeMusic(MixerVolume(volume, MusicHeadroom)); // before it starts, so the first buffer is not at full level
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
         Log::Error(std::string("Cannot play music: ") + Mix_GetError());
         return false;
@@ -149,7 +149,7 @@ void AudioDevice::HaltMusic(std::uint64_t ticket)
 
 void AudioDevice::SetMusicVolume(std::uint64_t ticket, float volume)
 {
-    if (g_open && ticket != 0 && g_musicOwner == ticket) Mix_VolumeMusic(MixerVolume(volume));
+    if (g_open && ticket != 0 && g_musicOwner == ticket) Mix_VolumeMusic(MixerVolume(volume, MusicHeadroom));
 }
 
 } // namespace engine

@@ -37,9 +37,10 @@ class AudioDevice {
     static void HaltMusic(std::uint64_t ticket);
     static void SetMusicVolume(std::uint64_t ticket, float volume);
 
-    // Every voice is mixed at this share of its volume, so music and an effect at full volume add
-    // up without clipping.
-    static constexpr float MixHeadroom = 0.8f;
+    // Voices are mixed at this share of their volume, so that the music and a few effects landing
+    // at once (a card, the blow and the hit) add up without clipping: the mixer clamps every sum.
+    static constexpr float MusicHeadroom = 0.8f;
+    static constexpr float EffectHeadroom = 0.5f;
 };
 
 } // namespace engine

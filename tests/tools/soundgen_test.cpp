@@ -2,7 +2,6 @@
 // every music track as a seamless stereo Ogg Vorbis loop of a minute or more, the three at one
 // loudness with head-room left. The files are decoded as a player's device would get them.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/SoundFiles.h"
 #include "audio/MusicClips.h"
 #include "audio/SoundEffects.h"
 #include "soundgen/Loudness.h"
@@ -20,15 +20,6 @@
 namespace {
 
 const std::string Dir = std::string(QUORVANE_ASSETS) + "/sounds/";
-
-struct Pcm {
-    bool ok = false;
-    std::string why;
-    int channels = 0, rate = 0;
-    std::vector<float> samples; // interleaved, -1..1
-    double Seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / channels / rate : 0.0; }
-    float At(size_t frame, int c) const { return samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(c)]; }
-};
 
 std::uint32_t Le(const std::string& b, size_t at, int bytes)
 {
@@ -73,30 +64,6 @@ Pcm ReadWav(const std::string& path)
     return w;
 }
 
-Pcm ReadOgg(const std::string& path)
-{
-    Pcm p;
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) {
-        p.why = "not an Ogg Vorbis stream";
-        return p;
-    }
-    vorbis_info* vi = ov_info(&vf, -1);
-    p.channels = vi->channels;
-    p.rate = static_cast<int>(vi->rate);
-    float** pcm = nullptr;
-    int section = 0;
-    long n;
-    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
-        for (long i = 0; i < n; ++i)
-            for (int c = 0; c < p.channels; ++c)
-                p.samples.push_back(pcm[c][i]);
-    ov_clear(&vf);
-    p.ok = n == 0;
-    if (!p.ok) p.why = "the stream breaks off";
-    return p;
-}
-
 std::vector<std::string> EffectNames()
 {
     std::vector<std::string> names;
@@ -136,20 +103,6 @@ std::vector<double> Bands(const Pcm& w)
     for (double& v : bands)
         v = std::log10(1e-9 + v / sum);
     return bands;
-}
-
-// How the clip's level moves, in 10 ms steps.
-std::vector<double> Envelope(const Pcm& w)
-{
-    std::vector<double> env;
-    const size_t step = static_cast<size_t>(w.rate / 100), frames = w.samples.size() / static_cast<size_t>(w.channels);
-    for (size_t at = 0; at + step <= frames; at += step) {
-        double e = 0;
-        for (size_t i = at; i < at + step; ++i)
-            e += w.At(i, 0) * w.At(i, 0);
-        env.push_back(std::sqrt(e / step));
-    }
-    return env;
 }
 
 // Over the length the two have in common.
@@ -195,7 +148,7 @@ TEST(SoundgenTest, EveryEffectIsShortAudibleAndUnlikeTheOthers)
         EXPECT_GT(peak, -12.0) << "audible";
         EXPECT_LT(peak, -1.0) << "head-room left, nothing clipped";
         spectra.push_back(Bands(w));
-        envelopes.push_back(Envelope(w));
+        envelopes.push_back(Envelope(w, 0.01));
     }
     // Two effects with the same colour and the same shape in time would be heard as one sound.
     for (size_t a = 0; a < names.size(); ++a)
