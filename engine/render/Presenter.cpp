@@ -73,23 +73,12 @@ VAlign VOf(TextAnchor a)
 void DrawLabel(RenderDevice& dev, const DrawItem& d, float h)
 {
     const Label* l = d.label;
+    TextStyle style;
+    Vec2 box;
+    if (!LabelStyle(d, style, box)) return;
     Vec2 across = d.corners[2] - d.corners[1]; // along the top edge
     Vec2 down = d.corners[0] - d.corners[1];   // from top-left to bottom-left
     float w = across.Length(), ht = down.Length();
-    if (w < 1 || ht < 1 || d.fontPixels < 1) return;
-    float scale = d.fontPixels / (l->fontSize > 0 ? l->fontSize : 1.f);
-    TextStyle style;
-    style.FontSize = d.fontPixels;
-    style.Bold = l->bold;
-    style.BaseColor = l->color.WithAlpha(1.f);
-    style.Horizontal = HOf(l->alignment);
-    style.Vertical = VOf(l->alignment);
-    style.Wrap = l->wrap;
-    style.AutoSize = l->bestFit;
-    style.MinSize = std::max(6.f, l->minFontSize * scale);
-    style.MaxSize = d.fontPixels;
-    // Rasterise at whole pixels so that a tween of the box does not re-render the text every frame.
-    Vec2 box{std::round(w), std::round(ht)};
     const RenderedText* rt = dev.Texts().Get(l->text, style, box);
     if (!rt || !rt->Tex) return;
     auto at = [&](float bx, float by) { return d.corners[1] + across * (bx / w) + down * (by / ht); };
@@ -100,6 +89,38 @@ void DrawLabel(RenderDevice& dev, const DrawItem& d, float h)
     Quad(dev, c, {0, 0}, {1, 1}, tint, rt->Tex, h);
 }
 } // namespace
+
+bool LabelStyle(const DrawItem& d, TextStyle& style, Vec2& box)
+{
+    const Label* l = d.label;
+    if (!l) return false;
+    Vec2 across = d.corners[2] - d.corners[1];
+    Vec2 down = d.corners[0] - d.corners[1];
+    float w = across.Length(), ht = down.Length();
+    if (w < 1 || ht < 1 || d.fontPixels < 1) return false;
+    float scale = d.fontPixels / (l->fontSize > 0 ? l->fontSize : 1.f);
+    style = TextStyle{};
+    style.FontSize = d.fontPixels;
+    style.Bold = l->bold;
+    style.BaseColor = l->color.WithAlpha(1.f);
+    style.Horizontal = HOf(l->alignment);
+    style.Vertical = VOf(l->alignment);
+    style.Wrap = l->wrap;
+    style.AutoSize = l->bestFit;
+    style.MinSize = std::max(6.f, l->minFontSize * scale);
+    style.MaxSize = d.fontPixels;
+    // Rasterise at whole pixels so that a tween of the box does not re-render the text every frame.
+    box = {std::round(w), std::round(ht)};
+    return true;
+}
+
+bool LabelFits(const DrawItem& d)
+{
+    TextStyle style;
+    Vec2 box;
+    if (!LabelStyle(d, style, box)) return false;
+    return LayoutText(d.label->text, style, box).Fits;
+}
 
 void Present(const DrawList& list, RenderDevice& dev)
 {

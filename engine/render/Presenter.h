@@ -5,8 +5,17 @@
 namespace engine {
 
 struct DrawList;
+struct DrawItem;
+struct TextStyle;
+struct Vec2;
 class RenderDevice;
 
 void Present(const DrawList& list, RenderDevice& device);
+
+// How a label of the draw list is set: its text style at the drawn size and its box in whole
+// pixels. False when the label is too small to be drawn at all.
+bool LabelStyle(const DrawItem& label, TextStyle& style, Vec2& box);
+// Whether the label's text stands inside its box as drawn: not cut, not overflowing, no word split.
+bool LabelFits(const DrawItem& label);
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,30 @@ std::string FindAssets(const Options& o, const std::string& exe)
     return {};
 }
 
+// A box of screen corners as --input counts: pixels from the top-left, [x, y, width, height].
+nlohmann::json TopLeftRect(const engine::Vec2 (&corners)[4], float screenHeight)
+{
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, screenHeight - maxY, maxX - minX, maxY - minY};
+}
+
+// Whether a tap at the middle of `g`'s picture reaches it: nothing drawn above it (a backdrop, a
+// panel, another button) takes the tap first. A part of `g` drawn over it still counts as `g`.
+bool Reachable(engine::GameObject* g, const engine::Vec2 (&corners)[4])
+{
+    engine::Vec2 centre{0, 0};
+    for (auto& c : corners) centre = centre + c * 0.25f;
+    for (engine::GameObject* top = engine::EventSystem::RaycastTop(centre); top; top = top->transform().parent())
+        if (top == g) return true;
+    return false;
+}
+
 nlohmann::json UiSection()
 {
     using namespace engine;
@@ -71,25 +96,22 @@ nlohmann::json UiSection()
         auto l = p.life.lock();
         if (!l || !l->alive) continue;
         GameObject* g = p.object;
-        float minX = p.corners[0].x, maxX = minX, minY = p.corners[0].y, maxY = minY;
-        for (auto& c : p.corners) {
-            minX = std::min(minX, c.x);
-            maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
-        }
         bool interactable = true;
         if (auto* b = g->GetComponentInParent<Button>()) interactable = b->IsInteractable();
-        // Rectangles are in pixels with the origin at the top-left, as --input counts.
         clickable.push_back({{"name", g->name},
-                             {"rect", {minX, screen.y - maxY, maxX - minX, maxY - minY}},
-                             {"interactable", interactable}});
+                             {"rect", TopLeftRect(p.corners, screen.y)},
+                             {"interactable", interactable},
+                             {"reachable", g->activeInHierarchy() && Reachable(g, p.corners)}});
     }
     nlohmann::json labels = nlohmann::json::array();
     for (const DrawItem& d : RenderSystem::Current().items)
-        if (d.kind == DrawItem::Kind::Text && d.label) {
+        if (d.kind == DrawItem::Kind::Text && d.label && d.color.a > 0.f) {
             std::string t = StripTags(d.label->text);
-            if (!t.empty()) labels.push_back(t);
+            if (t.empty()) continue;
+            labels.push_back({{"text", t},
+                              {"name", d.label->gameObject()->name},
+                              {"rect", TopLeftRect(d.corners, screen.y)},
+                              {"fits", LabelFits(d)}});
         }
     return {{"clickable", clickable}, {"labels", labels}};
 }
