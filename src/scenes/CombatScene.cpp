@@ -48,6 +48,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UI.h"
+#include "hand/CardCloseUp.h"
 #include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
 #include "menu/EndScreen.h"
@@ -95,6 +96,12 @@ constexpr float DraftCardY = -190.f;
 constexpr Vec2 SelectedCardPos{190.f, 70.f};
 // The enlarged card's pop-ups keep clear of its cost gem, which stands out past the card's edge.
 constexpr float SelectedPopupGap = 60.f;
+
+// The close-up of a card the finger rests on: large enough that its description reads at about 50
+// pixels a line on a 1080-pixel phone, right of the middle with its pop-ups on the left, the pair
+// centred on the screen.
+constexpr Vec2 CloseUpCardSize{680.f, 952.f}; // the card view's own proportions
+constexpr Vec2 CloseUpCardPos{280.f, 0.f};
 
 
 // ---- pictures --------------------------------------------------------------------------------------
@@ -892,6 +899,26 @@ void CombatScene::Build()
         draft->_leftCard = offered[0];
         draft->_middleCard = offered[1];
         draft->_rightCard = offered[2];
+        panel->SetActive(false);
+    }
+
+    // The close-up of a resting finger's card, above the fight's screen widgets and below the draft.
+    {
+        GameObject* closeUpCanvas = MakeCanvas("Card Close-Up Canvas", 40);
+        auto* closeUp = closeUpCanvas->AddComponent<Quorvane::Deck::Card::CardCloseUp>();
+        GameObject* panel = CreateUIObject(CombatScene::CloseUpName, closeUpCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* dim = panel->AddComponent<Image>();
+        dim->color = Palette::Ink.WithAlpha(0.6f);
+        GameObject* holder =
+            CreateUIObject("Card Close-Up Card", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, CloseUpCardPos, CloseUpCardSize);
+        GameObject* view = MenuScene::MakeCardView(holder, CloseUpCardSize.x);
+        if (GameObject* popups = view->Find("Keyword Group"))
+            if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
+        // Only looked at: the finger's press and drag stay with the card it came down on.
+        for (Graphic* g : panel->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+        closeUp->_hand = hand;
+        closeUp->_panel = panel;
+        closeUp->_view = view->GetComponent<CardFormatter>();
         panel->SetActive(false);
     }
 

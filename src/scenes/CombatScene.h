@@ -62,6 +62,7 @@ public:
     static constexpr const char* ContinueButtonName = "Final Victory Continue Button";
     static constexpr const char* ConfirmCardButtonName = "Confirm Card Button";
     static constexpr const char* DraftBackButtonName = "Draft Back Button";
+    static constexpr const char* CloseUpName = "Card Close-Up";
     static constexpr const char* DraftCardNames[3] = {"Draft Card Left", "Draft Card Middle", "Draft Card Right"};
 
 private:

@@ -1,0 +1,67 @@
+#include "hand/CardCloseUp.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "hand/CardFormatter.h"
+#include "hand/HandManager.h"
+
+namespace Quorvane::Deck::Card {
+
+using engine::Input;
+
+bool CardCloseUp::Showing() const
+{
+    const engine::GameObject* panel = _panel.Get();
+    return panel && panel->activeSelf();
+}
+
+void CardCloseUp::Update()
+{
+    HandManager* hand = _hand.Get();
+    CardFormatter* held = hand && Input::PointerHeld() ? hand->SelectedCard() : nullptr;
+    if (!held) {
+        _pressed = nullptr;
+        _spent = false;
+        if (Showing()) Hide();
+        return;
+    }
+    if (_pressed.Get() != held) { // a new press
+        _pressed = held;
+        _pressPosition = Input::PointerPosition();
+        _pressTime = engine::Time::RealTimeD();
+        _spent = false;
+        if (Showing()) Hide();
+    }
+    const float slop = RestingSlop * Input::ScreenSize().y;
+    if ((Input::PointerPosition() - _pressPosition).Length() > slop) {
+        // A drag: the card goes with the finger as always, and this press shows no close-up.
+        _spent = true;
+        if (Showing()) Hide();
+        return;
+    }
+    if (!_spent && engine::Time::RealTimeD() - _pressTime >= HoldSeconds) {
+        _spent = true;
+        Show(*held);
+    }
+}
+
+void CardCloseUp::Show(CardFormatter& held)
+{
+    CardFormatter* view = _view.Get();
+    engine::GameObject* panel = _panel.Get();
+    if (!view || !panel || !held.Info()) return;
+    panel->SetActive(true);
+    view->ClearTooltips();
+    view->Initialize(held.Info());
+    view->FormatBySummon(held.CurrentSummon(), held.GameScore());
+    view->UpdateManaDisplay(held.Mana);
+    view->DisplayEffects(true);
+}
+
+void CardCloseUp::Hide()
+{
+    if (CardFormatter* view = _view.Get()) view->DisplayEffects(false);
+    if (engine::GameObject* panel = _panel.Get()) panel->SetActive(false);
+}
+
+} // namespace Quorvane::Deck::Card
