@@ -40,6 +40,8 @@ struct CardEffect {
     std::string Desc() const { return DescriptionFromType(Type); }
     // The template with the amount filled in and coloured by what the current demon does to it.
     std::string FormattedDesc(EffectType CurrentSummon, int gameScore) const;
+    // Just the amount as the text shows it, coloured the same way; empty for an effect without one.
+    std::string FormattedAmount(EffectType CurrentSummon, int gameScore) const;
 };
 
 } // namespace Quorvane::Deck::Card

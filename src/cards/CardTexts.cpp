@@ -89,18 +89,22 @@ std::string CardEffect::FormattedDesc(EffectType CurrentSummon, int gameScore) c
     const std::string text = Desc();
     // Summon effects carry no amount and their texts no "{0}".
     if (Amount == 0) return text;
+    return ReplaceAmount(text, FormattedAmount(CurrentSummon, gameScore));
+}
+
+std::string CardEffect::FormattedAmount(EffectType CurrentSummon, int gameScore) const
+{
+    if (Amount == 0) return {};
     switch (Classify(CurrentSummon, Type)) {
     case Shift::Strengthened:
-        return ReplaceAmount(text, "<b><color=#6B02F5ff>" +
-                                       std::to_string(std::int64_t{Amount} + TableAt(_buff, gameScore)) +
-                                       "</b></color>");
+        return "<b><color=#6B02F5ff>" + std::to_string(std::int64_t{Amount} + TableAt(_buff, gameScore)) +
+               "</b></color>";
     case Shift::Weakened:
-        return ReplaceAmount(text, "<b><color=#D4024Bff>" +
-                                       std::to_string(std::int64_t{Amount} + TableAt(_nerf, gameScore)) +
-                                       "</b></color>");
+        return "<b><color=#D4024Bff>" + std::to_string(std::int64_t{Amount} + TableAt(_nerf, gameScore)) +
+               "</b></color>";
     case Shift::Plain: break;
     }
-    return ReplaceAmount(text, "<color=black>" + std::to_string(Amount) + "</color>");
+    return "<color=black>" + std::to_string(Amount) + "</color>";
 }
 
 std::string RewardText(Reward reward)

@@ -62,8 +62,22 @@ void CardFormatter::Construct()
     ShowDescription();
 }
 
+void CardFormatter::ShowAmount()
+{
+    std::string amount;
+    if (_info && _info->SpecialReward == Reward::None)
+        for (const CardEffect& effect : _info->EffectList)
+            if (effect.Amount != 0) {
+                amount = effect.FormattedAmount(_currentSummon, _gameScore);
+                break;
+            }
+    if (auto* label = _amount.Get()) label->text = amount;
+    if (auto* badge = _amountBadge.Get()) badge->SetActive(!amount.empty());
+}
+
 void CardFormatter::ShowDescription()
 {
+    ShowAmount();
     auto* description = _description.Get();
     if (!description) return;
     // A card the texts cannot describe (no effect, no reward) still takes its place in the hand,

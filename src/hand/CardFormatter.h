@@ -69,17 +69,23 @@ public:
     engine::Label* CostLabel() const { return _cost.Get(); }
     engine::Label* DescriptionLabel() const { return _description.Get(); }
     engine::Label* NameLabel() const { return _name.Get(); }
+    engine::Label* AmountLabel() const { return _amount.Get(); }
     engine::Image* Background() const { return _background.Get(); }
     engine::Image* Picture() const { return _image.Get(); }
 
 private:
     void Construct();
     void ShowDescription();
+    void ShowAmount();
     void FaceTooltipsInward();
 
     engine::Ref<engine::Label> _cost;
     engine::Ref<engine::Label> _description;
     engine::Ref<engine::Label> _name;
+    // The card's main amount (its first effect's), large on the picture so it reads at rest; the
+    // badge hides for cards without one.
+    engine::Ref<engine::Label> _amount;
+    engine::Ref<engine::GameObject> _amountBadge;
     engine::Ref<engine::Image> _background;
     engine::Ref<engine::Image> _image;
     // The template of one keyword pop-up (an object carrying a HoverTooltip).

@@ -37,8 +37,11 @@ namespace {
 constexpr const char* CardSortingLayer = "UI";
 
 // Card layout in canvas units, centre origin, y up (the frame pictures are 500 × 700).
-constexpr Vec2 NamePos{0, 290}, NameSize{420, 72};
-constexpr float NameFont = 47;
+constexpr Vec2 NamePos{0, 290}, NameSize{430, 76};
+// 30 pixels at rest on a 1080-pixel phone; a name too long for the banner at that size shrinks to fit.
+constexpr float NameFont = 58, NameMinFont = 44;
+constexpr Vec2 AmountPos{-158, 0}, AmountSize{120, 120};
+constexpr float AmountFont = 78;
 constexpr Vec2 PicturePos{0, 90}, PictureSize{404, 284};
 constexpr Vec2 DescriptionPos{0, -212}, DescriptionSize{396, 190};
 constexpr float DescriptionFont = 37;
@@ -176,6 +179,21 @@ Template HandBuilder::CardTemplate()
         GameObject* name = CreateUIObject("Name", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, NamePos, NameSize);
         view->_name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
         view->_name->wrap = false;
+
+        view->_name->bestFit = true;
+        view->_name->minFontSize = NameMinFont;
+
+        // The main amount on the picture's lower left corner: the fan covers each card's right side.
+        GameObject* badge = CreateUIObject("Amount Badge", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           PicturePos + Vec2{AmountPos.x, -0.5f * PictureSize.y + 0.5f * AmountSize.y},
+                                           AmountSize);
+        AddImage(badge, "svg/ui/amount_badge.svg");
+        GameObject* amount = Stretched("Amount", badge);
+        amount->transform().rect()->anchoredPosition = {0, 4};
+        view->_amount = AddLabel(amount, AmountFont, Palette::Ink, true, TextAnchor::MiddleCenter);
+        view->_amount->wrap = false;
+        view->_amountBadge = badge;
+        badge->SetActive(false);
 
         GameObject* description =
             CreateUIObject("Description", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, DescriptionPos, DescriptionSize);

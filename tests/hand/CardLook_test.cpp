@@ -69,6 +69,10 @@ TEST_P(CardLook, EveryCardOfTheCatalogueReadsAtTheRestingScale)
     EXPECT_GE(name.fontPixels, 24.f);
     EXPECT_GE(cost.fontPixels, 24.f);
     EXPECT_GE(description.fontPixels, 18.f);
+    if (screen.y <= 1080.f && screen.x / screen.y > 2.f) { // a phone held sideways
+        EXPECT_GE(name.fontPixels, 30.f);
+        EXPECT_GE(cost.fontPixels, 30.f);
+    }
 
     // Every description the catalogue can show (any demon, any score) fits its box without breaking a
     // word; every name fits on its banner.
@@ -87,8 +91,15 @@ TEST_P(CardLook, EveryCardOfTheCatalogueReadsAtTheRestingScale)
             EXPECT_LE(layout.Extent.H, description.box.y) << card->Name << ": " << text;
             if (engine::StripTags(text).size() > engine::StripTags(longest).size()) longest = text;
         }
-        const engine::TextLayout title = Measure(card->Name, name.fontPixels, {0, 0}, false);
-        EXPECT_LE(title.Extent.W, name.box.x) << card->Name;
+        // A name too long for the banner at full size shrinks to fit it, never below the floor.
+        engine::TextStyle titleStyle;
+        titleStyle.Wrap = false;
+        titleStyle.AutoSize = true;
+        titleStyle.MaxSize = name.fontPixels;
+        titleStyle.MinSize = name.fontPixels * view->NameLabel()->minFontSize / view->NameLabel()->fontSize;
+        const engine::TextLayout title = engine::LayoutText(card->Name, titleStyle, name.box);
+        EXPECT_TRUE(title.Fits) << card->Name;
+        EXPECT_GE(title.FontSize, 24) << card->Name;
     }
     EXPECT_FALSE(longest.empty());
     RecordProperty("LongestDescription", engine::StripTags(longest));
@@ -114,7 +125,7 @@ TEST_P(CardLook, KeywordPopupsReadOnAHoveredCard)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CardLook, ::testing::Values(Vec2{1920, 1080}, Vec2{2520, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, CardLook, ::testing::Values(Vec2{1920, 1080}, Vec2{2340, 1080}, Vec2{2520, 1080}),
                          [](const ::testing::TestParamInfo<Vec2>& info) {
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                     std::to_string(static_cast<int>(info.param.y));
