@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UI.h"
+#include "hand/CardFormatter.h"
 
 using namespace fight_test;
 
@@ -170,4 +172,71 @@ TEST_F(FightTest, StateDumpTellsThePhaseAndTheClientsNextMove)
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     const nlohmann::json later = Quorvane::Core::DumpState::Build()["combat"];
     EXPECT_EQ(later["enemy"]["nextAction"], enemy->Actions()[1 % enemy->Actions().size()]->Name);
+}
+
+// A finger that rests on a card shows it large, readable on a phone, until it lifts or drags; a
+// finger that drags at once never sees the close-up. Either way the card goes with the finger.
+TEST_F(FightTest, AFingerRestingOnACardShowsItLargeUntilItLiftsOrDrags)
+{
+    const engine::Vec2 screen{2340, 1080};
+    engine::Input::SetScreenSize(screen);
+    EnterFight();
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    ASSERT_TRUE(StepUntil([this] { return Hand() && !Hand()->IsAnimationActive() && Hand()->CardCount() > 0; }));
+    Seconds(0.5f);
+    using K = engine::Input::Event::Kind;
+    engine::GameObject* closeUp = engine::FindObjectByName(CombatScene::CloseUpName, true);
+    ASSERT_NE(closeUp, nullptr);
+    auto* card = Hand()->CardViews().back();
+    const engine::Vec2 on =
+        engine::Camera::main()->WorldToScreenPoint(card->gameObject()->Find("Hit Area")->transform().position().xy());
+    const engine::Vec2 at{on.x, on.y + 60}; // a little into the card, away from its edge
+
+    struct Case {
+        const char* what;
+        float restFor;   // seconds before the finger moves
+        float moveBy;    // pixels up the screen, then
+        bool expectShown; // while still down
+    } cases[] = {
+        {"rests, stays still", 0.45f, 0.f, true},
+        {"rests, then drags", 0.45f, 200.f, false},
+        {"drags at once", 0.05f, 200.f, false},
+        {"lifts before the moment", 0.15f, 0.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Input::Push({K::Move, {screen.x * 0.5f, screen.y * 0.6f}}); // off the hand first
+        Seconds(0.4f);
+        engine::Input::Push({K::Move, at});
+        Seconds(0.4f); // hovered
+        engine::Input::Push({K::Down, at});
+        Seconds(c.restFor);
+        const bool shownWhileResting = closeUp->activeSelf();
+        EXPECT_EQ(shownWhileResting, c.restFor >= 0.3f);
+        if (c.moveBy > 0) {
+            engine::Input::Push({K::Move, {at.x, at.y + c.moveBy * 0.5f}});
+            engine::Input::Push({K::Move, {at.x, at.y + c.moveBy}});
+            Seconds(0.2f);
+            EXPECT_TRUE(Hand()->SelectedCard() != nullptr) << "the drag goes on with the card";
+        }
+        EXPECT_EQ(closeUp->activeSelf(), c.expectShown);
+        if (c.expectShown) {
+            // The large card's description at 48 pixels or more a line, and its keyword pop-up with it.
+            float pixels = 0;
+            auto inCloseUp = [closeUp](engine::GameObject* g) {
+                for (; g; g = g->transform().parent())
+                    if (g == closeUp) return true;
+                return false;
+            };
+            for (const engine::DrawItem& d : engine::RenderSystem::Current().items)
+                if (d.kind == engine::DrawItem::Kind::Text && d.label && d.label->gameObject()->name == "Description" &&
+                    inCloseUp(d.label->gameObject()))
+                    pixels = std::max(pixels, d.fontPixels);
+            EXPECT_GE(pixels, 48.f);
+        }
+        engine::Input::Push({K::Up, {at.x, at.y + c.moveBy}});
+        Seconds(0.6f);
+        EXPECT_FALSE(closeUp->activeSelf()) << "a lifted finger takes the close-up away";
+        EXPECT_EQ(Hand()->SelectedCard(), nullptr);
+    }
 }
