@@ -42,6 +42,7 @@ void Engine::Boot(const std::function<void()>& bootstrap, int firstScene)
 void Engine::Frame(float realDelta)
 {
     Time::Advance(realDelta);
+    if (SceneManager::PendingOperations() > 0) RunPhase(Phase::Settle);
     SceneManager::ProcessOperations();
     RunPhase(Phase::Input);
     Lifecycle::RunStarts();
@@ -52,8 +53,11 @@ void Engine::Frame(float realDelta)
     RunPhase(Phase::AfterLateUpdate);
     Lifecycle::ProcessDestroys(false);
     RunPhase(Phase::Render);
+    if (Routines::EndOfFrameWaiting() || Lifecycle::DestroysDue() || SceneManager::PendingOperations() > 0)
+        RunPhase(Phase::Settle);
     Routines::StepEndOfFramePass();
     RunPhase(Phase::EndOfFrame);
+    if (Lifecycle::DestroysDue()) RunPhase(Phase::Settle);
     Lifecycle::ProcessDestroys(true);
 }
 

@@ -7,7 +7,10 @@
 
 namespace engine {
 
-enum class Phase { Input, AfterRoutines, AfterLateUpdate, Render, EndOfFrame };
+// Settle runs between drawing and the next frame's input, but only when something is about to change
+// the world in that gap (end-of-frame routines, due destructions, scene operations): what was
+// drawn may be read late, as long as it is still the world that was drawn.
+enum class Phase { Input, AfterRoutines, AfterLateUpdate, Render, EndOfFrame, Settle };
 
 class Engine {
 public:

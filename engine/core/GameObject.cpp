@@ -12,6 +12,12 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_hierarchyVersion = 1;
+}
+std::uint64_t HierarchyVersion() { return g_hierarchyVersion; }
+void Lifecycle::HierarchyChanged() { ++g_hierarchyVersion; }
+
 int detail::NextCastTargetId()
 {
     static int next = 0;
@@ -55,6 +61,7 @@ void Component::SetEnabled(bool e)
 {
     if (_enabled == e) return;
     _enabled = e;
+    Lifecycle::HierarchyChanged();
     if (e)
         Lifecycle::NotifyEnabled(this);
     else
@@ -79,6 +86,7 @@ void Transform::SetSiblingIndex(int index)
     auto& list = _parent ? _parent->_transform._children : SceneManager::Roots(_owner->sceneHandle());
     auto it = std::find(list.begin(), list.end(), _owner);
     if (it == list.end()) return;
+    Lifecycle::HierarchyChanged();
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, _owner);
@@ -95,6 +103,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays)
             Log::Error("SetParent: an object cannot become its own descendant (" + _owner->name + ")");
             return;
         }
+    Lifecycle::HierarchyChanged();
     Vec3 wp = position();
     float wr = rotation();
     Vec3 ws = lossyScale();
@@ -198,6 +207,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent)
 {
     auto* g = new GameObject();
     g->name = name;
+    Lifecycle::HierarchyChanged();
     Lifecycle::Own(g);
     if (parent) {
         g->_transform._parent = parent;
@@ -221,6 +231,7 @@ bool GameObject::activeInHierarchy() const
 void GameObject::SetActive(bool active)
 {
     if (_activeSelf == active) return;
+    Lifecycle::HierarchyChanged();
     bool wasActive = activeInHierarchy();
     _activeSelf = active;
     bool nowActive = activeInHierarchy();
@@ -231,6 +242,7 @@ void GameObject::SetActive(bool active)
 void GameObject::AttachComponent(std::unique_ptr<Component> c)
 {
     c->_gameObject = this;
+    Lifecycle::HierarchyChanged();
     if (auto* rt = c->AsRectTransform()) _transform._rect = rt;
     Component* raw = c.get();
     _components.push_back(std::move(c));
@@ -553,10 +565,18 @@ void Lifecycle::ScheduleDestroy(Object* obj, float delay)
 {
     double due = delay > 0.f ? Time::GameTimeD() + delay : -1.0;
     if (delay <= 0.f) {
+        Lifecycle::HierarchyChanged();
         if (auto* g = dynamic_cast<GameObject*>(obj)) g->_pendingDestroy = true;
         if (auto* c = dynamic_cast<Component*>(obj)) c->_pendingDestroy = true;
     }
     R().destroys.push_back({obj, obj->Life(), due});
+}
+
+bool Lifecycle::DestroysDue()
+{
+    for (auto& d : R().destroys)
+        if (d.due < 0 || d.due <= Time::GameTimeD()) return true;
+    return false;
 }
 
 void Lifecycle::ProcessDestroys(bool)
@@ -597,6 +617,7 @@ void ForgetComponent(Component* c)
 void Lifecycle::DestroyComponentNow(Component* c)
 {
     if (!c->IsAlive()) return;
+    Lifecycle::HierarchyChanged();
     auto life = c->Life();
     Routines::StopAll(c);
     if (c->_enableNotified) {
@@ -620,6 +641,7 @@ void Lifecycle::DestroyComponentNow(Component* c)
 void Lifecycle::DestroyNow(GameObject* g)
 {
     if (!g->IsAlive()) return;
+    Lifecycle::HierarchyChanged();
     g->_pendingDestroy = true;
     // Children first go down with their parent; every component hears OnDisable then OnDestroy.
     std::vector<GameObject*> objs;

@@ -12,6 +12,7 @@
 // - Start runs before the component's first Update, in the order components were created.
 // - Destroy takes effect at the end of the frame (or after its delay); Refs then read empty.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -278,5 +279,10 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
     return out;
 }
 GameObject* FindObjectByName(const std::string& name, bool includeInactive = false);
+// Changes whenever what a search above could find changes: an object made, destroyed or about to
+// be, (de)activated or moved in the tree; a component added, removed, enabled or disabled. A
+// search's answer may be kept for as long as this stays the same. (Names are given when objects
+// are made and not changed after.)
+std::uint64_t HierarchyVersion();
 
 } // namespace engine

@@ -20,6 +20,8 @@ public:
     static void RunUpdates();
     static void RunLateUpdates();
     static void ProcessDestroys(bool endOfFrame);
+    static bool DestroysDue(); // whether ProcessDestroys would destroy something now
+    static void HierarchyChanged(); // see HierarchyVersion
     static void Clear();
 
     static int ComponentCount();

@@ -228,6 +228,13 @@ void Routines::StepEndOfFramePass()
     Sweep();
 }
 
+bool Routines::EndOfFrameWaiting()
+{
+    for (auto& t : S().tasks)
+        if (!t.dead && t.handle.promise().wait == detail::WaitKind::EndOfFrame) return true;
+    return false;
+}
+
 void Routines::Clear()
 {
     for (auto& t : S().tasks) KillTask(t);

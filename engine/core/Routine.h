@@ -157,6 +157,7 @@ public:
     static int RunningCount(const Component* owner = nullptr);
     static void StepFramePass();     // after Update
     static void StepEndOfFramePass(); // after drawing
+    static bool EndOfFrameWaiting();  // whether the pass has work
     static void Clear();
 };
 

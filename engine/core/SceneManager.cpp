@@ -237,12 +237,14 @@ std::vector<GameObject*>& SceneManager::Roots(int handle)
 
 void SceneManager::AddRoot(int handle, GameObject* obj)
 {
+    Lifecycle::HierarchyChanged();
     LoadedScene* l = Find(handle);
     (l ? l->roots : S().orphanRoots).push_back(obj);
 }
 
 void SceneManager::RemoveRoot(int handle, GameObject* obj)
 {
+    Lifecycle::HierarchyChanged();
     auto& v = Roots(handle);
     v.erase(std::remove(v.begin(), v.end(), obj), v.end());
 }

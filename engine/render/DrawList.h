@@ -1,5 +1,6 @@
-// What a frame draws, back to front, in screen pixels (origin bottom-left). Building it is part of
-// the frame budget; handing it to the device is skipped when nobody looks (headless, no screenshot).
+// What a frame draws, back to front, in screen pixels (origin bottom-left). It is built only when
+// something reads it (the device, a raycast, the dump, a test): a headless run draws nothing and
+// mostly taps nothing, and building it was half of such a frame.
 #pragma once
 #include <memory>
 #include <string>
@@ -60,8 +61,13 @@ struct DrawList {
 
 class RenderSystem {
 public:
-    // Runs the UI layout and builds the frame's draw list and pick list.
+    // The frame's drawing step: runs the UI layout; the draw list and pick list of this moment are
+    // built when first read.
     static void Build();
+    // Builds the list now if it is still due: the engine calls this before anything may change the
+    // world between the drawing step and the next frame's input (see Phase::Settle).
+    static void Settle();
+    // The list as of the last drawing step.
     static const DrawList& Current();
     static int ItemCount();
     static bool PointInQuad(Vec2 p, const Vec2 q[4]);

@@ -296,9 +296,15 @@ Bounds SpriteMask::WorldBounds() const
     return PictureBounds(transform(), sprite, sprite ? sprite->WorldSize() : Vec2{0, 0});
 }
 
-void RenderSystem::Build()
+namespace {
+// Between the frame's drawing step and the list's first reader the world does not change unless
+// one of the steps Settle guards runs, so a list built late is the list of that step.
+bool g_listDue = false;
+
+void BuildList()
 {
     Builder& b = B();
+    g_listDue = false;
     b.list.Clear();
     b.world.clear();
     b.overlays.clear();
@@ -309,11 +315,6 @@ void RenderSystem::Build()
         b.list.clear = b.cam->backgroundColor;
         b.map = b.cam->ScreenMapping();
     }
-    auto canvases = Canvas::Enabled(); // layout may not change the list, but be safe
-    for (auto* c : canvases)
-        if (c->isActiveAndEnabled() &&
-            (!c->transform().parent() || !c->transform().parent()->GetComponentInParent<Canvas>()))
-            c->Layout();
     for (int h : SceneManager::SceneHandles())
         for (auto* r : SceneManager::Roots(h)) Walk(*r, Affine2D{}, nullptr, 1.f, false, b.cam, &b.world);
     // Sort small keys, not the items themselves; equal keys keep their hierarchy order.
@@ -331,9 +332,30 @@ void RenderSystem::Build()
     for (auto& o : b.overlays)
         for (auto& k : o.items) Emit(k);
 }
+} // namespace
 
-const DrawList& RenderSystem::Current() { return B().list; }
-int RenderSystem::ItemCount() { return static_cast<int>(B().list.items.size()); }
+void RenderSystem::Build()
+{
+    // Layout runs every frame: game code reads the rectangles it places whether or not anyone draws.
+    auto canvases = Canvas::Enabled(); // layout may not change the list, but be safe
+    for (auto* c : canvases)
+        if (c->isActiveAndEnabled() &&
+            (!c->transform().parent() || !c->transform().parent()->GetComponentInParent<Canvas>()))
+            c->Layout();
+    g_listDue = true;
+}
+
+void RenderSystem::Settle()
+{
+    if (g_listDue) BuildList();
+}
+
+const DrawList& RenderSystem::Current()
+{
+    Settle();
+    return B().list;
+}
+int RenderSystem::ItemCount() { return static_cast<int>(Current().items.size()); }
 
 bool RenderSystem::PointInQuad(Vec2 p, const Vec2 q[4])
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "combat/CombatManager.h"
 #include "combat/TurnSystem.h"
@@ -66,7 +67,48 @@ engine::Button* UsableButton(GameObject* g)
     auto* b = g->GetComponent<engine::Button>();
     return b && b->IsInteractable() ? b : nullptr;
 }
+
+// Every name the bot looks for; one walk of the scene finds the first object of each.
+const char* const LookedFor[] = {
+    Scenes::MenuScene::AbandonRunButtonName,      Scenes::MenuScene::GoToMenuButtonName,
+    Scenes::MenuScene::GearName,                  Scenes::MenuScene::NewRunButtonName,
+    Scenes::MenuScene::RemoveCardButtonName,      Scenes::CalendarScene::ConfirmPoseButtonName,
+    Scenes::CalendarScene::GoToWorkButtonName,    Scenes::CombatScene::ContinueButtonName,
+    Scenes::CombatScene::MainMenuButtonName,      Scenes::CombatScene::ConfirmCardButtonName,
+    Scenes::CombatScene::EndTurnButtonName,       Scenes::CombatScene::DraftCardNames[0],
+    Scenes::CombatScene::DraftCardNames[1],       Scenes::CombatScene::DraftCardNames[2],
+};
 } // namespace
+
+GameObject* Bot::Named(const char* name)
+{
+    if (_namedVersion != engine::HierarchyVersion()) {
+        _namedVersion = engine::HierarchyVersion();
+        _named.clear();
+        for (const char* n : LookedFor) _named.push_back({n, nullptr});
+        size_t left = _named.size();
+        engine::ForEachObject([&](GameObject& g) {
+            if (left == 0) return;
+            for (auto& [n, found] : _named)
+                if (!found && std::string_view(g.name) == n) {
+                    found = &g;
+                    --left;
+                }
+        });
+    }
+    for (auto& [n, found] : _named)
+        if (n == name) return found;
+    return engine::FindObjectByName(name); // a name missing from the list above: asked as before
+}
+
+template <class T> T* Bot::Single(Kept<T>& kept)
+{
+    if (kept.version != engine::HierarchyVersion()) {
+        kept.version = engine::HierarchyVersion();
+        kept.found = engine::FindObjectOfType<T>();
+    }
+    return kept.found;
+}
 
 Bot::Bot(BotOptions options) : _o(options), _rng(options.seed * 2654435761ULL + 17) {}
 // _runStart also times the stretches between runs, so a menu that never answers ends the bot too.
@@ -94,7 +136,7 @@ bool Bot::TapObject(GameObject* g, double now)
 
 bool Bot::TapButtonNamed(const char* name, double now)
 {
-    GameObject* g = engine::FindObjectByName(name);
+    GameObject* g = Named(name);
     if (!UsableButton(g)) return false;
     return TapObject(g, now);
 }
@@ -128,7 +170,7 @@ void Bot::Feed(double now)
         // through the settings panel (abandon the run, or go to the menu).
         std::string where = "?";
         if (auto* gm = Core::GameManager::Instance.Get()) where = Core::GameManager::StateName(gm->State());
-        if (auto* turns = engine::FindObjectOfType<Combat::TurnSystem>())
+        if (auto* turns = Single(_turns))
             where += std::string(" / ") + Combat::TurnSystem::PhaseName(turns->Phase());
         engine::Log::Error("Bot: a run took longer than " + std::to_string(_o.maxSecondsPerRun) +
                            " s; counted as stuck (" + where + ") at " + std::to_string(now));
@@ -167,7 +209,7 @@ void Bot::Observe()
         _lastManaUsed = run.TotalManaUsed;
         _lastCards = run.TotalCardsUsed;
     }
-    const bool inCombat = gm->State() == GS::Combat && engine::FindObjectOfType<Combat::TurnSystem>() != nullptr;
+    const bool inCombat = gm->State() == GS::Combat && Single(_turns) != nullptr;
     if (inCombat && !_fightOpen) {
         _fightOpen = true;
         _victorySeen = false;
@@ -256,7 +298,7 @@ void Bot::InCombat(double now)
     auto* progression = ProgressionSystem::Instance.Get();
 
     // End screens.
-    if (UsableButton(engine::FindObjectByName(Scenes::CombatScene::ContinueButtonName))) {
+    if (UsableButton(Named(Scenes::CombatScene::ContinueButtonName))) {
         if (!_victorySeen) {
             _victorySeen = true;
             ++_fightsWonThisRun;
@@ -267,7 +309,7 @@ void Bot::InCombat(double now)
         TapButtonNamed(Scenes::CombatScene::ContinueButtonName, now);
         return;
     }
-    if (UsableButton(engine::FindObjectByName(Scenes::CombatScene::MainMenuButtonName))) {
+    if (UsableButton(Named(Scenes::CombatScene::MainMenuButtonName))) {
         if (_inRun) {
             _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
             EndRun(false, 0);
@@ -299,7 +341,7 @@ void Bot::InCombat(double now)
     }
     std::vector<GameObject*> draft;
     for (const char* name : Scenes::CombatScene::DraftCardNames)
-        if (GameObject* g = engine::FindObjectByName(name); UsableButton(g)) draft.push_back(g);
+        if (GameObject* g = Named(name); UsableButton(g)) draft.push_back(g);
     if (!draft.empty()) {
         std::uniform_int_distribution<size_t> pick(0, draft.size() - 1);
         GameObject* offer = draft[pick(_rng)];
@@ -313,7 +355,7 @@ void Bot::InCombat(double now)
         if (!TapObject(offer, now)) Tap(ScreenOf(offer), now);
         return;
     }
-    auto* turns = engine::FindObjectOfType<Combat::TurnSystem>();
+    auto* turns = Single(_turns);
     if (!turns || turns->Phase() != Combat::TurnSystem::TurnPhase::Play) return;
     if (PlayACard(now)) return;
     TapButtonNamed(Scenes::CombatScene::EndTurnButtonName, now);
@@ -321,8 +363,8 @@ void Bot::InCombat(double now)
 
 bool Bot::PlayACard(double now)
 {
-    auto* hand = engine::FindObjectOfType<Deck::Card::HandManager>();
-    auto* player = engine::FindObjectOfType<Combat::CharacterSystem::Player>();
+    auto* hand = Single(_hand);
+    auto* player = Single(_player);
     if (!hand || !player || hand->IsAnimationActive() || hand->IsCardSelected) return false;
     using Deck::Card::CardType;
     using Deck::Card::EffectType;
@@ -397,7 +439,7 @@ bool Bot::PlayACard(double now)
 
 bool Bot::Trace(double now)
 {
-    auto* manager = engine::FindObjectOfType<MinigameManager>();
+    auto* manager = Single(_minigames);
     RuneMinigame* rune = manager ? manager->CurrentMinigame() : nullptr;
     // A rune that cannot be seen (its layer hidden under an end screen) is not there for a finger.
     if (rune && (!manager->IsActive() || !Visible(rune->gameObject()))) rune = nullptr;

@@ -5,16 +5,27 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
-namespace engine {
-class GameObject;
+namespace Quorvane {
+class MinigameManager;
+namespace Combat {
+class TurnSystem;
+namespace CharacterSystem {
+class Player;
 }
+} // namespace Combat
+namespace Deck::Card {
+class HandManager;
+}
+} // namespace Quorvane
 
 namespace Quorvane::Bot {
 
@@ -51,6 +62,22 @@ private:
     bool TapButtonNamed(const char* name, double now);
     void Drag(engine::Vec2 from, engine::Vec2 to, double now, double duration);
     void Push(double at, engine::Input::Event::Kind kind, engine::Vec2 where);
+
+    // Lookups, kept while the scene's objects stay as they were (engine::HierarchyVersion): one
+    // walk of the scene answers every name the bot asks for, and the game's singletons are found
+    // once per change instead of once per frame.
+    engine::GameObject* Named(const char* name);
+    template <class T> struct Kept {
+        std::uint64_t version = 0;
+        T* found = nullptr;
+    };
+    template <class T> T* Single(Kept<T>& kept);
+    std::vector<std::pair<std::string_view, engine::GameObject*>> _named;
+    std::uint64_t _namedVersion = 0;
+    Kept<Combat::TurnSystem> _turns;
+    Kept<MinigameManager> _minigames;
+    Kept<Deck::Card::HandManager> _hand;
+    Kept<Combat::CharacterSystem::Player> _player;
 
     BotOptions _o;
     std::mt19937_64 _rng;

@@ -316,6 +316,7 @@ void InstallEngineSystems()
         }
     });
     Engine::AddSystem(Phase::EndOfFrame, "input-frame", [] { engine::Input::EndFrame(); });
+    Engine::AddSystem(Phase::Settle, "draw-list", [] { engine::RenderSystem::Settle(); });
 }
 
 int RunApp(const Options& o, const std::string& exe)

@@ -175,6 +175,44 @@ TEST_F(CoreTest, GetComponentFindsBasesAndInterfacesByTypeTag)
         }
 }
 
+// Searches may be kept while HierarchyVersion stays: every change that could alter what a search
+// finds must move it, and reading or moving an object must not.
+TEST_F(CoreTest, HierarchyVersionMovesWithEveryChangeASearchCouldSee)
+{
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* r = a->AddComponent<Runner>();
+    Frames(1);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"create", [] { GameObject::Create("c"); }, true},
+        {"add component", [&] { b->AddComponent<Probe>(); }, true},
+        {"disable component", [&] { r->SetEnabled(false); }, true},
+        {"enable component", [&] { r->SetEnabled(true); }, true},
+        {"deactivate", [&] { b->SetActive(false); }, true},
+        {"activate", [&] { b->SetActive(true); }, true},
+        {"reparent", [&] { b->transform().SetParent(a); }, true},
+        {"reorder", [&] { b->transform().SetAsFirstSibling(); }, true},
+        {"to the root", [&] { b->transform().SetParent(nullptr); }, true},
+        {"survive loads", [&] { DontDestroyOnLoad(b); }, true},
+        {"destroy", [&] { Destroy(b->GetComponent<Probe>()); }, true},
+        {"the destruction's frame", [&] { Frames(1); }, true},
+        {"move", [&] { a->transform().localPosition = {5, 5, 0}; }, false},
+        {"activate the active", [&] { a->SetActive(true); }, false},
+        {"search", [&] { (void)FindObjectOfType<Runner>(); (void)FindObjectByName("a"); }, false},
+        {"frame without changes", [&] { Frames(1); }, false},
+    };
+    for (const Case& c : cases) {
+        const auto before = HierarchyVersion();
+        c.act();
+        EXPECT_EQ(HierarchyVersion() != before, c.moves) << c.what;
+    }
+}
+
 TEST_F(CoreTest, WorldTransformThroughParents)
 {
     auto* parent = GameObject::Create("parent");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Routine.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/EventSystem.h"
@@ -380,4 +381,52 @@ TEST_F(WidgetTest, AButtonTakesOnePressAFrameAndNoneOnceHidden)
     EXPECT_EQ(clicks, 2) << "a hidden button was clicked";
     Click(centre);
     EXPECT_EQ(clicks, 3);
+}
+
+namespace {
+struct AfterDrawing : Component {
+    std::function<void()> change;
+};
+} // namespace
+
+// The draw and pick lists are built when first read, which may be well after the drawing step: what
+// they hold must still be the frame that was drawn, whatever ran in between.
+TEST_F(WidgetTest, DrawListReadLateIsTheFrameThatWasDrawn)
+{
+    Engine::AddSystem(Phase::Settle, "widget-test-settle", [] { RenderSystem::Settle(); });
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* box, Image* image)> change;
+    };
+    const Case cases[] = {
+        {"moved", [](GameObject* box, Image*) { box->transform().localPosition = {300, 0, 0}; }},
+        {"picture removed", [](GameObject*, Image* image) { Destroy(image); }},
+        {"object hidden", [](GameObject* box, Image*) { box->SetActive(false); }},
+        {"object destroyed", [](GameObject* box, Image*) { Destroy(box); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* box = CreateUIObject("Box", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        Image* image = box->AddComponent<Image>();
+        Frames(1);
+        Ref<GameObject> keep(box);
+        auto* later = canvas->AddComponent<AfterDrawing>();
+        later->StartRoutine([](GameObject* b, Image* i, std::function<void(GameObject*, Image*)> f) -> Routine {
+            co_await WaitForEndOfFrame{};
+            f(b, i);
+        }(box, image, c.change));
+        Frames(1);
+        Vec2 drawnAt{-1, -1};
+        for (const PickEntry& p : RenderSystem::Current().picks)
+            if (p.object == box) drawnAt = (p.corners[0] + p.corners[2]) * 0.5f;
+        EXPECT_FLOAT_EQ(drawnAt.x, 960.f) << c.what;
+        EXPECT_FLOAT_EQ(drawnAt.y, 540.f) << c.what;
+        Frames(1); // the next frame draws the change
+        bool listed = false;
+        for (const PickEntry& p : RenderSystem::Current().picks) listed = listed || p.object == box;
+        EXPECT_EQ(listed, std::string(c.what) == "moved") << c.what;
+        Destroy(later);
+        if (keep) Destroy(keep.Get());
+        Frames(1);
+    }
+    Engine::RemoveSystem("widget-test-settle");
 }
