@@ -97,8 +97,15 @@ void Character::Heal(int hp)
     PlaySoundEffect(SoundEffects::Heal);
     PlayAnimation(AnimationTriggers::Heal);
     // A summon drawback can make a heal negative; it then costs health, down to 0 at most.
+    const int before = _currentHealth;
     _currentHealth = std::max(0, std::min(_maximumHealth, engine::SaturatingAdd(_currentHealth, hp)));
     if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
+    CombatantChange change;
+    change.Who = this;
+    change.What = CombatantChange::Kind::Heal;
+    change.Amount = _currentHealth - before;
+    change.Cause = EffectType::Heal;
+    CombatantEvents::Raise(change);
 }
 
 void Character::IncreaseGuard(int block)

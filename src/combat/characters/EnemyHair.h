@@ -1,7 +1,9 @@
 // The enemy's hair rig: its pictures, its animator, and the pending blow of the attack being
 // animated. The hair's attack animation raises the event "PlayerTakesDamage" at the moment the blow
-// lands; the rig answers it with PlayerTakesDamage, so the player flinches in time with the hair.
+// lands; the rig answers it with PlayerTakesDamage: the blow's damage is dealt then (not when the
+// attack began), and the player flinches in time with the hair.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "cards/EffectType.h"
@@ -29,12 +31,18 @@ public:
     // Set for every attack (its amount) and every hostile status (0) aimed at the player.
     void SetDamageAmount(int cardEffectAmount, Quorvane::Deck::Card::EffectType effectType);
 
+    // The damage of the attack being animated, dealt when the blow lands (or by LandPendingBlow).
+    void SetPendingBlow(std::function<void()> land);
+    bool HasPendingBlow() const { return static_cast<bool>(_pendingBlow); }
+    void LandPendingBlow();
+
     int PendingDamage() const { return _damage; }
     Quorvane::Deck::Card::EffectType PendingEffect() const { return _effectType; }
 
 private:
     engine::Ref<Player> _player;
     int _damage = 0;
+    std::function<void()> _pendingBlow;
     Quorvane::Deck::Card::EffectType _effectType = Quorvane::Deck::Card::EffectType::None;
 };
 

@@ -8,6 +8,7 @@
 #include "combat/characters/Player.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
@@ -143,7 +144,16 @@ engine::Routine TargetingSystem::EffectOnTarget(engine::Ref<Character> target, C
         Character* a = actor.Get();
         Character* t = target.Get();
         if (!a || !t) co_return;
-        Resolve(card->EffectList[i], *a, *t);
+        if (Resolve(card->EffectList[i], *a, *t)) {
+            // The enemy's blow lands when its lunge arrives; a hair that never gets there (no
+            // animation, a skipped state) lands it after a while, so no damage is ever lost.
+            const double limit = engine::Time::RealTimeD() + BlowWaitLimit;
+            co_await engine::WaitWhile([this, limit] {
+                const auto* hair = _enemyHair.Get();
+                return hair && hair->HasPendingBlow() && engine::Time::RealTimeD() < limit;
+            });
+            if (auto* hair = _enemyHair.Get()) hair->LandPendingBlow();
+        }
         // The Refs live in this routine's frame; the predicate reads them through pointers.
         co_await engine::WaitWhile([pa = &actor, pt = &target] {
             const Character* actorNow = pa->Get();
@@ -155,7 +165,7 @@ engine::Routine TargetingSystem::EffectOnTarget(engine::Ref<Character> target, C
     if (auto* a = actor.Get()) a->IsActing(false);
 }
 
-void TargetingSystem::Resolve(const CardEffect& effect, Character& actor, Character& target)
+bool TargetingSystem::Resolve(const CardEffect& effect, Character& actor, Character& target)
 {
     const int amount = effect.Amount;
     Player* player = _player.Get();
@@ -169,8 +179,15 @@ void TargetingSystem::Resolve(const CardEffect& effect, Character& actor, Charac
         break;
     case EffectType::DelayedHeal: actor.ApplyStatus(EffectType::DelayedHeal, amount); break;
     case EffectType::Attack:
-        if (targetIsPlayer)
-            if (auto* hair = _enemyHair.Get()) hair->SetDamageAmount(amount, EffectType::Attack);
+        if (auto* hair = targetIsPlayer ? _enemyHair.Get() : nullptr) {
+            hair->SetDamageAmount(amount, EffectType::Attack);
+            engine::Ref<Character> victim = &target;
+            hair->SetPendingBlow([victim, amount] {
+                if (auto* v = victim.Get()) v->TakeDamage(amount, EffectType::Attack);
+            });
+            actor.PlayAttackAnimation();
+            return true;
+        }
         actor.PlayAttackAnimation();
         target.TakeDamage(amount, EffectType::Attack);
         break;
@@ -209,6 +226,7 @@ void TargetingSystem::Resolve(const CardEffect& effect, Character& actor, Charac
         engine::Log::Error("TargetingSystem: unknown effect kind " + std::to_string(static_cast<int>(effect.Type)));
         break;
     }
+    return false;
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -53,7 +53,12 @@ private:
     void PlayActions(Character* character, std::vector<engine::Ref<Character>> targets, const CardPtr& card);
     void ModifyCardEffectByStatus(const CardPtr& card);
     engine::Routine EffectOnTarget(engine::Ref<Character> target, CardCopy card);
-    void Resolve(const Quorvane::Deck::Card::CardEffect& effect, Character& actor, Character& target);
+    // True when the effect is an enemy's blow whose damage waits for the hair's animation to land it.
+    bool Resolve(const Quorvane::Deck::Card::CardEffect& effect, Character& actor, Character& target);
+
+public:
+    // How long a blow may wait for its animation before it lands anyway (real seconds).
+    static constexpr float BlowWaitLimit = 1.5f;
 
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     engine::Ref<Player> _player;
