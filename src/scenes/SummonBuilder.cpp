@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "util/PingPongHue.h"
 #include "util/PingPongParticleHue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "hand/HandManager.h"
@@ -176,6 +177,20 @@ Combat::SummonAnimator* SummonBuilder::BuildDemon(const SummonLinks& links, Mini
     renderer->size = {links.DemonSize, links.DemonSize};
     renderer->color = Color::White().WithAlpha(0.f);
     demon->transform().localScale = {0.f, 0.f, 1.f};
+    // The demon's iridescence: a halo behind it, cycling violet to teal. It is its own sprite because
+    // the animator fades the demon's colour, and the cycle would overwrite that fade; as a child it
+    // grows, turns and vanishes with the demon's scale.
+    {
+        GameObject* aura = GameObject::Create("Demon Aura", demon);
+        auto* halo = aura->AddComponent<SpriteRenderer>();
+        halo->sprite = Sprite("svg/fx/aura.svg");
+        halo->sortingLayerName = "Characters";
+        halo->sortingOrder = -3;
+        halo->size = {links.DemonSize * 1.3f, links.DemonSize * 1.3f};
+        auto* shimmer = aura->AddComponent<Util::PingPongHue>();
+        shimmer->_spriteRenderers = {halo};
+        shimmer->SetColors(Color::Hex(0xC58BFFFF), Color::Hex(0x5FE3D0FF), 1.5f, false);
+    }
     auto* animator = demon->AddComponent<Animator>();
     try {
         animator->LoadController("demon");

@@ -13,6 +13,7 @@
 #include "combat/characters/Player.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/ParticleSystemManager.h"
+#include "summon/SummonAnimator.h"
 #include "core/App.h"
 #include "core/AppRunner.h"
 #include "core/GameManager.h"
@@ -107,6 +108,13 @@ int main(int argc, char** argv)
     playAndShoot(enemyFx, ParticleType::EnemyHit, out / "fx_hit.png");
     playAndShoot(playerFx, ParticleType::Heal, out / "fx_heal.png");
     playAndShoot(playerFx, ParticleType::Minigame, out / "fx_summon_sparkle.png");
+    // A demon entered at the best score, shot while it stands by the stylist with its halo.
+    if (auto* demon = engine::FindObjectOfType<Quorvane::Combat::SummonAnimator>()) {
+        demon->AttackSummon(2);
+        frames(60 * 3);
+        device.RequestSavePNG((out / "fx_demon.png").string());
+        frames(1);
+    }
     engine::Engine::Shutdown();
     engine::PrefsStore::Flush();
     engine::PrefsStore::Close();
