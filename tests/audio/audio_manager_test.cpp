@@ -202,3 +202,13 @@ TEST_F(AudioManagerTest, ARepeatedTableEntryIsReportedAndTheFirstKept)
     EXPECT_TRUE(table->IsSoundEffectNull(SoundEffects::Burn)) << "not entered";
     EXPECT_FALSE(table->IsSoundEffectNull(SoundEffects::PlayCard));
 }
+
+TEST_F(AudioManagerTest, ButtonsClickByTheirKind)
+{
+    TapObject("New Run Button");
+    ASSERT_FALSE(Audio().HeardSoundEffects().empty());
+    EXPECT_EQ(Audio().HeardSoundEffects().back(), SoundEffects::ButtonPress);
+    Seconds(2.f);
+    TapObject("Deck Button");
+    EXPECT_EQ(Audio().HeardSoundEffects().back(), SoundEffects::ShuffleDeck) << "the deck view's own sound";
+}
