@@ -53,13 +53,14 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, b
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
-    // The frame pacing is the game loop's; a blocking present would hide the real frame cost.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    // Presenting waits for the display where the driver can; the loop's pace covers the rest.
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) {
         Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     }
+    SDL_RendererInfo info{};
+    _vsync = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(_window);
@@ -129,6 +130,14 @@ void RenderDevice::Close()
     _headless = false;
     _pendingSave.clear();
     if (g_active == this) g_active = nullptr;
+}
+
+double RenderDevice::FrameInterval() const
+{
+    SDL_DisplayMode mode{};
+    if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 60)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
 }
 
 void RenderDevice::UpdateSize()

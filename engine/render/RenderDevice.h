@@ -59,6 +59,11 @@ public:
     void Resize(int width, int height);
     // Real pixels per window coordinate (pointer events come in window coordinates); 1 off-screen.
     Vec2 PixelsPerWindowUnit() const;
+    // The time one shown frame should take: the display's refresh interval, at most 1/60 s. A
+    // window waits for the display when it can (vsync); the game loop holds this pace where it
+    // cannot, so a frame never runs faster than anyone can see.
+    double FrameInterval() const;
+    bool Vsync() const { return _vsync; }
 
     void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
     bool DrawingEnabled() const { return _drawing && _renderer != nullptr; }
@@ -121,6 +126,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     std::shared_ptr<int> _rendererLife; // textures check it before freeing themselves
+    bool _vsync = false;
     bool _headless = false;
     bool _drawing = true;
     int _width = 0, _height = 0;
