@@ -98,10 +98,13 @@ nlohmann::json UiSection()
         GameObject* g = p.object;
         bool interactable = true;
         if (auto* b = g->GetComponentInParent<Button>()) interactable = b->IsInteractable();
-        clickable.push_back({{"name", g->name},
-                             {"rect", TopLeftRect(p.corners, screen.y)},
-                             {"interactable", interactable},
-                             {"reachable", g->activeInHierarchy() && Reachable(g, p.corners)}});
+        nlohmann::json entry = {{"name", g->name},
+                                {"rect", TopLeftRect(p.corners, screen.y)},
+                                {"interactable", interactable},
+                                {"reachable", g->activeInHierarchy() && Reachable(g, p.corners)}};
+        // A card's hit area says which card it is, so a script can aim at it by name.
+        if (std::string card = CardNameOf(g); !card.empty()) entry["card"] = card;
+        clickable.push_back(std::move(entry));
     }
     nlohmann::json labels = nlohmann::json::array();
     for (const DrawItem& d : RenderSystem::Current().items)

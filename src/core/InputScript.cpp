@@ -6,7 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "hand/CardFormatter.h"
+#include "hand/DisplayCard.h"
 
 namespace Quorvane::Core {
 
@@ -86,6 +90,40 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text)
     return out;
 }
 
+std::string CardNameOf(const engine::GameObject* object)
+{
+    if (!object) return {};
+    if (const auto* view = object->GetComponentInParent<Deck::Card::CardFormatter>(); view && view->Info())
+        return view->Info()->Name;
+    // A deck viewer entry answers the pointer on its own object, beside the view it shows.
+    if (const auto* entry = object->GetComponentInParent<Deck::Card::DisplayCard>(); entry && entry->Card())
+        return entry->Card()->Name;
+    return {};
+}
+
+bool PointOnCard(const std::string& cardName, engine::Vec2& at)
+{
+    // Cards in a fan overlap, so the centre of one may belong to its neighbour: a few points across
+    // the card are tried until one reaches it.
+    static constexpr float Across[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
+    static constexpr float Down[] = {0.5f, 0.3f, 0.7f};
+    const auto& picks = engine::RenderSystem::Current().picks;
+    for (auto it = picks.rbegin(); it != picks.rend(); ++it) {
+        auto life = it->life.lock();
+        if (!life || !life->alive || !it->object->activeInHierarchy() || CardNameOf(it->object) != cardName) continue;
+        const engine::Vec2* q = it->corners;
+        for (float v : Down)
+            for (float u : Across) {
+                const engine::Vec2 p = engine::Lerp(engine::Lerp(q[0], q[1], u), engine::Lerp(q[3], q[2], u), v);
+                if (CardNameOf(engine::EventSystem::RaycastTop(p)) == cardName) {
+                    at = p;
+                    return true;
+                }
+            }
+    }
+    return false;
+}
+
 double InputScriptPlayer::EndTime() const
 {
     double t = 0;
@@ -128,12 +166,14 @@ void InputScriptPlayer::Feed(double now)
         case ScriptEvent::Verb::TapObject: {
             engine::GameObject* g = engine::FindObjectByName(e.object);
             engine::RectTransform* r = g ? g->transform().rect() : nullptr;
-            if (!r) {
-                engine::Log::Error("tap-object: no visible object named \"" + e.object + "\" (input line " +
+            engine::Vec2 c;
+            if (r) {
+                c = r->ScreenCenter();
+            } else if (!PointOnCard(e.object, c)) {
+                engine::Log::Error("tap-object: no visible object or card named \"" + e.object + "\" (input line " +
                                    std::to_string(e.line) + ")");
                 break;
             }
-            engine::Vec2 c = r->ScreenCenter();
             Input::Push(Finger(K::Move, c));
             Input::Push(Finger(K::Down, c));
             Input::Push(Finger(K::Up, c));

@@ -7,6 +7,10 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace Quorvane::Core {
 
 struct ScriptError : std::runtime_error {
@@ -21,6 +25,13 @@ struct ScriptEvent {
     std::string object;
     int line = 0;
 };
+
+// The name of the card an object belongs to (any card view: the hand, a draft, the deck viewer), or
+// empty. Scripts and the state dump aim at cards by this name.
+std::string CardNameOf(const engine::GameObject* object);
+// A screen point where a tap reaches the visible card of this name (the top-most one), found among
+// what the last frame drew; false when no such card shows.
+bool PointOnCard(const std::string& cardName, engine::Vec2& at);
 
 // Parses the whole text; a malformed line throws ScriptError naming its line number.
 std::vector<ScriptEvent> ParseInputScript(const std::string& text);

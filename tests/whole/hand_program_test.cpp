@@ -2,6 +2,7 @@
 // resolved against the fight's combatants, as --dump-state reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,4 +69,36 @@ TEST(ProgramHand, ACardDraggedAboveThePlayLineIsPlayed)
     }
     EXPECT_EQ(fight["hand"].get<std::vector<std::string>>(), rest);
     EXPECT_EQ(fight["drawPile"], 5);
+}
+
+// Scripts aim at cards by name: the state dump names the card of every clickable card entry, and
+// tap-object takes that name.
+TEST(ProgramHand, CardsAreNamedInTheDumpAndTappedByName)
+{
+    const ProgramResult fight = RunFight(ToTheFight, "6.5");
+    ASSERT_EQ(fight.exitCode, 0) << fight.err;
+    const auto inFight = fight.State();
+    std::vector<std::string> hand = inFight["combat"]["hand"].get<std::vector<std::string>>();
+    std::vector<std::string> named;
+    for (const auto& entry : inFight["ui"]["clickable"])
+        if (entry.contains("card")) named.push_back(entry["card"]);
+    std::sort(hand.begin(), hand.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, hand) << "one named entry for each card in the hand";
+
+    // In the calendar's deck viewer, a card tapped by name opens its preview.
+    const ProgramResult viewer = RunFight("1.0 tap-object New Run Button\n3.0 tap-object Deck Button\n"
+                                          "4.0 tap-object Hot Towel\n",
+                                          "5");
+    ASSERT_EQ(viewer.exitCode, 0) << viewer.err;
+    const auto state = viewer.State();
+    EXPECT_EQ(state["log"]["errors"], 0);
+    bool preview = false;
+    int towels = 0;
+    for (const auto& entry : state["ui"]["clickable"]) {
+        preview = preview || entry["name"] == "Preview Backdrop";
+        towels += entry.value("card", "") == "Hot Towel";
+    }
+    EXPECT_TRUE(preview) << "the tap reached the card";
+    EXPECT_EQ(towels, 3) << "the grid entry, its view and the preview";
 }
