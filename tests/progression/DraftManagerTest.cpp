@@ -81,8 +81,11 @@ TEST_F(DraftTest, OffersThreePoolCardsTakenOnlyAfterTheDelayAndAddsTheChoice)
     Frames(2);
     TapObject(CombatScene::ConfirmCardButtonName);
     Seconds(2.f);
-    EXPECT_EQ(Run().AllPlayerCards().size(), deckBefore + 1);
-    EXPECT_EQ(Run().SaveState().DraftedCards, (std::vector<std::uint64_t>{chosen->GetCustomHashcode()}));
+    // The very first run offers pose cards too; the first one brings the unsummon card with it.
+    const bool pose = chosen->Type == Quorvane::Deck::Card::CardType::Pose;
+    EXPECT_EQ(Run().AllPlayerCards().size(), deckBefore + (pose ? 2 : 1));
+    EXPECT_EQ(pose ? Run().SaveState().PoseCards : Run().SaveState().DraftedCards,
+              (std::vector<std::uint64_t>{chosen->GetCustomHashcode()}));
     EXPECT_EQ(GameManager::Instance->State(), GameManager::GameState::Calendar);
     EXPECT_EQ(Run().SaveState().Day, 2);
 }
