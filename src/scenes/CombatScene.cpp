@@ -14,6 +14,7 @@
 #include "combat/characters/Player.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
+#include "combat_ui/CardFlight.h"
 #include "engine/physics/Collider2D.h"
 #include "util/PingPongHue.h"
 #include "util/PlayerSpriteMask.h"
@@ -924,6 +925,15 @@ void CombatScene::Build()
 
     // Wiring between the fight's parts.
     targeting->SetHandManager(hand);
+    {
+        auto* flight = GameObject::Create("Card Flight")->AddComponent<Combat::UI::CardFlight>();
+        flight->_cardTemplate = HandBuilder::CardTemplate();
+        engine::Ref<Combat::UI::CardFlight> flightRef = flight;
+        targeting->SetCardFlight([flightRef](const Quorvane::Deck::Card::CardFormatter* view, const GameObject* target) {
+            auto* f = flightRef.Get();
+            return f ? f->Fly(view, target) : 0.f;
+        });
+    }
     player->SetHandManager(hand);
     player->SetManaUI(mana);
     player->SetTurnSystem(turns);

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "hand/CardFormatter.h"
 
 namespace {
 
@@ -80,6 +81,31 @@ TEST_F(ImpactTest, AHitFlashesItsTargetPausesTheActionAndFloatsFromIt)
     ThePlayer()->Heal(2);
     EXPECT_EQ(ThePlayer()->CurrentHealth(), ThePlayer()->MaximumHealth() - 4);
     EXPECT_EQ(FloatingFrom("Player"), (std::vector<std::string>{"+3", "-6", "+2"}));
+}
+
+TEST_F(ImpactTest, APlayedCardFliesToItsTargetBeforeItResolves)
+{
+    EnterFight();
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    ASSERT_TRUE(StepUntil([this] { return !Hand()->IsAnimationActive(); }));
+    ASSERT_FALSE(Hand()->CardViews().empty());
+    Quorvane::Deck::Card::CardFormatter* view = Hand()->CardViews().front();
+    // A card counts as used when it starts resolving.
+    const int used = Run().SaveState().TotalCardsUsed;
+    const int mana = ThePlayer()->CurrentMana;
+    ASSERT_GE(mana, view->Info()->Cost);
+    Hand()->PlayCard(view);
+    EXPECT_EQ(ThePlayer()->CurrentMana, mana - view->Info()->Cost) << "paid at once";
+    Frames(1);
+    engine::GameObject* flying = engine::FindObjectByName("Flying Card");
+    ASSERT_NE(flying, nullptr);
+    const float startX = flying->transform().position().x;
+    Seconds(0.2f);
+    EXPECT_EQ(Run().SaveState().TotalCardsUsed, used) << "still on its way";
+    EXPECT_GT(flying->transform().position().x, startX) << "towards the client";
+    Seconds(0.15f);
+    EXPECT_EQ(Run().SaveState().TotalCardsUsed, used + 1) << "it lands, then it resolves";
+    EXPECT_EQ(engine::FindObjectByName("Flying Card"), nullptr);
 }
 
 } // namespace

@@ -62,7 +62,25 @@ void TargetingSystem::PlayCard(Quorvane::Deck::Card::CardFormatter* card)
         engine::Log::Error("TargetingSystem: a card view without a card was played");
         return;
     }
-    PlayCard(view->Info());
+    Player* player = _player.Get();
+    Enemy* target = _enemies.empty() ? nullptr : _enemies.front().Get();
+    const CardPtr& info = view->Info();
+    const float flight = _cardFlight && player && target && player->CurrentMana >= info->Cost
+                             ? _cardFlight(view, target->gameObject())
+                             : 0.f;
+    if (flight <= 0.f) {
+        PlayCard(info);
+        return;
+    }
+    // Paid now, so the mana it took cannot pay for another card while it flies.
+    player->ReduceMana(info->Cost);
+    StartRoutine(ResolveOnArrival(target, info, flight));
+}
+
+engine::Routine TargetingSystem::ResolveOnArrival(engine::Ref<Character> target, CardPtr card, float seconds)
+{
+    co_await engine::WaitForSecondsRealtime(seconds);
+    if (Character* t = target.Get()) PlayPlayerActions(t, card);
 }
 
 void TargetingSystem::PlayCardWithInsufficientMana(const CardPtr&)

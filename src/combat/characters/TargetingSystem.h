@@ -4,6 +4,7 @@
 // by one, each followed by a wait until neither side is animating and a further 0.5 s of real time.
 // Several plays may resolve at once; each keeps its own actor, target and copy.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     int ResolvingCount() const;
 
     void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
+    // Asked when a card view is played: it may show the card travelling to its target and answers
+    // how long that takes (real seconds); the card is paid for at once and resolves when it lands.
+    using CardFlight = std::function<float(const Quorvane::Deck::Card::CardFormatter*, const engine::GameObject*)>;
+    void SetCardFlight(CardFlight flight) { _cardFlight = std::move(flight); }
 
 private:
     using CardCopy = std::shared_ptr<Quorvane::Deck::Card::CardScriptable>;
@@ -52,6 +57,7 @@ private:
     void PlayPlayerActions(Character* target, const CardPtr& card);
     void PlayActions(Character* character, std::vector<engine::Ref<Character>> targets, const CardPtr& card);
     void ModifyCardEffectByStatus(const CardPtr& card);
+    engine::Routine ResolveOnArrival(engine::Ref<Character> target, CardPtr card, float seconds);
     engine::Routine EffectOnTarget(engine::Ref<Character> target, CardCopy card);
     // True when the effect is an enemy's blow whose damage waits for the hair's animation to land it.
     bool Resolve(const Quorvane::Deck::Card::CardEffect& effect, Character& actor, Character& target);
@@ -66,6 +72,7 @@ public:
     engine::Ref<EnemyHair> _enemyHair;
     std::vector<engine::Ref<Character>> _targetedCharacters;
     engine::Ref<Character> _actingCharacter;
+    CardFlight _cardFlight;
 };
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -1,0 +1,44 @@
+#include "combat_ui/CardFlight.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/UI.h"
+#include "hand/CardDraggable.h"
+#include "hand/CardFormatter.h"
+
+namespace Quorvane::Combat::UI {
+
+using engine::Ease;
+using engine::Tween;
+using engine::Vec3;
+
+float CardFlight::Fly(const Quorvane::Deck::Card::CardFormatter* view, const engine::GameObject* target)
+{
+    if (!view || !view->Info() || !target || !_cardTemplate) return 0.f;
+    engine::GameObject* card = engine::Instantiate(_cardTemplate);
+    card->name = "Flying Card";
+    // Only looked at: no dragging, and no finger finds it.
+    if (auto* drag = card->GetComponent<Quorvane::CardDraggable>()) engine::DestroyImmediate(drag);
+    for (auto* g : card->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
+    if (auto* formatter = card->GetComponent<Quorvane::Deck::Card::CardFormatter>()) formatter->Initialize(view->Info());
+
+    engine::Transform& t = card->transform();
+    t.SetPosition(view->transform().position());
+    t.SetRotation(view->transform().rotation());
+    t.localScale = view->transform().lossyScale();
+    const Vec3 aim = target->transform().position() + Vec3{0, _aimHeight, 0};
+    const Vec3 endScale = t.localScale * _endScale;
+
+    // Real time, like the wait of the play it leads: a hit-stop elsewhere does not hold it up.
+    Tween::To(card, [&t] { return t.position(); }, [&t](Vec3 p) { t.SetPosition(p); }, aim, FlightSeconds)
+        .SetEase(Ease::InQuad)
+        .SetUnscaled(true);
+    Tween::To(card, [&t] { return t.localScale; }, [&t](Vec3 s) { t.localScale = s; }, endScale, FlightSeconds)
+        .SetEase(Ease::InQuad)
+        .SetUnscaled(true);
+    Tween::To(card, [&t] { return t.localRotation; }, [&t](float r) { t.localRotation = r; }, 0.f, FlightSeconds)
+        .SetUnscaled(true)
+        .OnComplete([card] { engine::Destroy(card); });
+    return FlightSeconds;
+}
+
+} // namespace Quorvane::Combat::UI
