@@ -1,7 +1,9 @@
 // One frame of a real fight, headless: the combat scene with the hand drawn, the client in its chair
-// and every widget live; update and draw-list building, no pixels. The second case keeps a card's
-// effect spreading over the client's sprites all the time, the busiest frame a fight has; it also
-// reports the draw calls of one such frame presented for real.
+// and every widget live; update and draw-list building (read every frame, as a drawn frame reads
+// it), no pixels. The second case keeps a card's effect spreading over the client's sprites all the
+// time, the busiest frame a fight has; it also reports the draw calls of one such frame presented
+// for real. The pixels case draws every frame with the software renderer at 1080p, the cost a
+// window pays where there is no GPU, and reports its draw calls.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -67,7 +69,10 @@ struct Fight {
 void BM_FightFrame(benchmark::State& state)
 {
     Fight fight;
-    for (auto _ : state) engine::Engine::Frame(Fight::dt);
+    for (auto _ : state) {
+        engine::Engine::Frame(Fight::dt);
+        benchmark::DoNotOptimize(engine::RenderSystem::Current().items.data());
+    }
     state.counters["drawItems"] = engine::RenderSystem::ItemCount();
     fight.device.SetDrawingEnabled(true);
     engine::Engine::Frame(Fight::dt);
@@ -101,6 +106,7 @@ void BM_FightFrameWithParticles(benchmark::State& state)
     for (auto _ : state) {
         keepBusy();
         engine::Engine::Frame(Fight::dt);
+        benchmark::DoNotOptimize(engine::RenderSystem::Current().items.data());
     }
     state.counters["drawItems"] = engine::RenderSystem::ItemCount();
     long particles = 0;
@@ -117,6 +123,23 @@ void BM_FightFrameWithParticles(benchmark::State& state)
     fight.device.SetDrawingEnabled(false);
 }
 BENCHMARK(BM_FightFrameWithParticles)->Unit(benchmark::kMicrosecond);
+
+void BM_FightFramePixels(benchmark::State& state)
+{
+    Fight fight;
+    fight.device.SetDrawingEnabled(true);
+    for (int i = 0; i < 10; ++i) engine::Engine::Frame(Fight::dt); // the pictures of the fight uploaded
+    long calls = 0, frames = 0;
+    for (auto _ : state) {
+        engine::Engine::Frame(Fight::dt);
+        calls += fight.device.DrawCallCount();
+        ++frames;
+    }
+    state.counters["drawCalls"] = frames ? static_cast<double>(calls) / frames : 0.0;
+    state.counters["drawItems"] = engine::RenderSystem::ItemCount();
+    fight.device.SetDrawingEnabled(false);
+}
+BENCHMARK(BM_FightFramePixels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

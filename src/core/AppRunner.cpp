@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 #include "bot/Bot.h"
 #include "combat_ui/ParticleSystemManager.h"
@@ -46,6 +48,48 @@ namespace Quorvane::Core {
 namespace fs = std::filesystem;
 
 namespace {
+double ClockMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// Taken while the game's code is first set up: the earliest moment the process can see itself.
+const double g_codeLoadedAt = ClockMs(CLOCK_MONOTONIC);
+
+// Milliseconds since this process began. The kernel keeps the start (on its boot-time clock, in
+// its 10 ms ticks), so loading the executable and its libraries is counted too; where it cannot be
+// read, the count starts at the game's own code.
+double MsSinceProcessStart()
+{
+#ifdef __linux__
+    if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
+        char buf[1024] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = 0;
+        // Fields after the command name (which may hold spaces) start at the state, field 3; the
+        // start time is field 22.
+        if (const char* p = std::strrchr(buf, ')')) {
+            unsigned long long start = 0;
+            int field = 2;
+            for (const char* q = p + 1; *q && field < 22; ++q)
+                if (*q == ' ') {
+                    ++field;
+                    if (field == 22) start = std::strtoull(q + 1, nullptr, 10);
+                }
+            const long ticks = sysconf(_SC_CLK_TCK);
+            if (start > 0 && ticks > 0) {
+                const double since = ClockMs(CLOCK_BOOTTIME) - static_cast<double>(start) * 1000.0 / ticks;
+                if (since >= 0) return since;
+            }
+        }
+    }
+#endif
+    return ClockMs(CLOCK_MONOTONIC) - g_codeLoadedAt;
+}
+
 std::string FindAssets(const Options& o, const std::string& exe)
 {
     std::vector<fs::path> candidates;
@@ -247,17 +291,25 @@ public:
         ++_frame;
         if (_frame == 1) {
             engine::WebPage::FirstFrameShown();
-            // Start-up time, for the budget check: process start to the first drawn frame.
+            // Start-up time, for the budget check: process start to the first drawn frame. The monotonic
+            // moment lets a launcher (bench/startup) count from its own spawn, as it does for the anchor.
             if (std::getenv("QUORVANE_STARTUP_TIMING"))
-                std::fprintf(stderr, "first frame after %.1f ms\n", SDL_GetTicks64() * 1.0);
+                std::fprintf(stderr, "first frame after %.1f ms from process start; first frame at %.3f ms monotonic\n",
+                             MsSinceProcessStart(), ClockMs(CLOCK_MONOTONIC));
             // The sound device opens once the first frame is on the screen, so its start (or a failed
             // one) never holds up the first picture. Headless runs are silent; the sources keep time on
             // the game clock all the same, and the menu music joins in at its place when it opens.
             if (!o.headless) engine::AudioDevice::Open();
         }
         if (lastFrame) return false;
-        // A browser paces the frames itself.
-        if (!o.headless && !engine::WebPage::InBrowser()) SDL_Delay(1);
+        // A browser paces the frames itself. A window holds the display's pace: it sleeps what is left
+        // of this frame's interval (vsync, where the driver has it, already took most of it).
+        if (!o.headless && !engine::WebPage::InBrowser()) {
+            const double interval = _device->FrameInterval();
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        }
         return true;
     }
 
