@@ -187,6 +187,7 @@ void Bot::Feed(double now)
             if (_runsDone >= _o.runs) _done = true;
             return;
         }
+        if (TapButtonNamed(Scenes::MenuScene::ConfirmAbandonButtonName, now)) return;
         if (TapButtonNamed(Scenes::MenuScene::AbandonRunButtonName, now)) return;
         if (TapButtonNamed(Scenes::MenuScene::GoToMenuButtonName, now)) return;
         if (TapButtonNamed(Scenes::MenuScene::GearName, now)) return;

@@ -18,6 +18,7 @@
 #include "core/App.h"
 #include "core/DumpState.h"
 #include "core/GameManager.h"
+#include "core/GamePace.h"
 #include "core/InputScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
@@ -172,7 +173,7 @@ void RegisterCoreSections()
     DumpState::AddSection("scene", [] { return nlohmann::json(engine::SceneManager::ActiveSceneBuildIndex()); });
     DumpState::AddSection("records", [] {
         nlohmann::json r = nlohmann::json::object();
-        for (const char* key : {"Progression", "PersistentSave", "Highscores", "Settings"}) {
+        for (const char* key : {"Progression", "PersistentSave", "Highscores", "Settings", "GameSpeed", "Hints"}) {
             std::string text = engine::PrefsStore::GetString(key);
             auto parsed = nlohmann::json::parse(text, nullptr, false);
             r[key] = parsed.is_discarded() ? nlohmann::json() : parsed;
@@ -184,6 +185,14 @@ void RegisterCoreSections()
         auto* dev = engine::RenderDevice::Active();
         return nlohmann::json{{"items", engine::RenderSystem::ItemCount()},
                               {"drawCalls", dev ? dev->DrawCallCount() : 0}}; // of the last drawn frame
+    });
+    DumpState::AddSection("pace", [] {
+        auto* pace = GamePace::Instance.Get();
+        return nlohmann::json{{"speed", pace ? pace->Speed() : 1},
+                              {"paused", pace && pace->Paused()},
+                              {"skipping", pace && pace->Skipping()},
+                              {"wallTime", engine::Time::WallTimeD()},
+                              {"gameTime", engine::Time::GameTimeD()}};
     });
     DumpState::AddSection("log", [] {
         return nlohmann::json{{"warnings", engine::Log::WarningCount()}, {"errors", engine::Log::ErrorCount()}};
@@ -278,13 +287,13 @@ public:
             _last = now;
         }
         bool lastFrame = (_limitFrames >= 0 && _frame + 1 >= _limitFrames) ||
-                         (_limitSeconds >= 0 && engine::Time::GameTimeD() + dt >= _limitSeconds - 1e-9);
+                         (_limitSeconds >= 0 && engine::Time::WallTimeD() + dt >= _limitSeconds - 1e-9);
         if (_limitFrames == 0) return false;
         if (o.headless && lastFrame && !o.screenshot.empty()) _device->SetDrawingEnabled(true);
         if (!o.headless && lastFrame && !o.screenshot.empty()) _device->RequestSavePNG(o.screenshot);
-        _player.Feed(engine::Time::RealTimeD() + dt);
+        _player.Feed(engine::Time::WallTimeD() + dt);
         if (_bot) {
-            _bot->Feed(engine::Time::RealTimeD() + dt);
+            _bot->Feed(engine::Time::WallTimeD() + dt);
             if (_bot->Done()) lastFrame = true;
         }
         engine::Engine::Frame(static_cast<float>(dt));

@@ -1,6 +1,7 @@
 #include "core/SettingsManager.h"
 
 #include "core/GameManager.h"
+#include "core/GamePace.h"
 #include "core/SceneManager.h"
 #include "engine/core/Saturating.h"
 #include "engine/ui/Toggle.h"
@@ -40,6 +41,9 @@ bool SettingsManager::IsActive() const { return _panel && _panel->activeSelf(); 
 void SettingsManager::IsActive(bool value)
 {
     if (auto* panel = _panel.Get()) panel->SetActive(value);
+    KeepPlaying();
+    // The game stands still behind the open panel, so nothing of a turn runs on unseen.
+    if (auto* pace = GamePace::Instance.Get()) pace->SetPaused(value);
     auto* loader = Quorvane::SceneManager::Instance.Get();
     InBattleScene(loader && loader->IsActiveScene(Quorvane::SceneManager::COMBAT_SCENE));
     InCalendarScene(loader && loader->IsActiveScene(Quorvane::SceneManager::CALENDAR_MENU_SCENE));
@@ -70,6 +74,18 @@ void SettingsManager::GoToMenu()
     if (auto* game = GameManager::Instance.Get()) game->GoToMenu();
     IsActive(false);
 }
+
+void SettingsManager::AskAbandonRun()
+{
+    if (auto* confirm = _abandonConfirm.Get()) confirm->SetActive(true);
+}
+
+void SettingsManager::KeepPlaying()
+{
+    if (auto* confirm = _abandonConfirm.Get()) confirm->SetActive(false);
+}
+
+bool SettingsManager::IsAskingToAbandon() const { return _abandonConfirm && _abandonConfirm->activeSelf(); }
 
 void SettingsManager::AbandonRun()
 {

@@ -47,6 +47,12 @@ public:
     // The panel's exits. Going to the menu keeps the run for later; abandoning it counts and empties it.
     void GoToMenu();
     void AbandonRun();
+    // Abandon Run asks once before the run is lost; the question closes with the panel.
+    void AskAbandonRun();
+    void KeepPlaying();
+    bool IsAskingToAbandon() const;
+
+    static constexpr const char* AbandonQuestion = "Abandon this run? It counts as abandoned.";
 
 private:
     void RightHandMode(bool value);
@@ -56,6 +62,7 @@ private:
     engine::Ref<engine::GameObject> _gear;
     engine::Ref<engine::GameObject> _abandonRun;
     engine::Ref<engine::GameObject> _goToMenu;
+    engine::Ref<engine::GameObject> _abandonConfirm;
     engine::Ref<engine::Toggle> _rightHandToggle;
     Progression::Settings _settings;
 };

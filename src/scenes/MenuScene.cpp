@@ -2,6 +2,7 @@
 
 #include "audio/AudioSlider.h"
 #include "audio/ButtonSFX.h"
+#include "core/GameSpeedRow.h"
 #include "core/SettingsManager.h"
 #include "core/ToggleSettingsWindow.h"
 #include "engine/render/Camera.h"
@@ -140,8 +141,8 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
 
     GameObject* root = CreateUIObject(MenuScene::SettingsPanelName, overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     MenuScene::MakeBlocker("Settings Backdrop", root, 0.6f);
-    GameObject* window = MenuScene::MakePanel("Settings Window", root, Centre, Centre, {0, 0}, {1000, 860});
-    MakeLabel("Settings Title", window, "<b>Settings</b>", {0.5f, 1}, {0, -80}, {800, 100}, 72, Palette::Plum, true);
+    GameObject* window = MenuScene::MakePanel("Settings Window", root, Centre, Centre, {0, 0}, SettingsWindowSize);
+    MakeLabel("Settings Title", window, "<b>Settings</b>", {0.5f, 1}, {0, -70}, {800, 100}, 72, Palette::Plum, true);
 
     struct Row {
         const char* label;
@@ -151,7 +152,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     const Row rows[] = {{"Master Volume", "Master Volume Slider", Audio::AudioSources::AllSources},
                         {"Music", "Music Volume Slider", Audio::AudioSources::Music},
                         {"Sound Effects", "Sound Effects Volume Slider", Audio::AudioSources::SoundEffects}};
-    float y = 230.f;
+    float y = SettingsFirstRowY;
     for (const Row& row : rows) {
         MakeLabel(std::string(row.label) + " Label", window, row.label, Centre, {-230, y}, {400, 90}, 46, Palette::Ink,
                   false, TextAnchor::MiddleLeft);
@@ -159,26 +160,60 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
         auto* audio = slider->gameObject()->AddComponent<Audio::AudioSlider>();
         audio->_slider = slider;
         audio->_audioSource = row.source;
-        y -= 120.f;
+        y -= SettingsRowStep;
     }
     MakeLabel("Right Hand Label", window, "Right-Handed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
               TextAnchor::MiddleLeft);
     Toggle* toggle = MenuScene::MakeToggle(MenuScene::RightHandToggleName, window, Centre, {30, y}, 84);
+    y -= SettingsRowStep;
 
-    Button* abandon = MakeButton(MenuScene::AbandonRunButtonName, window, "Abandon Run", Centre, {-220, -320},
-                                 {400, 120}, [settingsRef] {
-                                     if (auto* s = settingsRef.Get()) s->AbandonRun();
+    MakeLabel("Game Speed Label", window, "Game Speed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
+              TextAnchor::MiddleLeft);
+    auto* speedRow = window->AddComponent<Core::GameSpeedRow>();
+    Ref<Core::GameSpeedRow> speedRef = speedRow;
+    Core::GameSpeedRow::Links speedLinks;
+    for (int speed = 1; speed <= 3; ++speed) {
+        Button* b = MakeButton(GameSpeedButtonName(speed), window, std::to_string(speed) + "\xC3\x97", Centre,
+                               {70.f + 140.f * static_cast<float>(speed - 1), y}, {120, 100}, [speedRef, speed] {
+                                   if (auto* r = speedRef.Get()) r->Choose(speed);
+                               });
+        speedLinks.Buttons.emplace_back(b->gameObject()->GetComponent<Image>());
+    }
+    speedRow->Wire(std::move(speedLinks));
+
+    Button* abandon = MakeButton(MenuScene::AbandonRunButtonName, window, "Abandon Run", Centre,
+                                 {-220, SettingsButtonsY}, {400, 120}, [settingsRef] {
+                                     if (auto* s = settingsRef.Get()) s->AskAbandonRun();
                                  });
     TextOf(abandon)->color = Palette::Plum;
-    Button* menu = MakeButton(MenuScene::GoToMenuButtonName, window, "Main Menu", Centre, {-220, -320}, {400, 120},
-                              [settingsRef] {
+    Button* menu = MakeButton(MenuScene::GoToMenuButtonName, window, "Main Menu", Centre, {-220, SettingsButtonsY},
+                              {400, 120}, [settingsRef] {
                                   if (auto* s = settingsRef.Get()) s->GoToMenu();
                               });
-    MakeButton(MenuScene::CloseSettingsButtonName, window, "Close", Centre, {220, -320}, {400, 120}, [settingsRef] {
-        if (auto* s = settingsRef.Get()) s->IsActive(false);
-    });
+    MakeButton(MenuScene::CloseSettingsButtonName, window, "Close", Centre, {220, SettingsButtonsY}, {400, 120},
+               [settingsRef] {
+                   if (auto* s = settingsRef.Get()) s->IsActive(false);
+               });
     abandon->gameObject()->SetActive(false);
     menu->gameObject()->SetActive(false);
+
+    // The question covers the whole window, so nothing behind it can be pressed, and its Abandon
+    // sits high in the middle: a tap meant for Close (or a second tap on Abandon Run) lands on Keep
+    // Playing or on the question's face.
+    GameObject* confirm = CreateUIObject(AbandonConfirmName, window, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeBlocker("Abandon Confirm Backdrop", confirm, 0.5f);
+    GameObject* question = MenuScene::MakePanel("Abandon Confirm Window", confirm, Centre, Centre, {0, 60}, {860, 560});
+    MakeLabel("Abandon Confirm Text", question, Core::SettingsManager::AbandonQuestion, Centre, {0, 130}, {760, 160}, 50,
+              Palette::Ink, true);
+    Button* sure = MakeButton(ConfirmAbandonButtonName, question, "Abandon", Centre, {0, -20}, {400, 120}, [settingsRef] {
+        if (auto* s = settingsRef.Get()) s->AbandonRun();
+    });
+    TextOf(sure)->color = Palette::Plum;
+    MakeButton(KeepPlayingButtonName, confirm, "Keep Playing", Centre, {220, SettingsButtonsY}, {400, 120},
+               [settingsRef] {
+                   if (auto* s = settingsRef.Get()) s->KeepPlaying();
+               });
+    confirm->SetActive(false);
     root->SetActive(false);
 
     // The gear, top right, above the open panel so that it closes it again.
@@ -200,6 +235,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     settings._gear = gear;
     settings._abandonRun = abandon->gameObject();
     settings._goToMenu = menu->gameObject();
+    settings._abandonConfirm = confirm;
     settings._rightHandToggle = toggle;
 }
 

@@ -44,6 +44,18 @@ public:
     static constexpr const char* GoToMenuButtonName = "Go To Menu Button";
     static constexpr const char* CloseSettingsButtonName = "Close Settings Button";
     static constexpr const char* RightHandToggleName = "Right Hand Toggle";
+    static constexpr const char* AbandonConfirmName = "Abandon Confirm";
+    static constexpr const char* ConfirmAbandonButtonName = "Confirm Abandon Button";
+    static constexpr const char* KeepPlayingButtonName = "Keep Playing Button";
+    // "Game Speed 1x Button" .. "Game Speed 3x Button".
+    static std::string GameSpeedButtonName(int speed) { return "Game Speed " + std::to_string(speed) + "x Button"; }
+
+    // The settings window: title, three volume rows, the hand switch and the speed row, then the
+    // way out beside Close along the bottom.
+    static constexpr engine::Vec2 SettingsWindowSize{1000.f, 1000.f};
+    static constexpr float SettingsFirstRowY = 300.f;
+    static constexpr float SettingsRowStep = 110.f;
+    static constexpr float SettingsButtonsY = -390.f;
 
     // The deck viewer's grid: cells of a card 260 × 364, two rows in the frame.
     static constexpr engine::Vec2 GridCellSize{260.f, 364.f};

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/GameManager.h"
 #include "core/SaveNotice.h"
+#include "core/GamePace.h"
 #include "core/SceneManager.h"
 #include "core/SettingsManager.h"
 #include "engine/core/SceneManager.h"
@@ -37,6 +38,7 @@ void SceneBuilder::BuildApp(GameObject& app)
 {
     // Wake order matters: the deck viewer registers before the game manager's first wake step uses it.
     app.AddComponent<App>();
+    app.AddComponent<Core::GamePace>();
     auto* deckViewer = app.AddComponent<DisplayDeckManager>();
     auto* gameManager = app.AddComponent<GameManager>();
     auto* loader = app.AddComponent<Quorvane::SceneManager>();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/GamePace.h"
 #include "engine/core/Log.h"
 #include "summon/MinigameTextAnimations.h"
 #include "summon/RuneMinigame.h"
@@ -32,6 +33,7 @@ bool MinigameManager::IsActive() const
 RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void(int)> reportScore)
 {
     SetActive(true);
+    Core::GamePace::CloseSkipWindow(); // the rune's targets run on the clock: never hurried
     const engine::Template* prefab = nullptr;
     switch (type) {
     case EffectType::Summon_Attack: prefab = &_scissorPrefab; break;

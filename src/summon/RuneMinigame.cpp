@@ -1,5 +1,7 @@
 #include "summon/RuneMinigame.h"
 
+#include "core/GamePace.h"
+
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "summon/LineRendererSmoother.h"
@@ -118,6 +120,8 @@ void RuneMinigame::EndMinigame()
                 if (auto* b = backdrop.Get()) b->SetEnabled(false);
             });
     }
+    // From here to the hand's return nothing needs the player: a tap hurries it on.
+    Core::GamePace::OpenSkipWindow();
     StartRoutine(ReportScoreLater(score));
 }
 

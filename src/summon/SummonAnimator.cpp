@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "combat/characters/Player.h"
+#include "core/GamePace.h"
 #include "combat_ui/CameraEffects.h"
 #include "engine/render/Camera.h"
 #include "hand/CardDisplayUtil.h"
@@ -93,6 +94,7 @@ engine::Routine SummonAnimator::SummonDemon(EffectType demonType, int minigameSc
     // leave the hand hidden with nobody left to give it back.
     _isDismissingAndSummoning = false;
     LockHand(false);
+    Core::GamePace::CloseSkipWindow();
 
     if (CameraEffects* zoom = MainCameraEffects()) co_await zoom->ZoomOut();
 }
@@ -110,6 +112,7 @@ void SummonAnimator::OnDisable()
     // Deactivation stops the sequence; a flag it left set would keep every later dismiss from
     // giving the hand back.
     _isDismissingAndSummoning = false;
+    Core::GamePace::CloseSkipWindow();
 }
 
 void SummonAnimator::Dismiss()

@@ -1,14 +1,24 @@
 // The settings panel on the real scenes: its way out by scene and after the final victory, what each
 // way out does to the run and the counters, and the settings stored the moment they change.
 #include "../menu/MenusFixture.h"
+#include "combat/TurnSystem.h"
+#include "combat/characters/Player.h"
+#include "core/GamePace.h"
 #include "core/SettingsManager.h"
+#include "engine/core/Time.h"
+#include "engine/services/PrefsStore.h"
+#include "progression/GameSpeedSetting.h"
+#include "scenes/CombatScene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Settings.h"
 #include "scenes/MenuScene.h"
 
+using Quorvane::Combat::TurnSystem;
+using Quorvane::Core::GamePace;
 using Quorvane::Core::SettingsManager;
+using Quorvane::Progression::GameSpeedSetting;
 using Quorvane::Core::VolumeMixerSettings;
 using Quorvane::Progression::PersistentSaveInfo;
 using Quorvane::Progression::SaveManager;
@@ -82,6 +92,14 @@ TEST_F(SettingsTest, GoingToTheMenuKeepsTheRunAndAbandoningEndsIt)
     OpenPanel();
     TapObject(MenuScene::AbandonRunButtonName);
     Settle();
+    EXPECT_EQ(Game().State(), GameState::Combat) << "Abandon Run only asks";
+    EXPECT_EQ(Run().PersistentSave().AbandonedRuns, 0);
+    TapObject(MenuScene::KeepPlayingButtonName);
+    EXPECT_TRUE(Panel().IsActive()) << "keeping on leaves the panel open";
+    EXPECT_FALSE(Panel().IsAskingToAbandon());
+    TapObject(MenuScene::AbandonRunButtonName);
+    TapObject(MenuScene::ConfirmAbandonButtonName);
+    Settle();
     EXPECT_EQ(Game().State(), GameState::Menu);
     EXPECT_EQ(Run().PersistentSave().AbandonedRuns, 1);
     EXPECT_EQ(SaveManager::LoadFromSave<PersistentSaveInfo>().AbandonedRuns, 1);
@@ -123,3 +141,64 @@ TEST_F(SettingsTest, StoredSettingsShowOnTheWidgetsAndEveryChangeIsStoredAtOnce)
 }
 
 } // namespace
+
+TEST_F(SettingsTest, TheOpenPanelHoldsTheEnemysTurnStillAndClosingItGoesOnFromThere)
+{
+    BootAndSettle();
+    OpenCalendarOnDay(1);
+    OpenFight();
+    auto* turns = engine::FindObjectOfType<TurnSystem>();
+    auto* player = engine::FindObjectOfType<Quorvane::Combat::CharacterSystem::Player>();
+    ASSERT_TRUE(StepUntil([&] {
+        auto* endTurn = ButtonNamed(Quorvane::Scenes::CombatScene::EndTurnButtonName);
+        return turns->Phase() == TurnSystem::TurnPhase::Play && player->IsAwaitingEndOfTurn() && endTurn && endTurn->gameObject()->activeInHierarchy() &&
+               endTurn->IsInteractable();
+    }, 5.f));
+    TapObject(Quorvane::Scenes::CombatScene::EndTurnButtonName);
+    ASSERT_TRUE(StepUntil([&] { return turns->Phase() == TurnSystem::TurnPhase::EnemyTurn; }, 3.f));
+    Seconds(0.3f);
+
+    OpenPanel();
+    const double gameTime = engine::Time::GameTimeD(), realTime = engine::Time::RealTimeD();
+    const int health = player->CurrentHealth();
+    Seconds(5.f);
+    EXPECT_EQ(turns->Phase(), TurnSystem::TurnPhase::EnemyTurn);
+    EXPECT_EQ(player->CurrentHealth(), health);
+    EXPECT_EQ(engine::Time::GameTimeD(), gameTime) << "no scaled wait or tween moves";
+    EXPECT_EQ(engine::Time::RealTimeD(), realTime) << "nor a real-time wait of the rules";
+
+    TapObject(MenuScene::CloseSettingsButtonName);
+    EXPECT_FALSE(GamePace::Instance->Paused());
+    EXPECT_TRUE(StepUntil([&] { return turns->Phase() == TurnSystem::TurnPhase::Play; }, 10.f))
+        << "the enemy's turn runs on to the player's";
+}
+
+TEST_F(SettingsTest, TheGameSpeedIsStoredUnderItsOwnKeyAndRunsTheClocksFaster)
+{
+    BootAndSettle();
+    OpenCalendarOnDay(1);
+    const std::string settingsBefore = engine::PrefsStore::GetString("Settings");
+    OpenPanel();
+    TapObject(MenuScene::GameSpeedButtonName(3));
+    EXPECT_EQ(GamePace::Instance->Speed(), 3);
+    EXPECT_EQ(SaveManager::LoadFromSave<GameSpeedSetting>().Speed, 3);
+    EXPECT_EQ(engine::PrefsStore::GetString("Settings"), settingsBefore) << "the settings record keeps its text";
+    TapObject(MenuScene::CloseSettingsButtonName);
+
+    const double wall = engine::Time::WallTimeD(), game = engine::Time::GameTimeD(), real = engine::Time::RealTimeD();
+    Seconds(1.f);
+    EXPECT_NEAR(engine::Time::GameTimeD() - game, 3.0 * (engine::Time::WallTimeD() - wall), 1e-3);
+    EXPECT_NEAR(engine::Time::RealTimeD() - real, 3.0 * (engine::Time::WallTimeD() - wall), 1e-3);
+}
+
+TEST(GameSpeedSettingTest, AStoredSpeedOutsideTheOfferedOnesPlaysAtOneTimes)
+{
+    const struct {
+        int stored, played;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {4, 1}, {-7, 1}, {2147483647, 1}};
+    for (const auto& c : cases) {
+        GameSpeedSetting setting;
+        setting.Speed = c.stored;
+        EXPECT_EQ(setting.Effective(), c.played) << c.stored;
+    }
+}

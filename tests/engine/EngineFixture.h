@@ -25,7 +25,7 @@ protected:
     // Steps until the virtual clock has moved `seconds` (real time) further.
     void Seconds(float seconds, float dt = Step)
     {
-        double end = engine::Time::RealTimeD() + seconds - 1e-6;
-        while (engine::Time::RealTimeD() < end) engine::Engine::Frame(dt);
+        double end = engine::Time::WallTimeD() + seconds - 1e-6;
+        while (engine::Time::WallTimeD() < end) engine::Engine::Frame(dt);
     }
 };

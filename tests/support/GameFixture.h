@@ -18,9 +18,9 @@ protected:
     // Steps frames until the predicate holds or `maxSeconds` of clock pass; returns whether it held.
     template <class F> bool StepUntil(F&& pred, float maxSeconds = 10.f)
     {
-        double end = engine::Time::RealTimeD() + maxSeconds;
+        double end = engine::Time::WallTimeD() + maxSeconds;
         while (!pred()) {
-            if (engine::Time::RealTimeD() > end) return false;
+            if (engine::Time::WallTimeD() > end) return false;
             Frames(1);
         }
         return true;
