@@ -132,6 +132,7 @@ void DisplayDeckManager::LoadDeck()
         auto* loader = Quorvane::SceneManager::Instance.Get();
         const bool inCalendar = loader && loader->IsActiveScene(Quorvane::SceneManager::CALENDAR_MENU_SCENE);
         heading = inCalendar ? DeckViewPrompt : RemainingCardsPrompt;
+        if (_shownPile) heading = _shownPileHeading.c_str();
     }
     if (auto* prompt = _prompt.Get()) prompt->text = heading;
 
@@ -140,7 +141,7 @@ void DisplayDeckManager::LoadDeck()
 
     // The card order, in place. It is not a strict weak order (a card equals each of its longer
     // namesakes), so only a merge sort is safe with it.
-    Cards& cards = *_availableCards;
+    Cards& cards = _shownPile && !_isCardRemoval ? *_shownPile : *_availableCards;
     std::stable_sort(cards.begin(), cards.end(), [](const CardPtr& a, const CardPtr& b) {
         if (!a || !b) return a != nullptr && b == nullptr;
         return a->CompareTo(*b) < 0;
@@ -218,8 +219,17 @@ void DisplayDeckManager::ClearDisplayCards()
     _displayCards.clear();
 }
 
+void DisplayDeckManager::ShowPile(const Cards& cards, const std::string& heading)
+{
+    if (_isCardRemoval) return;
+    _shownPile = std::make_shared<Cards>(cards);
+    _shownPileHeading = heading;
+    LoadDeck();
+}
+
 void DisplayDeckManager::HideDeck()
 {
+    _shownPile.reset();
     ShowWindow(false);
     _isDisplayingDeck = false;
     ClearDisplayCards();

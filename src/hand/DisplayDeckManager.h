@@ -7,6 +7,7 @@
 // the rest (DeckScrollView), and a tap that turned into a drag does not pick a card (DeckEntryButton).
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/CardScriptable.h"
@@ -39,6 +40,7 @@ public:
     static constexpr const char* DeckViewPrompt = "Deck View";
     static constexpr const char* RemainingCardsPrompt = "Remaining Cards";
     static constexpr const char* RemoveCardPrompt = "Remove A Card";
+    static constexpr const char* DiscardedCardsPrompt = "Discarded Cards";
     // The narrowest grid; 701 rather than 700, as the rule has always had it.
     static constexpr float MinimumGridWidth = 701.f;
 
@@ -55,6 +57,9 @@ public:
     // The open button's action.
     void ToggleDisplayingDeck();
     void HideDeck();
+    // Opens the viewer on a copy of another pile (the fight's discard pile) under its own heading;
+    // the list the Deck button shows is left as it was. Not while a removal waits.
+    void ShowPile(const Cards& cards, const std::string& heading);
     bool IsDisplayingDeck() const { return _isDisplayingDeck; }
     bool IsCardRemoval() const { return _isCardRemoval; }
 
@@ -98,6 +103,9 @@ private:
     bool _isDisplayingDeck = false;
     bool _isCardRemoval = false;
     std::shared_ptr<Cards> _availableCards = std::make_shared<Cards>();
+    // The pile shown instead of the available cards until the viewer closes, and its heading.
+    std::shared_ptr<Cards> _shownPile;
+    std::string _shownPileHeading;
 };
 
 // Drags the deck grid sideways inside its frame, never further than its cards reach.

@@ -1,0 +1,33 @@
+#include "hand/PileCounts.h"
+
+#include "hand/DisplayDeckManager.h"
+#include "hand/HandManager.h"
+
+namespace Quorvane::Deck::Card {
+
+void PileCounts::LateUpdate()
+{
+    const HandManager* hand = _links.Hand.Get();
+    const auto* deck = hand ? hand->PlayerDeck() : nullptr;
+    const size_t draw = deck ? deck->DrawPile().size() : 0;
+    const size_t discard = deck ? deck->DiscardPile().size() : 0;
+    // Texts change only with the piles, so the labels are not laid out again every frame.
+    if (draw != _shownDraw)
+        if (auto* label = _links.DrawCount.Get()) label->text = DrawText(draw);
+    if (discard != _shownDiscard)
+        if (auto* label = _links.DiscardCount.Get()) label->text = DiscardText(discard);
+    _shownDraw = draw;
+    _shownDiscard = discard;
+}
+
+void PileCounts::ShowDiscardPile()
+{
+    const HandManager* hand = _links.Hand.Get();
+    const auto* deck = hand ? hand->PlayerDeck() : nullptr;
+    auto* viewer = DisplayDeckManager::Instance.Get();
+    if (!deck || !viewer) return;
+    const auto& pile = deck->DiscardPile();
+    viewer->ShowPile(DisplayDeckManager::Cards(pile.begin(), pile.end()), DisplayDeckManager::DiscardedCardsPrompt);
+}
+
+} // namespace Quorvane::Deck::Card
