@@ -23,7 +23,8 @@ std::vector<FloatingChangeLabel*> FloatingChangeLabel::Live()
     live.erase(std::remove_if(live.begin(), live.end(), [](const auto& r) { return !r.Get(); }), live.end());
     std::vector<FloatingChangeLabel*> out;
     for (const auto& r : live)
-        if (auto* l = r.Get(); l->gameObject() && !l->gameObject()->IsPendingDestroy()) out.push_back(l);
+        if (auto* l = r.Get(); !l->IsShadow && l->gameObject() && !l->gameObject()->IsPendingDestroy())
+            out.push_back(l);
     return out;
 }
 

@@ -24,6 +24,8 @@ public:
     engine::Label* Text() const;
     // The name of the number it floated from ("Enemy Health Text").
     std::string Source;
+    // A dark copy drawn just behind a label, so a pale number reads on any background; not listed.
+    bool IsShadow = false;
     engine::Vec2 Offset() const { return {_wobble, _rise}; }
     float Tilt() const;
 

@@ -21,6 +21,11 @@ bool ParseInt(const std::string& text, int& out)
     return true;
 }
 
+struct Palette {
+    static constexpr engine::Color Shadow{0.231f, 0.122f, 0.169f, 0.85f}; // the game's ink
+};
+constexpr engine::Vec2 ShadowOffset{2.5f, -2.5f};
+
 void DefaultFloatingLabel(engine::GameObject& g)
 {
     g.AddComponent<engine::RectTransform>();
@@ -77,26 +82,36 @@ void TextValueChanger::Float(int difference)
     if (!layer) layer = source->transform().parent();
     if (!layer) return;
 
+    // At the number's place in the layer, at the number's size.
+    const engine::Vec3 world = source->transform().position();
+    const engine::Vec2 start = layer->transform().InverseTransformPoint({world.x, world.y});
+    // The shadow first, so it is drawn behind: a badge's pale colour would not read on its own.
+    Spawn(layer, start + ShadowOffset, Palette::Shadow, difference, true);
+    Spawn(layer, start, _color, difference, false);
+}
+
+void TextValueChanger::Spawn(engine::GameObject* layer, engine::Vec2 start, engine::Color color, int difference,
+                             bool shadow)
+{
+    engine::Label* source = _valueText.Get();
     const engine::Template& prefab =
         _floatingTextPrefab ? _floatingTextPrefab : engine::Template{"Floating Change", DefaultFloatingLabel};
     engine::GameObject* g = engine::Instantiate(prefab, layer);
     auto* label = g->GetComponent<engine::Label>();
     if (!label) label = g->AddComponent<engine::Label>();
-    g->name = "Floating Change";
-    // At the number's place in the layer, at the number's size.
-    const engine::Vec3 world = source->transform().position();
-    const engine::Vec2 start = layer->transform().InverseTransformPoint({world.x, world.y});
+    g->name = shadow ? "Floating Change Shadow" : "Floating Change";
     g->transform().localScale = source->transform().localScale;
     if (auto* rect = g->transform().rect()) {
         rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
         if (auto* from = source->transform().rect()) rect->sizeDelta = {from->sizeDelta.x * 2.f, from->sizeDelta.y};
     }
     label->fontSize = source->fontSize;
-    label->color = _color;
+    label->color = color;
     label->text = ChangeText(difference);
     label->raycastTarget = false;
     auto* floating = g->AddComponent<FloatingChangeLabel>();
     floating->Source = source->gameObject()->name;
+    floating->IsShadow = shadow;
     floating->Launch(start, _floatTime, _floatDistance, _oscillationAmplitude);
 }
 

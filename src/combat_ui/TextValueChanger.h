@@ -42,6 +42,7 @@ public:
 
 private:
     void Float(int difference);
+    void Spawn(engine::GameObject* layer, engine::Vec2 start, engine::Color color, int difference, bool shadow);
 
     engine::Ref<engine::Label> _valueText;
     engine::Template _floatingTextPrefab;
