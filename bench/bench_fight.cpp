@@ -99,12 +99,15 @@ void BM_FightFrameWithParticles(benchmark::State& state)
     auto keepBusy = [&] {
         if (fx->QueuedCount() == 0) fx->PlayFX(heavy[next++ % 4]);
     };
+    // Arg 0 is the same fight without effects: the anchor, measured the same way. Every frame's
+    // draw list is read, so its building is part of the figure even where nothing else reads it.
+    const bool busy = state.range(0) != 0;
     for (int i = 0; i < 60; ++i) {
-        keepBusy();
+        if (busy) keepBusy();
         engine::Engine::Frame(Fight::dt);
     }
     for (auto _ : state) {
-        keepBusy();
+        if (busy) keepBusy();
         engine::Engine::Frame(Fight::dt);
         benchmark::DoNotOptimize(engine::RenderSystem::Current().items.data());
     }
@@ -122,7 +125,7 @@ void BM_FightFrameWithParticles(benchmark::State& state)
     state.counters["particleCalls"] = particleBatches;
     fight.device.SetDrawingEnabled(false);
 }
-BENCHMARK(BM_FightFrameWithParticles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrameWithParticles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFramePixels(benchmark::State& state)
 {
