@@ -3,6 +3,9 @@
 # ${CMAKE_BINARY_DIR}/dist, ready to be served as static files.
 set(QUORVANE_DIST ${CMAKE_BINARY_DIR}/dist)
 set_target_properties(quorvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVANE_DIST} SUFFIX ".js")
+# Debian's emscripten runs its JavaScript tools with node, which finds their modules only here; set
+# for the link, so that a plain `cmake --build` works as well as scripts/web.
+set_target_properties(quorvane PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
 # SDL2's audio and main-loop glue call these library functions from inline script; the list has to
 # reach the linker intact, which a response file guarantees.
