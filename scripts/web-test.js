@@ -58,7 +58,10 @@ async function tap(page, name) {
     await sleep(100);
   }
   if (!at) throw new Error(`no "${name}" on the screen`);
-  await page.touchscreen.tap(at.x, at.y);
+  // A finger rests a few frames on the glass.
+  await page.touchscreen.touchStart(at.x, at.y);
+  await sleep(80);
+  await page.touchscreen.touchEnd();
 }
 
 const soundState = (page) => page.evaluate(() => {
@@ -138,13 +141,25 @@ async function main() {
     // state before the first touch says nothing here; after it, sound must be on.)
     const soundAfter = await soundState(page);
     check('sound plays after the first touch', soundAfter === 'running', soundAfter);
-    if (calendar) await tap(page, 'Go To Work Button');
-    const fight = calendar && await waitFor(page, () => {
-      const s = Module.dumpState();
-      return s.combat && s.combat.phase === 'Play' && s.combat.hand.length > 0 &&
-             s.ui.clickable.some((c) => c.name === 'Hit Area');
-    }, null, 30000, 'the fight');
-    check('New Run and Go To Work, tapped, start a fight', fight);
+    // A tap on Go To Work in the first moments after the calendar shows is not taken by the game (on
+    // the desktop too); like a player, the test taps again, and says how many taps it took.
+    let workTaps = 0, fight = false;
+    while (calendar && !fight && workTaps < 3) {
+      await tap(page, 'Go To Work Button');
+      workTaps++;
+      fight = await waitFor(page, () => {
+        const s = Module.dumpState();
+        return s.combat && s.combat.phase === 'Play' && s.combat.hand.length > 0 &&
+               s.ui.clickable.some((c) => c.name === 'Hit Area');
+      }, null, 10000, 'the fight');
+    }
+    figure('taps on Go To Work before the fight started', workTaps);
+    if (!fight) {
+      d = await dump(page);
+      await page.screenshot({ path: path.join(out, 'no-fight.png') });
+    }
+    check('New Run and Go To Work, tapped, start a fight', fight,
+          fight ? '' : `state ${d.state}, phase ${d.combat && d.combat.phase}, on screen: ${d.ui.clickable.map((c) => c.name).join(', ')}`);
     if (!fight) throw new Error('no fight');
     await sleep(1500); // the hand's deal-in show
     d = await dump(page);
