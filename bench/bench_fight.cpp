@@ -21,6 +21,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
 #include "progression/ProgressionSystem.h"
@@ -140,6 +141,8 @@ void BM_FightFramePixels(benchmark::State& state)
     }
     state.counters["drawCalls"] = frames ? static_cast<double>(calls) / frames : 0.0;
     state.counters["drawItems"] = engine::RenderSystem::ItemCount();
+    state.counters["textureMiB"] = static_cast<double>(fight.device.Textures().BytesUsed()) / (1 << 20);
+    state.counters["textureBudgetMiB"] = static_cast<double>(fight.device.Textures().BudgetBytes()) / (1 << 20);
     fight.device.SetDrawingEnabled(false);
 }
 BENCHMARK(BM_FightFramePixels)->Unit(benchmark::kMillisecond);

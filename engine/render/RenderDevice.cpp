@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/SdlLibraries.h"
 #include "engine/render/Text.h"
 #include "engine/render/TextureCache.h"
@@ -147,6 +149,10 @@ void RenderDevice::UpdateSize()
         _width = w;
         _height = h;
     }
+    // Pictures are rasterised at the size they are drawn, so what a screen needs grows with it:
+    // room for four screens' worth of pixels (the scene's art and what a scene change brings).
+    const size_t screenBytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4u;
+    _textures->SetBudgetBytes(std::clamp(4u * screenBytes, size_t{16} << 20, size_t{64} << 20));
 }
 
 void RenderDevice::Resize(int width, int height)
@@ -195,6 +201,18 @@ void RenderDevice::EndFrame()
         }
         if (!_headless) SDL_RenderPresent(_renderer);
         else SDL_RenderFlush(_renderer);
+    }
+    // The first frame drawn after a scene came or went holds what the screen now needs; pictures
+    // and texts that frame did not draw belonged to the scene that is gone.
+    if (DrawingEnabled()) {
+        std::vector<int> scenes = SceneManager::SceneHandles();
+        if (scenes != _scenesDrawn) {
+            if (!_scenesDrawn.empty()) {
+                _textures->DropUnusedSince(_frame);
+                _texts->DropUnusedSince(_frame);
+            }
+            _scenesDrawn = std::move(scenes);
+        }
     }
     _textures->EndFrame(_frame);
     _texts->EndFrame(_frame);

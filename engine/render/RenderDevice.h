@@ -127,6 +127,7 @@ private:
     SDL_Surface* _surface = nullptr;
     std::shared_ptr<int> _rendererLife; // textures check it before freeing themselves
     bool _vsync = false;
+    std::vector<int> _scenesDrawn; // the scenes loaded when a frame was last drawn
     bool _headless = false;
     bool _drawing = true;
     int _width = 0, _height = 0;

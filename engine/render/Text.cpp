@@ -728,6 +728,19 @@ void TextCache::EndFrame(long frame)
     Evict(frame);
 }
 
+void TextCache::DropUnusedSince(long frame)
+{
+    for (auto it = _lru.begin(); it != _lru.end();) {
+        if (it->LastFrame >= frame) {
+            ++it;
+            continue;
+        }
+        if (it->Owner) _bytes -= it->Owner->Bytes();
+        _entries.erase(it->Hash);
+        it = _lru.erase(it);
+    }
+}
+
 void TextCache::Clear()
 {
     _entries.clear();

@@ -132,6 +132,7 @@ public:
     long RenderCount() const { return _renders; } // texts rasterised so far
     void Clear();
     void EndFrame(long frame);
+    void DropUnusedSince(long frame); // frees every text not drawn since `frame`
 
 private:
     struct Entry {

@@ -19,7 +19,7 @@ namespace engine {
 TextureCache::TextureCache(RenderDevice& device) : _device(device) {}
 TextureCache::~TextureCache() { Clear(); }
 
-int TextureCache::Bucket(float pixels)
+int TextureCache::Bucket(float pixels, int screenSide)
 {
     if (!(pixels > 0.f)) return 0;
     const int px = static_cast<int>(std::ceil(pixels - 1e-3f));
@@ -32,6 +32,7 @@ int TextureCache::Bucket(float pixels)
     } else {
         b = 256;
         while (b < px && b < MaxTextureSide) b = roundUp(static_cast<int>(std::ceil(b * 1.25f)), 32);
+        if (screenSide > 0 && px <= screenSide && b > screenSide) b = screenSide;
     }
     return b > MaxTextureSide ? MaxTextureSide : b;
 }
@@ -62,7 +63,7 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
     if (!(naturalSize.x > 0.f) || !(naturalSize.y > 0.f)) return nullptr;
     const float scale = std::fmax(std::fabs(drawW) / naturalSize.x, std::fabs(drawH) / naturalSize.y);
     const float longest = std::fmax(naturalSize.x, naturalSize.y);
-    const int bucket = Bucket(longest * scale);
+    const int bucket = Bucket(longest * scale, std::max(_device.Width(), _device.Height()));
     if (bucket <= 0) return nullptr;
 
     const int id = PathId(path);
@@ -121,6 +122,19 @@ void TextureCache::Evict(long keepFrame)
 }
 
 void TextureCache::EndFrame(long frame) { Evict(frame); }
+
+void TextureCache::DropUnusedSince(long frame)
+{
+    for (auto it = _lru.begin(); it != _lru.end();) {
+        if (it->LastFrame >= frame) {
+            ++it;
+            continue;
+        }
+        _bytes -= it->Tex->Bytes();
+        _entries.erase(it->Key);
+        it = _lru.erase(it);
+    }
+}
 
 void TextureCache::Clear()
 {

@@ -30,8 +30,10 @@ public:
     const Texture* GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH);
 
     // The raster size used for a longest side of `pixels`: a multiple of 8 up to 64, of 32 up to
-    // 256, then steps of 1.25× (rounded up to 32); at most MaxTextureSide.
-    static int Bucket(float pixels);
+    // 256, then steps of 1.25× (rounded up to 32); at most MaxTextureSide. The screen's longest
+    // side, when given, is a step of its own: backgrounds and other full-screen art are drawn at
+    // that size, and the next 1.25× step would rasterise and hold up to half as many pixels again.
+    static int Bucket(float pixels, int screenSide = 0);
     static constexpr int MaxTextureSide = 4096;
 
     void SetBudgetBytes(size_t bytes) { _budget = bytes; }
@@ -43,6 +45,8 @@ public:
     // Called by the device at the end of a frame: evicts the oldest beyond the budget, never
     // anything handed out during this frame.
     void EndFrame(long frame);
+    // Frees every texture not used since `frame` (the pictures of a scene that is gone).
+    void DropUnusedSince(long frame);
 
 private:
     struct Entry {

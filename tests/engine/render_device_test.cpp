@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Polyline.h"
 #include "engine/render/RenderDevice.h"
@@ -295,6 +298,75 @@ TEST(RenderTextureBucket, CoversTheSizeWithBoundedWaste)
         ASSERT_GE(b, previous);
         previous = b;
     }
+}
+
+// Full-screen art is drawn at the screen's size; rasterising it at the next step would cost up to
+// half as many pixels again in time and memory.
+TEST(RenderTextureBucket, TheScreensLongestSideIsAStepOfItsOwn)
+{
+    struct Case {
+        float px;
+        int screen, bucket;
+    };
+    const Case cases[] = {
+        {1280.f, 1280, 1280}, {1200.f, 1280, 1280}, {1281.f, 1280, 1408}, {1000.f, 1280, 1120},
+        {200.f, 1280, 224},   {1920.f, 1920, 1920}, {1760.f, 1920, 1760}, {1761.f, 1920, 1920}, {2340.f, 2340, 2340},
+        {1280.f, 0, 1408},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextureCache::Bucket(c.px, c.screen), c.bucket) << c.px << " on " << c.screen;
+}
+
+TEST_F(RenderDeviceTest, TextureBudgetFollowsTheScreenSize)
+{
+    struct Case {
+        int w, h;
+        size_t budget;
+    };
+    const Case cases[] = {
+        {640, 360, size_t{16} << 20},                 // small screens keep a floor
+        {1920, 1080, 4u * 1920u * 1080u * 4u},        // four screens' worth of pixels
+        {2340, 1080, 4u * 2340u * 1080u * 4u},
+        {4096, 2160, size_t{64} << 20},               // and a ceiling
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(_device.OpenOffscreen(c.w, c.h));
+        EXPECT_EQ(_device.Textures().BudgetBytes(), c.budget) << c.w << "x" << c.h;
+    }
+}
+
+// After a scene change the first frame drawn shows what the screen now needs: pictures and texts
+// it did not draw belonged to the scene that is gone and are freed.
+TEST_F(RenderDeviceTest, PicturesOfAGoneSceneAreFreed)
+{
+    Engine::Shutdown();
+    SceneManager::RegisterScene(0, "first", [] { GameObject::Create("a"); });
+    SceneManager::RegisterScene(1, "second", [] { GameObject::Create("b"); });
+    SceneManager::LoadScene(0);
+    Engine::Frame(1.f / 60);
+    SpritePtr red = Load("red.svg"), blue = Load("blue.svg");
+    TextureCache& cache = _device.Textures();
+    auto drawFrame = [&](bool withRed, const char* text) {
+        _device.BeginFrame(kBackground);
+        if (withRed) ASSERT_TRUE(_device.DrawSprite(*red, Quad(0, 0, 100, 100)));
+        ASSERT_TRUE(_device.DrawSprite(*blue, Quad(100, 0, 100, 100)));
+        EXPECT_TRUE(_device.Texts().Draw(text, TextStyle{}, PixelRect(10, 200, 300, 40)));
+        _device.EndFrame();
+    };
+    drawFrame(true, "first scene");
+    drawFrame(true, "first scene");
+    EXPECT_EQ(cache.Count(), 2);
+    EXPECT_EQ(_device.Texts().Count(), 1);
+
+    SceneManager::LoadScene(1);
+    Engine::Frame(1.f / 60);
+    drawFrame(false, "second scene");
+    EXPECT_EQ(cache.Count(), 1) << "only what the new scene drew stays";
+    EXPECT_EQ(cache.BytesUsed(), cache.Get(*blue, 100, 100)->Bytes());
+    EXPECT_EQ(_device.Texts().Count(), 1);
+    const long rasters = cache.RasterCount();
+    drawFrame(false, "second scene");
+    EXPECT_EQ(cache.RasterCount(), rasters) << "what the new scene draws is kept";
+    Engine::Shutdown();
 }
 
 TEST_F(RenderDeviceTest, LeastRecentlyUsedTexturesGoBeyondTheBudget)
