@@ -45,6 +45,7 @@
 #include "engine/render/Camera.h"
 #include "layout/LetterBoxing.h"
 #include "scenes/ScreenLayout.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutGroup.h"
@@ -688,6 +689,16 @@ void CombatScene::Build()
         mana->_glowTransparencyEase = Ease::InQuad;
         mana->_glowScaleEase = Ease::OutBack;
         mana->glowScale = ManaGlowFlashScale;
+        // A burst of sparks with every change of mana, kept as data like the rune's.
+        auto* sparks = GameObject::Create("Mana Sparks", manaObject)->AddComponent<ParticleSystem>();
+        try {
+            if (auto desc = ParticleTemplates::Load("mana")) desc->ApplyTo(*sparks);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The mana gauge's sparks: ") + e.what());
+        }
+        sparks->main.playOnAwake = false;
+        sparks->main.looping = false;
+        mana->_particle = sparks;
     }
     Button* endTurn = nullptr;
     CanvasGroup* endTurnGlow = nullptr;
