@@ -8,6 +8,7 @@
 #include "combat/CombatManager.h"
 #include "combat/TurnSystem.h"
 #include "combat/characters/Player.h"
+#include "combat_ui/FirstFightGuide.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -236,6 +237,8 @@ void Bot::Decide(double now)
 {
     auto* gm = Core::GameManager::Instance.Get();
     if (!gm) return;
+    // A hint of the first-fight guide is read and tapped away, as a player would.
+    if (TapButtonNamed(Combat::UI::FirstFightGuide::BubbleName, now)) return;
     switch (gm->State()) {
     case GS::Menu: InMenu(now); break;
     case GS::Calendar: InCalendar(now); break;

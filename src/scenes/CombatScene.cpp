@@ -1,5 +1,8 @@
 #include "scenes/CombatScene.h"
 
+#include "combat_ui/FirstFightGuide.h"
+#include "hand/PileCounts.h"
+
 #include "audio/ButtonSFX.h"
 
 #include <algorithm>
@@ -193,6 +196,13 @@ constexpr Vec2 TooltipPos{0, -230};           // the pop-up, below the day's tit
 constexpr Vec2 TooltipSize{980, 150};
 constexpr float TooltipFont = 40.f;
 constexpr Vec2 ManaGaugePos{150, 165}; // from the screen's bottom-left corner
+// The pile counts right of the mana, under the stylist's feet; the discard count is a button a
+// finger can hit (at least 7 % of the screen's height).
+constexpr Vec2 PileCountSize{230, 84};
+constexpr Vec2 DrawCountPos{395, 150};
+constexpr Vec2 DiscardButtonPos{395, 58};
+// The guide's bubble: two short lines of text.
+constexpr Vec2 GuideBubbleSize{620, 150};
 constexpr Vec2 ManaGaugeSize{190, 190};
 constexpr Vec2 ManaGlowSize{250, 250};
 constexpr float ManaBob = 6.f;             // the idle bob's height
@@ -748,6 +758,56 @@ void CombatScene::Build()
         links.PlayerBody = playerFigure->gameObject();
         links.DemonPosition = {L.PlayerX + 2.9f, 1.6f, 0.f};
         summon = SummonBuilder::Build(links);
+    }
+
+    // The piles beside the mana: what is left to draw, and the discard pile, which a tap opens.
+    {
+        auto* piles = screen->AddComponent<Quorvane::Deck::Card::PileCounts>();
+        Label* drawCount = MakeLabel(CombatScene::DrawPileCountName, screen, "", {0, 0}, DrawCountPos, PileCountSize, 40,
+                                     Palette::Ink, true);
+        Ref<Quorvane::Deck::Card::PileCounts> pilesRef = piles;
+        Button* discard = MakeButton(CombatScene::DiscardPileButtonName, screen, "", {0, 0}, DiscardButtonPos,
+                                     PileCountSize, [pilesRef] {
+                                         if (auto* p = pilesRef.Get()) p->ShowDiscardPile();
+                                     },
+                                     40);
+        piles->Wire({hand, drawCount, discard->gameObject()->GetComponentInChildren<Label>()});
+    }
+
+    // The first fight's guide: a hint bubble and the play line it speaks of.
+    {
+        GameObject* line = MakeImage("Guide Play Line", screen, "", {0.5f, 0.35f}, {0, 0}, {4000, 6},
+                                     Palette::Cream.WithAlpha(0.85f));
+        line->GetComponent<Image>()->raycastTarget = false;
+        auto* guide = GameObject::Create("First Fight Guide")->AddComponent<Combat::UI::FirstFightGuide>();
+        Ref<Combat::UI::FirstFightGuide> guideRef = guide;
+        Button* bubble = MakeButton(Combat::UI::FirstFightGuide::BubbleName, screen, "", {0, 0}, {0, 0}, GuideBubbleSize,
+                                    [guideRef] {
+                                        if (auto* g = guideRef.Get()) g->Dismiss();
+                                    },
+                                    38);
+        // A card of the salon's notes: an ink outline round a cream face, the text above both.
+        Label* text = bubble->gameObject()->GetComponentInChildren<Label>();
+        if (auto* img = bubble->gameObject()->GetComponent<Image>()) {
+            img->sprite = nullptr;
+            img->color = Palette::Ink;
+        }
+        GameObject* face = MakeFullImage("Guide Hint Face", bubble->gameObject(), "", Palette::Cream);
+        face->transform().rect()->sizeDelta = {-12, -12};
+        face->GetComponent<Image>()->raycastTarget = false;
+        face->transform().SetAsFirstSibling();
+        text->bold = false;
+        text->bestFit = false;
+        text->text = "";
+        Combat::UI::FirstFightGuide::Links links;
+        links.Hand = hand;
+        links.Turns = turns;
+        links.ThePlayer = player;
+        links.Bubble = bubble->gameObject()->transform().rect();
+        links.BubbleText = text;
+        links.PlayLine = line;
+        links.EndTurn = endTurn->gameObject()->transform().rect();
+        guide->Wire(std::move(links));
     }
 
     // The end panels: a world canvas above the figures, so the client can be drawn over it.

@@ -56,6 +56,8 @@ public:
 
     // Objects that scripts, tests and the state dump find by name.
     static constexpr const char* EndTurnButtonName = "End Turn Button";
+    static constexpr const char* DrawPileCountName = "Draw Pile Count";
+    static constexpr const char* DiscardPileButtonName = "Discard Pile Button";
     static constexpr const char* TooltipName = "Combat Tooltip";
     static constexpr const char* TryAgainButtonName = "Try Again Button";
     static constexpr const char* MainMenuButtonName = "Main Menu Button";

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "combat_ui/FirstFightGuide.h"
 #include "core/GamePace.h"
 #include "engine/core/Log.h"
 #include "summon/MinigameTextAnimations.h"
@@ -53,6 +54,7 @@ RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void
     }
     minigame->Initialize(_minigameBackground.Get(), _minigameTextAnimations.Get());
     minigame->SetCompleteCallback(std::move(reportScore));
+    if (auto* guide = Combat::UI::FirstFightGuide::Instance.Get()) guide->OnRuneBegins(*minigame);
     _current = minigame;
     return minigame;
 }

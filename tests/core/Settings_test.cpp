@@ -5,7 +5,9 @@
 #include "combat/characters/Player.h"
 #include "core/GamePace.h"
 #include "core/SettingsManager.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/services/PrefsStore.h"
 #include "progression/GameSpeedSetting.h"
 #include "scenes/CombatScene.h"
@@ -201,4 +203,75 @@ TEST(GameSpeedSettingTest, AStoredSpeedOutsideTheOfferedOnesPlaysAtOneTimes)
         setting.Speed = c.stored;
         EXPECT_EQ(setting.Effective(), c.played) << c.stored;
     }
+}
+
+// The same fight, from the same seed, played by ending every turn until the client wins: at 3× it
+// lasts about a third of the wall time and ends the same way.
+TEST_F(SettingsTest, AFightAtThreeTimesTakesAThirdOfTheTimeAndEndsTheSame)
+{
+    struct Outcome {
+        double wallSeconds;
+        int turns;
+        int health;
+    };
+    auto play = [&](int speed) {
+        engine::Random::Seed(77);
+        BootAndSettle();
+        GamePace::Instance->SetSpeed(speed);
+        OpenCalendarOnDay(1);
+        OpenFight();
+        auto* turns = engine::FindObjectOfType<TurnSystem>();
+        auto* player = engine::FindObjectOfType<Quorvane::Combat::CharacterSystem::Player>();
+        const double start = engine::Time::WallTimeD();
+        int ended = 0;
+        while (player->CurrentHealth() > 0 && engine::Time::WallTimeD() - start < 600.0) {
+            auto* endTurn = ButtonNamed(Quorvane::Scenes::CombatScene::EndTurnButtonName);
+            if (turns->Phase() == TurnSystem::TurnPhase::Play && player->IsAwaitingEndOfTurn() && endTurn &&
+                endTurn->gameObject()->activeInHierarchy() && endTurn->IsInteractable()) {
+                TapObject(Quorvane::Scenes::CombatScene::EndTurnButtonName);
+                ++ended;
+            } else {
+                Frames(1);
+            }
+        }
+        return Outcome{engine::Time::WallTimeD() - start, ended, player->CurrentHealth()};
+    };
+    const Outcome normal = play(1);
+    TearDown();
+    SetUp();
+    const Outcome fast = play(3);
+    ASSERT_LE(normal.health, 0) << "the client wins a fight the player never plays";
+    EXPECT_GT(normal.turns, 1);
+    EXPECT_EQ(fast.turns, normal.turns);
+    EXPECT_EQ(fast.health, normal.health);
+    EXPECT_NEAR(fast.wallSeconds / normal.wallSeconds, 1.0 / 3.0, 0.05)
+        << normal.wallSeconds << " s at 1x, " << fast.wallSeconds << " s at 3x";
+}
+
+TEST_F(SettingsTest, ATapInASummonsWaitHurriesItOnUntilTheNextStepThatNeedsThePlayer)
+{
+    BootAndSettle();
+    using K = engine::Input::Event::Kind;
+    const engine::Vec2 middle = engine::Input::ScreenSize() * 0.5f;
+    // A finger still down from the rune when the wait begins is not a tap.
+    engine::Input::Push({K::Down, middle});
+    Frames(1);
+    GamePace::OpenSkipWindow();
+    Frames(3);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 1.f);
+    engine::Input::Push({K::Up, middle});
+    Frames(1);
+    engine::Input::Push({K::Down, middle});
+    Frames(1);
+    EXPECT_TRUE(GamePace::Instance->Skipping());
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), GamePace::SkipPace);
+    engine::Input::Push({K::Up, middle});
+    GamePace::CloseSkipWindow();
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 1.f) << "the rune or the hand is back at the player's speed";
+    engine::Input::Push({K::Down, middle});
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 1.f) << "a tap outside the wait hurries nothing";
+    engine::Input::Push({K::Up, middle});
+    Frames(1);
 }

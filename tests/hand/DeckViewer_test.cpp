@@ -1,7 +1,12 @@
 // The deck viewer: the grid's width rule, and on the real scenes its three headings, the sorted
 // grid, the preview and the removal reward.
 #include "../menu/MenusFixture.h"
+#include <set>
+
 #include "cards/Reward.h"
+#include "combat/TurnSystem.h"
+#include "combat/characters/Player.h"
+#include "scenes/CombatScene.h"
 #include "hand/CardFormatter.h"
 #include "hand/DisplayCard.h"
 #include "hand/DisplayDeckManager.h"
@@ -79,6 +84,10 @@ protected:
     std::string Heading() { return LabelNamed(MenuScene::DeckHeadingName)->text; }
     bool ButtonShown() { return Viewer().IsButtonActive(); }
     DisplayCard& Preview() { return *Viewer().SelectedCard(); }
+    std::string TextOfButton(const std::string& name)
+    {
+        return Object(name)->GetComponentInChildren<engine::Label>()->text;
+    }
     std::vector<DisplayCard*> Entries()
     {
         std::vector<DisplayCard*> out;
@@ -150,6 +159,52 @@ TEST_F(DeckViewerTest, InAFightTheCardsStillToBeDrawn)
     ASSERT_NE(hand->PlayerDeck(), nullptr);
     EXPECT_EQ(Entries().size(), hand->PlayerDeck()->DrawPile().size());
     EXPECT_LT(Entries().size(), Run().AllPlayerCards().size()) << "the hand holds the rest";
+}
+
+TEST_F(DeckViewerTest, TheDiscardCountOpensTheDiscardPileAndTheDeckButtonStillTheDrawPile)
+{
+    BootAndSettle();
+    OpenCalendarOnDay(1);
+    OpenFight();
+    auto* hand = engine::FindObjectOfType<Quorvane::Deck::Card::HandManager>(true);
+    auto* player = engine::FindObjectOfType<Quorvane::Combat::CharacterSystem::Player>();
+    auto* turns = engine::FindObjectOfType<Quorvane::Combat::TurnSystem>();
+    auto playable = [&] {
+        auto* endTurn = ButtonNamed(Quorvane::Scenes::CombatScene::EndTurnButtonName);
+        return turns->Phase() == Quorvane::Combat::TurnSystem::TurnPhase::Play && player->IsAwaitingEndOfTurn() &&
+               endTurn && endTurn->gameObject()->activeInHierarchy() && endTurn->IsInteractable() &&
+               !hand->IsAnimationActive();
+    };
+    ASSERT_TRUE(StepUntil(playable, 6.f));
+    TapObject(Quorvane::Scenes::CombatScene::EndTurnButtonName);
+    ASSERT_TRUE(StepUntil([&] { return turns->Phase() != Quorvane::Combat::TurnSystem::TurnPhase::Play; }, 3.f));
+    ASSERT_TRUE(StepUntil(playable, 15.f)) << "the next turn";
+    Frames(2);
+    const auto& deck = *hand->PlayerDeck();
+    ASSERT_FALSE(deck.DiscardPile().empty());
+    EXPECT_EQ(LabelNamed(Quorvane::Scenes::CombatScene::DrawPileCountName)->text,
+              "Draw " + std::to_string(deck.DrawPile().size()));
+    EXPECT_EQ(TextOfButton(Quorvane::Scenes::CombatScene::DiscardPileButtonName),
+              "Discard " + std::to_string(deck.DiscardPile().size()));
+
+    const std::vector<Quorvane::Deck::Card::CardPtr> discardBefore = deck.DiscardPile();
+    TapObject(Quorvane::Scenes::CombatScene::DiscardPileButtonName);
+    ASSERT_TRUE(Viewer().IsDisplayingDeck());
+    EXPECT_EQ(Heading(), "Discarded Cards");
+    std::multiset<std::string> shown, discarded;
+    const auto entries = Entries();
+    for (auto* e : entries) shown.insert(e->Card()->Name);
+    for (const auto& c : deck.DiscardPile()) discarded.insert(c->Name);
+    EXPECT_EQ(shown, discarded) << "exactly the discard pile";
+    for (size_t i = 1; i < entries.size(); ++i)
+        EXPECT_LE(entries[i - 1]->Card()->CompareTo(*entries[i]->Card()), 0) << "sorted as the viewer sorts";
+    EXPECT_EQ(deck.DiscardPile(), discardBefore) << "looking does not reorder the pile";
+
+    TapObject("Deck Button"); // closes the viewer
+    EXPECT_FALSE(Viewer().IsDisplayingDeck());
+    TapObject("Deck Button");
+    EXPECT_EQ(Heading(), "Remaining Cards");
+    EXPECT_EQ(Entries().size(), deck.DrawPile().size());
 }
 
 TEST_F(DeckViewerTest, TheRemovalRewardWaitsForTheCardAndTakesItOut)
