@@ -40,6 +40,7 @@ struct Builder {
         std::vector<Keyed> items;
     };
     std::vector<OverlayItems> overlays;
+    std::vector<Keyed> above; // world canvases drawn over every overlay
     Camera* cam = nullptr;
     Camera::Mapping map;
     long canvasSeq = 0;
@@ -178,7 +179,7 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
     const Affine2D m = parent * go.transform().LocalMatrix();
     Builder& b = B();
     std::vector<Keyed>* out = target;
-    bool overlayRoot = false;
+    bool overlayRoot = false, aboveRoot = false;
     size_t overlayIndex = 0;
     for (auto& comp : go.components()) {
         Component* c = comp.get();
@@ -190,6 +191,8 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
                     b.overlays.push_back({cv->sortingOrder, b.canvasSeq++, {}});
                     overlayRoot = true;
                     overlayIndex = b.overlays.size() - 1;
+                } else if (cv->drawAboveOverlays) {
+                    aboveRoot = true;
                 }
             }
         }
@@ -199,7 +202,7 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
         }
     }
     std::vector<Keyed> local;
-    if (overlayRoot) out = &local;
+    if (overlayRoot || aboveRoot) out = &local;
     for (auto& comp : go.components()) {
         Component* c = comp.get();
         if (!c->enabled()) continue;
@@ -230,6 +233,8 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
     }
     for (GameObject* ch : go.transform().children()) Walk(*ch, m, canvas, groupAlpha, blocked, cam, out);
     if (overlayRoot) b.overlays[overlayIndex].items = std::move(local);
+    if (aboveRoot)
+        for (auto& k : local) b.above.push_back(std::move(k));
 }
 
 void Emit(Keyed& k)
@@ -308,6 +313,7 @@ void BuildList()
     b.list.Clear();
     b.world.clear();
     b.overlays.clear();
+    b.above.clear();
     b.canvasSeq = 0;
     b.list.screen = Input::ScreenSize();
     b.cam = Camera::main();
@@ -331,6 +337,10 @@ void BuildList()
                      [](const Builder::OverlayItems& x, const Builder::OverlayItems& y) { return x.order < y.order; });
     for (auto& o : b.overlays)
         for (auto& k : o.items) Emit(k);
+    std::stable_sort(b.above.begin(), b.above.end(), [](const Keyed& x, const Keyed& y) {
+        return x.layer != y.layer ? x.layer < y.layer : x.order < y.order;
+    });
+    for (auto& k : b.above) Emit(k);
 }
 } // namespace
 

@@ -74,6 +74,9 @@ public:
     std::string sortingLayerName = "Default"; // world canvases sort among sprites
     float referenceHeight = 1080.f;
     float referenceWidth = 1920.f;
+    // A world canvas drawn (and hit) above every overlay canvas: a card the finger holds stays in
+    // view over the screen's widgets.
+    bool drawAboveOverlays = false;
 
     void Awake() override;
     void OnEnable() override;

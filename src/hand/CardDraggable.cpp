@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UI.h"
 #include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
 
@@ -16,11 +17,6 @@ using engine::PointerButton;
 using engine::PointerEventData;
 using engine::Vec2;
 using engine::Vec3;
-
-namespace {
-// The play line sits at this share of the screen height, counted from the bottom.
-constexpr float PlayLineShare = 0.35f;
-} // namespace
 
 CardDraggable::CardDraggable() : _upperScreenRegion(PlayLineShare * engine::Input::ScreenSize().y) {}
 
@@ -53,6 +49,7 @@ void CardDraggable::OnDisable()
     if (!_isSelected && !_isHovered) return;
     const bool wasHeld = _isSelected;
     _isSelected = false;
+    DrawAboveWidgets(false);
     _isHovered = false;
     StopTweens();
     engine::Transform& t = gameObject()->transform();
@@ -123,6 +120,7 @@ void CardDraggable::OnPointerDown(PointerEventData& eventData)
     if (!_isSelected) {
         if (hand) hand->SetSelectedCard(_cardFormatter.Get());
         _isSelected = true;
+        DrawAboveWidgets(true);
     }
     StopTweens();
     TweenScale(_selectedScale, 0.5f);
@@ -175,6 +173,7 @@ void CardDraggable::OnPointerUp(PointerEventData& eventData)
         Dehover();
     }
     _isSelected = false;
+    DrawAboveWidgets(false);
     if (hand) hand->FanOutCards();
 }
 
@@ -212,6 +211,11 @@ void CardDraggable::TweenRotation(float degrees, float duration)
 }
 
 void CardDraggable::StopTweens() { engine::TweenManager::KillAll(gameObject()); }
+
+void CardDraggable::DrawAboveWidgets(bool above)
+{
+    if (auto* canvas = gameObject()->GetComponentInChildren<engine::Canvas>(true)) canvas->drawAboveOverlays = above;
+}
 
 Combat::CharacterSystem::TargetingSystem* CardDraggable::Targeting()
 {

@@ -36,6 +36,11 @@ class CardDraggable : public engine::Component,
 public:
     CardDraggable();
 
+    // The play line sits at this share of the screen height, counted from the bottom.
+    static constexpr float PlayLineShare = 0.35f;
+    // A hovered card is this much larger than a resting one.
+    static constexpr float HoverScaleFactor = 1.2f;
+
     // The resting scale of every card, fixed from the screen by the first card of the process.
     static inline float OriginalScale = 1.f;
     // (screen width × height) / (base height × base width), clamped to [0.8, 1.2].
@@ -80,6 +85,8 @@ private:
     void TweenScale(float scale, float duration);
     void TweenRotation(float degrees, float duration);
     void StopTweens();
+    // A held card is drawn over every widget of the fight, so neither the bars nor the buttons hide it.
+    void DrawAboveWidgets(bool above);
     Combat::CharacterSystem::TargetingSystem* Targeting();
 
     engine::Ref<Deck::Card::HandManager> _handManager;
@@ -89,7 +96,7 @@ private:
     engine::Vec2 _originalPos{0, 0};
     float _originalRot = 0.f;
     float _hoveredScale = 1.f;
-    float _hovScaleMult = 1.2f;
+    float _hovScaleMult = HoverScaleFactor;
     float _selectedScale = 1.f;
     float _selScaleMult = 2.f;
     float _toPlayScale = 1.f;

@@ -1,5 +1,7 @@
 #include "scenes/HandBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,18 +40,19 @@ constexpr const char* CardSortingLayer = "UI";
 
 // Card layout in canvas units, centre origin, y up (the frame pictures are 500 × 700).
 constexpr Vec2 NamePos{0, 290}, NameSize{430, 76};
-// 30 pixels at rest on a 1080-pixel phone; a name too long for the banner at that size shrinks to fit.
-constexpr float NameFont = 58, NameMinFont = 44;
+// 30 pixels at rest on a 1080-pixel phone (the hand is kept below the play line, so the card is
+// smaller than the screen would allow); a name too long for the banner at that size shrinks to fit.
+constexpr float NameFont = 64, NameMinFont = 48;
 constexpr Vec2 AmountPos{-158, 0}, AmountSize{120, 120};
 constexpr float AmountFont = 78;
 constexpr Vec2 PicturePos{0, 90}, PictureSize{404, 284};
 constexpr Vec2 DescriptionPos{0, -212}, DescriptionSize{396, 190};
-constexpr float DescriptionFont = 37;
+constexpr float DescriptionFont = 41;
 constexpr Vec2 GemPos{-236, 336}, GemSize{104, 104};
-constexpr float CostFont = 62;
+constexpr float CostFont = 68;
 constexpr float PopupGap = 16, PopupSpacing = 12;
 constexpr Vec2 PopupSize{380, 160};
-constexpr float PopupFont = 31, PopupMargin = 16;
+constexpr float PopupFont = 34, PopupMargin = 16;
 
 GameObject* Stretched(const std::string& name, GameObject* parent)
 {
@@ -232,13 +235,32 @@ GameObject* HandBuilder::BuildCardDisplay(GameObject* parent)
 
 // ---- the hand --------------------------------------------------------------------------------------
 
+namespace {
+// Half the height of a resting card, in hand units, at the resting scale of this screen.
+float RestingHalfHeight(Vec2 screenPixels)
+{
+    return 0.5f * HandBuilder::CardCanvasSize.y * HandBuilder::CanvasUnitInCard * CardDraggable::RestingScaleFor(screenPixels);
+}
+} // namespace
+
+float HandBuilder::HandScale(Vec2 screenPixels, float orthographicSize)
+{
+    const float halfHeight = RestingHalfHeight(screenPixels);
+    const float halfWidth = halfHeight * CardCanvasSize.x / CardCanvasSize.y;
+    // The outermost card of a full hand leans the most; its upper corner rises above an upright card's top.
+    const float lean = HandManager::FanAngle(0, HandManager::MaxHandSize) * engine::PI / 180.f;
+    const float leaning = halfHeight * std::cos(lean) + halfWidth * std::sin(lean);
+    const float hoveredTop = CardDraggable::HoverScaleFactor * std::max(halfHeight, leaning);
+    // From the resting card's foot to the hovered card's top, in hand units, must fit between the
+    // bottom clearance and the play line's clearance.
+    const float room = (CardDraggable::PlayLineShare - PlayLineClearance - BottomClearance) * 2.f * orthographicSize;
+    return room / (halfHeight + hoveredTop);
+}
+
 Vec2 HandBuilder::HandPosition(Vec2 screenPixels, float orthographicSize)
 {
-    const float restingScale = CardDraggable::RestingScaleFor(screenPixels);
-    const float halfHeight = 0.5f * CardCanvasSize.y * CanvasUnitInCard * restingScale * HandUnit;
-    // A little above the edge, so the fan's outer cards keep their description on screen.
-    constexpr float Lift = 0.2f;
-    return {0.f, -orthographicSize + halfHeight + Lift};
+    const float foot = RestingHalfHeight(screenPixels) * HandScale(screenPixels, orthographicSize);
+    return {0.f, -orthographicSize + BottomClearance * 2.f * orthographicSize + foot};
 }
 
 GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targeting, Button* endTurn,
@@ -250,7 +272,8 @@ GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targetin
     GameObject* handObject = GameObject::Create("Hand", parent);
     const Vec2 at = HandPosition(Input::ScreenSize(), orthographicSize);
     handObject->transform().localPosition = {at.x, at.y, 0};
-    handObject->transform().localScale = {HandUnit, HandUnit, 1};
+    const float scale = HandScale(Input::ScreenSize(), orthographicSize);
+    handObject->transform().localScale = {scale, scale, 1};
     auto* hand = handObject->AddComponent<HandManager>();
     hand->_cardPrefab = CardTemplate();
     hand->_targetingSystem = targeting;

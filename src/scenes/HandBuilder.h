@@ -3,9 +3,9 @@
 //
 // Sizes, so that the layout reads the same on every screen:
 // - A card is drawn on a world canvas of 500 × 700 canvas units (the frame pictures' own size).
-// - The hand object carries a scale of HandUnit world units per hand unit; the hand's layout numbers
-//   (card gap, held offset) are in hand units. At scale 1 in the hand a card is CardWidthInHand hand
-//   units wide, so at the resting scale of a 1920 × 1080 screen (0.8) it is 2.6 world units wide.
+// - The hand object carries a scale of world units per hand unit (HandScale, about HandUnit); the
+//   hand's layout numbers (card gap, held offset) are in hand units, so they grow and shrink with the
+//   cards. At scale 1 in the hand a card is CardWidthInHand hand units wide.
 // - Text sizes are canvas units; at the resting scale on a 1080-pixel-high screen a canvas unit is
 //   about half a pixel (name 47 → 24 px, description 37 → 19 px, cost 62 → 32 px).
 //
@@ -51,8 +51,18 @@ public:
     static engine::GameObject* BuildHand(engine::GameObject* parent,
                                          Combat::CharacterSystem::TargetingSystem* targeting,
                                          engine::Button* endTurn, float orthographicSize = 5.4f);
-    // Where the hand sits: resting cards stand just above the bottom edge of the screen.
+    // The hand's scale (world units per hand unit) and where it sits. A resting or hovered card of a
+    // full hand, leaning as the fan leans it, stays wholly below the play line on every screen from
+    // 4:3 to 21:9: a card is never played by a plain tap. The scale undoes the resting scale's
+    // growth with the pixel count, so a card takes the same share of the screen's height everywhere.
+    static float HandScale(engine::Vec2 screenPixels, float orthographicSize);
     static engine::Vec2 HandPosition(engine::Vec2 screenPixels, float orthographicSize);
+    // Shares of the screen height kept clear between a hovered card's top and the play line, and
+    // between a resting upright card's foot and the bottom edge. The second is negative: the bare
+    // frame below a card's description may sink under the edge, which leaves the card as large as
+    // it can be while its texts stay on screen.
+    static constexpr float PlayLineClearance = 0.005f;
+    static constexpr float BottomClearance = -0.02f;
 
     // The "combat" section of --dump-state (registered once; a later registration replaces it).
     static void RegisterCombatDump();

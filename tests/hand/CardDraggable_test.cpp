@@ -2,6 +2,8 @@
 // last frame drew, on the combat scene's hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -302,4 +304,112 @@ TEST_F(Pointer, TheNextTouchPicksUpACardJustTapped)
         EXPECT_EQ(hand->CardCount(), 3) << "a tap below the play line plays nothing";
         Move({60, 1000});
     }
+}
+
+// A plain tap must never play a card: on every screen from 4:3 to 21:9 no part of a resting or a
+// hovered card of a full hand reaches the play line.
+class HandPlacement : public HandTest, public ::testing::WithParamInterface<Vec2> {
+protected:
+    void SetUp() override
+    {
+        screen = GetParam();
+        HandTest::SetUp();
+    }
+    static float Top(CardFormatter* view)
+    {
+        Vec2 c[4];
+        view->gameObject()->Find("Hit Area")->transform().rect()->GetScreenCorners(c);
+        return std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    }
+    // A point where the pointer reaches this card and no other.
+    static bool PointOn(CardFormatter* view, Vec2& at)
+    {
+        Vec2 c[4];
+        view->gameObject()->Find("Hit Area")->transform().rect()->GetScreenCorners(c);
+        for (float v : {0.5f, 0.3f, 0.7f})
+            for (float u : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+                at = engine::Lerp(engine::Lerp(c[0], c[3], u), engine::Lerp(c[1], c[2], u), v);
+                engine::GameObject* hit = engine::EventSystem::RaycastTop(at);
+                if (hit && hit->GetComponentInParent<CardFormatter>() == view) return true;
+            }
+        return false;
+    }
+};
+
+TEST_P(HandPlacement, NoRestingOrHoveredCardReachesThePlayLine)
+{
+    std::vector<CardPtr> cards;
+    for (int i = 0; i < HandManager::MaxHandSize; ++i)
+        cards.push_back(MakeCard(CardType::Attack, {{EffectType::Attack, 1 + i}}, 1, "Card " + std::to_string(i)));
+    UseDeck(cards);
+    hand->AddCards(HandManager::MaxHandSize);
+    Settle();
+    const float line = CardDraggable::PlayLineShare * screen.y;
+    for (CardFormatter* view : Views()) EXPECT_LT(Top(view), line) << view->Info()->Name << " at rest";
+    for (CardFormatter* view : Views()) {
+        Vec2 at;
+        ASSERT_TRUE(PointOn(view, at)) << view->Info()->Name;
+        Move(at);
+        ASSERT_TRUE(Drag(view)->IsHovered()) << view->Info()->Name;
+        Settle();
+        EXPECT_LT(Top(view), line) << view->Info()->Name << " hovered";
+        EXPECT_GT(Top(view), 0.5f * line) << "the card is still a card, not a sliver";
+        Move({10, screen.y - 10}); // off every card, so the next one is not covered by this one
+        Settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HandPlacement,
+                         ::testing::Values(Vec2{1024, 768}, Vec2{2048, 1536}, Vec2{1920, 1080}, Vec2{2340, 1080},
+                                           Vec2{2520, 1080}, Vec2{3088, 1440}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
+// A held card sits beside the finger: the fingertip covers neither its name nor its cost, and it is
+// drawn (and hit) above every widget the screen lays over the fight.
+TEST_P(HandPlacement, AHeldCardShowsItsNameAndCostBesideTheFingerAboveTheWidgets)
+{
+    UseDeck({MakeCard(CardType::Attack, {{EffectType::Attack, 3}}, 1, "Held")});
+    hand->AddCards(1);
+    Settle();
+    CardFormatter* view = Views().front();
+    Vec2 at;
+    ASSERT_TRUE(PointOn(view, at));
+    Move(at);
+    Press(at);
+    ASSERT_TRUE(Drag(view)->IsSelected());
+    const Vec2 finger{at.x, 0.25f * screen.y}; // held below the play line
+    Move(finger);
+    Settle();
+
+    // A fingertip of about 8 mm on a phone: a twentieth of the screen's height across.
+    const float fingertip = 0.05f * screen.y;
+    for (const char* part : {"Name", "Cost Gem"}) {
+        Vec2 c[4];
+        view->gameObject()->Find(part)->transform().rect()->GetScreenCorners(c);
+        const float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        const float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        const float dx = std::max({minX - finger.x, 0.f, finger.x - maxX});
+        const float dy = std::max({minY - finger.y, 0.f, finger.y - maxY});
+        EXPECT_GT(std::hypot(dx, dy), fingertip) << part << " is under the finger";
+    }
+
+    // A widget over the whole screen, as the fight's bars, buttons and captions are.
+    auto* overlay = engine::GameObject::Create("Widgets", root);
+    overlay->AddComponent<engine::Canvas>();
+    auto* widget = engine::CreateUIObject("Widget", overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<engine::Image>();
+    widget->raycastTarget = true;
+    Frames(1);
+    for (const char* part : {"Name", "Cost Gem"}) {
+        engine::GameObject* hit =
+            engine::EventSystem::RaycastTop(view->gameObject()->Find(part)->transform().rect()->ScreenCenter());
+        EXPECT_TRUE(hit && hit->GetComponentInParent<CardFormatter>() == view) << part << " is under a widget";
+    }
+    Release(finger);
+    Frames(1);
+    EXPECT_EQ(engine::EventSystem::RaycastTop(view->gameObject()->Find("Name")->transform().rect()->ScreenCenter()),
+              widget->gameObject())
+        << "back in the hand the card is under the widgets again";
 }

@@ -68,7 +68,7 @@ TEST_F(Hand, FanPositionsAndAngles)
             EXPECT_NEAR(t.localRotation, c.angle[static_cast<size_t>(i)], 1e-4f);
             EXPECT_NEAR(t.localScale.x, 0.8f, 1e-4f) << "the resting scale of a 1920 x 1080 screen";
             // In the world the hand's own scale applies; every card shares the hand's height.
-            EXPECT_NEAR(t.position().x, origin.x + HandBuilder::HandUnit * c.x[static_cast<size_t>(i)], 1e-4f);
+            EXPECT_NEAR(t.position().x, origin.x + handObject->transform().localScale.x * c.x[static_cast<size_t>(i)], 1e-4f);
             EXPECT_NEAR(t.position().y, origin.y, 1e-4f);
             const CardDraggable* d = Drag(views[static_cast<size_t>(i)]);
             EXPECT_NEAR(d->HomePosition().x, c.x[static_cast<size_t>(i)], 1e-4f);

@@ -21,6 +21,19 @@ ProgramResult RunFight(const std::string& script, const char* seconds)
                        file, "--seconds", seconds, "--dump-state"});
 }
 
+// The uncovered left side of the hand's leftmost card, as "X Y" fractions of a 1920 x 1080 screen.
+std::string LeftmostCard(const nlohmann::json& state)
+{
+    for (const auto& c : state["ui"]["clickable"])
+        if (c.contains("card")) {
+            const float x = c["rect"][0].get<float>() + 0.25f * c["rect"][2].get<float>();
+            const float y = c["rect"][1].get<float>() + 0.55f * c["rect"][3].get<float>();
+            return std::to_string(x / 1920.f) + " " + std::to_string(y / 1080.f);
+        }
+    ADD_FAILURE() << "no card in the hand";
+    return "0 0";
+}
+
 } // namespace
 
 TEST(ProgramHand, ACardDraggedAboveThePlayLineIsPlayed)
@@ -38,7 +51,9 @@ TEST(ProgramHand, ACardDraggedAboveThePlayLineIsPlayed)
     EXPECT_EQ(opening["player"]["mana"], 3);
 
     // The leftmost card's uncovered left side, dragged to the upper middle of the screen.
-    const ProgramResult after = RunFight(std::string(ToTheFight) + "6.5 drag 0.318 0.81 0.5 0.3 0.5\n", "9.5");
+    const ProgramResult after = RunFight(std::string(ToTheFight) + "6.5 drag " + LeftmostCard(before.State()) +
+                                             " 0.5 0.3 0.5\n",
+                                         "9.5");
     ASSERT_EQ(after.exitCode, 0) << after.err;
     const auto state = after.State();
     const auto fight = state["combat"];

@@ -33,11 +33,18 @@ TEST(ProgramWidgets, APlayedCardsChangeFloatsAndTheIntentExplainsItselfUnderTheF
             y = (c["rect"][1].get<float>() + 0.5f * c["rect"][3].get<float>()) / 1080.f;
         }
     ASSERT_GE(x, 0.f) << "the intent answers the finger";
+    // The uncovered left side of the leftmost card.
+    std::string leftmost;
+    for (const auto& c : before["ui"]["clickable"])
+        if (c.contains("card") && leftmost.empty())
+            leftmost = std::to_string((c["rect"][0].get<float>() + 0.25f * c["rect"][2].get<float>()) / 2340.f) + " " +
+                       std::to_string((c["rect"][1].get<float>() + 0.55f * c["rect"][3].get<float>()) / 1080.f);
+    ASSERT_FALSE(leftmost.empty()) << "no card in the hand";
     EXPECT_TRUE(before["combat"]["widgets"]["tooltip"].is_null()) << "no pop-up before a touch";
     EXPECT_GT(before["combat"]["widgets"]["intentNumber"], 0);
 
     // The leftmost card played, then a finger put on the intent and kept there.
-    const std::string script = std::string(ToTheFight) + "6.5 drag 0.318 0.81 0.5 0.3 0.5\n" +
+    const std::string script = std::string(ToTheFight) + "6.5 drag " + leftmost + " 0.5 0.3 0.5\n" +
                                "8.0 down " + std::to_string(x) + " " + std::to_string(y) + "\n";
     const nlohmann::json s = RunFightAt(script, "8.3");
     const auto& fight = s["combat"];
