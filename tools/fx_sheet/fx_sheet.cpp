@@ -13,7 +13,10 @@
 #include "combat/characters/Player.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/ParticleSystemManager.h"
+#include "summon/RuneVertex.h"
 #include "summon/SummonAnimator.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/UI.h"
 #include "core/App.h"
 #include "core/AppRunner.h"
 #include "core/GameManager.h"
@@ -108,10 +111,38 @@ int main(int argc, char** argv)
     playAndShoot(enemyFx, ParticleType::EnemyHit, out / "fx_hit.png");
     playAndShoot(playerFx, ParticleType::Heal, out / "fx_heal.png");
     playAndShoot(playerFx, ParticleType::Minigame, out / "fx_summon_sparkle.png");
-    // A demon entered at the best score, shot while it stands by the stylist with its halo.
+    // The rune minigame of a summon, its first target touched the moment it can be: the shot shows
+    // that hit's shimmering sparks.
+    player->PlaySummonAnimation(Quorvane::Deck::Card::EffectType::Summon_Attack);
+    bool touched = false;
+    for (int i = 0; i < 60 * 10 && !touched; ++i) {
+        frames(1);
+        for (auto* v : engine::FindObjectsOfType<Quorvane::Minigame::RuneVertex>()) {
+            engine::Collider2D* area = v->TouchArea();
+            engine::RectTransform* r = v->transform().rect();
+            if (v->Done || !area || !area->enabled() || !r) continue;
+            using K = engine::Input::Event::Kind;
+            const engine::Vec2 at = r->ScreenCenter();
+            engine::Input::Push({K::Move, at});
+            engine::Input::Push({K::Down, at});
+            touched = true;
+            break;
+        }
+    }
+    if (touched) {
+        frames(12);
+        device.RequestSavePNG((out / "fx_rune_sparks.png").string());
+        frames(1);
+        engine::Input::Push({engine::Input::Event::Kind::Up, {0, 0}});
+    }
+    // The minigame plays out and its demon enters: shot once it stands by the stylist with its halo.
     if (auto* demon = engine::FindObjectOfType<Quorvane::Combat::SummonAnimator>()) {
-        demon->AttackSummon(2);
-        frames(60 * 3);
+        for (int i = 0; i < 60 * 20; ++i) {
+            frames(1);
+            const engine::SpriteRenderer* r = demon->Renderer();
+            if (r && r->color.a > 0.99f && demon->transform().localScale.x > 0.99f) break;
+        }
+        frames(20);
         device.RequestSavePNG((out / "fx_demon.png").string());
         frames(1);
     }
