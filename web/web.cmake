@@ -18,6 +18,9 @@ target_link_options(quorvane PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json
   -sMIN_WEBGL_VERSION=1
+  # The renderer uses plain WebGL 1; switching on every extension the browser has costs a good part
+  # of the start-up on a slow GPU for nothing.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -lidbfs.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   "SHELL:--preload-file ${QUORVANE_ASSET_OUT}@/assets"
