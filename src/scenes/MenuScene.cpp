@@ -34,6 +34,10 @@ namespace {
 
 constexpr Vec2 Centre{0.5f, 0.5f};
 
+// The menu's salon stations: centred this share of the screen's width from its middle.
+constexpr float MirrorShareFromMiddle = 0.34f;
+constexpr Vec2 MirrorPos{0, -110}, MirrorSize{380, 540};
+
 Label* TextOf(Button* button) { return button->gameObject()->GetComponentInChildren<Label>(); }
 
 // The deck viewer's grid entry: a card view with a button that previews it.
@@ -329,6 +333,17 @@ void MenuScene::Build()
 
     GameObject* canvas = MakeCanvas("Menu Canvas", 0);
     MakeFullImage("Background", canvas, "svg/ui/background_menu.svg")->GetComponent<Image>()->cropToFill = true;
+    // Two salon stations stand either side of the buttons at fixed shares of the width, clear of the
+    // title and subtitle above them on every screen shape; at their own proportions.
+    for (float side : {-1.f, 1.f}) {
+        GameObject* mirror = CreateUIObject(side < 0 ? "Menu Mirror Left" : "Menu Mirror Right", canvas,
+                                            {0.5f + side * MirrorShareFromMiddle, 0.5f},
+                                            {0.5f + side * MirrorShareFromMiddle, 0.5f}, MirrorPos, MirrorSize);
+        auto* picture = mirror->AddComponent<Image>();
+        picture->sprite = Sprite("svg/ui/menu_mirror.svg");
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+    }
     MakeLabel("Title", canvas, "<b>QUORVANE</b>", {0.5f, 1}, {0, -190}, {1400, 200}, 150, Palette::Cream, true);
     MakeLabel("Subtitle", canvas, "Five days at the salon. One fabulous slay.", {0.5f, 1}, {0, -330}, {1400, 80}, 48,
               Palette::Ink);

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "hand/DisplayDeckManager.h"
+#include "layout/PortraitPrompt.h"
 #include "progression/ProgressionSystem.h"
 #include "scenes/CalendarScene.h"
 #include "scenes/CatalogueWiring.h"
@@ -51,6 +52,23 @@ void SceneBuilder::BuildApp(GameObject& app)
     GameObject* overlay = MakeCanvas("App Overlay", 100, &app);
     // The deck viewer with its open button, the settings panel with its gear.
     MenuScene::BuildAppOverlay(app, overlay, *deckViewer, *settings);
+
+    // Held upright, the game pauses under a prompt to turn the phone; above every screen and panel.
+    {
+        auto* portrait = app.AddComponent<AspectRatio::PortraitPrompt>();
+        GameObject* canvas = MakeCanvas("Portrait Prompt Canvas", 1100, &app); // over the scene fade too
+        GameObject* prompt = MenuScene::MakeBlocker(PortraitPromptName, canvas, 0.f);
+        prompt->GetComponent<Image>()->color = Palette::Plum;
+        MakeImage("Portrait Prompt Picture", prompt, "svg/ui/turn_phone.svg", {0.5f, 0.5f}, {0, 260}, {780, 630})
+            ->GetComponent<Image>()
+            ->preserveAspect = true;
+        MakeLabel("Portrait Prompt Heading", prompt, std::string("<b>") + AspectRatio::PortraitPrompt::Heading + "</b>",
+                  {0.5f, 0.5f}, {0, -170}, {1700, 170}, 130, Palette::Cream, true);
+        MakeLabel("Portrait Prompt Hint", prompt, AspectRatio::PortraitPrompt::Hint, {0.5f, 0.5f}, {0, -320},
+                  {1700, 110}, 76, Palette::Cream.WithAlpha(0.85f));
+        prompt->SetActive(false);
+        portrait->_prompt = prompt;
+    }
 
     // Above every screen and panel, and never in the way of a touch.
     auto* notice = app.AddComponent<Core::SaveNotice>();

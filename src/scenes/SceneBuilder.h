@@ -9,6 +9,7 @@ namespace Quorvane::Scenes {
 
 class SceneBuilder {
 public:
+    static constexpr const char* PortraitPromptName = "Portrait Prompt";
     // Registers the "App" template and scenes 0, 1 and 2 with the engine.
     static void RegisterAll();
     static void BuildApp(engine::GameObject& app);

@@ -11,6 +11,8 @@
 #include "layout/AnchorSprite.h"
 #include "layout/EnableAnchorOnAwake.h"
 #include "layout/LetterBoxing.h"
+#include "layout/PortraitPrompt.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 using Quorvane::AnchorType;
@@ -205,4 +207,31 @@ TEST_F(AnchorTest, LetterBoxingWidensTheCameraBeforeAnchorsMeasureIt)
     EXPECT_FLOAT_EQ(cam->orthographicSize, 7.5f);
     EXPECT_NEAR(sr->WorldBounds().max().y, 7.5f, 1e-4f);
     EXPECT_NEAR(sr->WorldBounds().min().x, -10.f, 1e-4f);
+}
+
+TEST_F(AnchorTest, AnUprightScreenPausesUnderThePromptAndTurningBackResumes)
+{
+    Screen({1920, 1080});
+    auto* prompt = GameObject::Create("Prompt");
+    prompt->SetActive(false);
+    auto* portrait = GameObject::Create("Portrait")->AddComponent<Quorvane::AspectRatio::PortraitPrompt>();
+    portrait->_prompt = prompt;
+    Time::SetTimeScale(0.5f); // a slowed moment that the rotation must give back
+    Frames(2);
+    EXPECT_FALSE(prompt->activeSelf());
+
+    Input::SetScreenSize({1080, 1920});
+    Frames(1);
+    EXPECT_TRUE(prompt->activeSelf());
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    const double paused = Time::GameTimeD();
+    Frames(30);
+    EXPECT_EQ(Time::GameTimeD(), paused) << "the game stands still while the phone is upright";
+
+    Input::SetScreenSize({2340, 1080});
+    Frames(2);
+    EXPECT_FALSE(prompt->activeSelf());
+    EXPECT_EQ(Time::TimeScale(), 0.5f);
+    EXPECT_GT(Time::GameTimeD(), paused);
+    Time::SetTimeScale(1.f);
 }
