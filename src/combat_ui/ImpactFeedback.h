@@ -19,6 +19,8 @@ class ImpactFeedback : public engine::Component {
 public:
     void OnEnable() override;
     void OnDisable() override;
+    // A fight torn down mid-stop must not leave the game standing still.
+    void OnDestroy() override { OnDisable(); }
 
     void OnChange(const CharacterSystem::CombatantChange& change);
     bool IsStopping() const { return _stopping; }
