@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UI.h"
+#include "hand/DisplayDeckManager.h"
 #include "progression/ProgressionSystem.h"
 
 using Quorvane::App;
@@ -143,4 +144,26 @@ TEST_F(GameFlowTest, FadeOutCoversTheSwapThenFadesIn)
     EXPECT_GT(Overlay()->color.a, 0.75f) << "the swap happens behind a near-opaque curtain";
     Settle();
     EXPECT_FALSE(Overlay()->enabled());
+}
+
+// Leaving for the menu while the removal reward waits for its choice leaves no removal behind: the
+// deck viewer is out of its removal mode and nothing holds the next draft.
+TEST_F(GameFlowTest, TheMenuLeavesNoCardRemovalBehind)
+{
+    Boot();
+    Settle();
+    auto& progression = *ProgressionSystem::Instance;
+    progression.BeginNewRun();
+    GM().BeginCombatRoutine();
+    Settle();
+    for (const auto& reward : progression.RewardDraftDeck().GetAvailableCards())
+        if (reward->SpecialReward == Quorvane::Deck::Card::Reward::RemoveCard) progression.ApplySpecialReward(reward);
+    auto* viewer = Quorvane::DisplayDeckManager::Instance.Get();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->IsCardRemoval());
+    GM().GoToMenu();
+    Settle();
+    EXPECT_FALSE(viewer->IsCardRemoval());
+    EXPECT_FALSE(viewer->IsDisplayingDeck());
+    EXPECT_FALSE(progression.RemovingCard);
 }
