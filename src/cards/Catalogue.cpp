@@ -31,6 +31,7 @@ constexpr int LevelsARunReaches = 7; // day + difficulty - 1 goes from 0 to 6
 constexpr std::uint32_t ReservedEnemyID = 4294967295u; // stored as -1, which means "no boss"
 constexpr size_t MinimumDraftPool = 3; // a draft offers three different entries
 constexpr size_t MinimumOrdinaryEnemies = 4;
+constexpr size_t MaxEnemyNameLength = 18;
 
 const std::vector<std::pair<const char*, EffectType>> EffectNames = {
     {"None", EffectType::None},
@@ -323,10 +324,14 @@ private:
     {
         if (!entry.is_object()) place.Fail("", "expected a JSON object");
         const Fields f(entry, place);
-        f.OnlyThese({"Id", "EnemyID", "EnemyLevels", "EnemySprite", "EnemyBeforeSprite", "EnemyAfterSprite", "Hair",
+        f.OnlyThese({"Id", "Name", "EnemyID", "EnemyLevels", "EnemySprite", "EnemyBeforeSprite", "EnemyAfterSprite", "Hair",
                      "EnemyThumbnail", "EnemyBeatenThumbnail"});
         auto enemy = std::make_shared<EnemyScriptable>();
         enemy->AssetName = f.String("Id");
+        enemy->Name = f.String("Name");
+        // The name sits on one line above the client's health bar.
+        if (enemy->Name.size() > MaxEnemyNameLength)
+            f.Fail("Name", "longer than " + std::to_string(MaxEnemyNameLength) + " characters");
         enemy->EnemyID = static_cast<std::uint32_t>(f.Integer("EnemyID", 0, ReservedEnemyID));
         enemy->EnemySprite = Sprite(f.Picture("EnemySprite"));
         enemy->EnemyBeforeSprite = Sprite(f.Picture("EnemyBeforeSprite"));

@@ -14,6 +14,7 @@
 #include "menu/SwitchHandle.h"
 #include "progression/DraftCard.h"
 #include "progression/ProgressionSystem.h"
+#include "progression/Save.h"
 #include "progression/calendar/CalendarManager.h"
 #include "progression/calendar/CalendarOption.h"
 #include "scenes/HandBuilder.h"
@@ -39,6 +40,13 @@ constexpr Vec2 PoseCardSize{330, 462};
 constexpr float PoseCardGap = 400;
 } // namespace
 
+std::string CalendarScene::HealthText(const Progression::Save& run)
+{
+    // -1 is the record's "full health" (a run that has not been hurt yet).
+    const int current = run.RunHealth < 0 ? run.MaxHealth : run.RunHealth;
+    return std::to_string(current) + " / " + std::to_string(run.MaxHealth);
+}
+
 void CalendarScene::Build()
 {
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -56,7 +64,14 @@ void CalendarScene::Build()
     MakeLabel("Title", canvas, "<b>This Week at the Salon</b>", {0.5f, 1}, {0, -130}, {1400, 130}, 92, Palette::Ink,
               true);
     MakeLabel("Day Label", canvas, "Day " + std::to_string(day) + " of 5",
-              {0.5f, 1}, {0, -235}, {1000, 80}, 54, Palette::Plum);
+              {0.5f, 1}, {-240, -235}, {440, 80}, 54, Palette::Plum);
+    // The health the player carries into today's fight, beside the day: the figure a choice of deck
+    // or difficulty is weighed against.
+    const std::string health = progression ? HealthText(progression->SaveState()) : std::string();
+    GameObject* heart = MakeImage("Run Health Heart", canvas, "svg/ui/heart.svg", {0.5f, 1}, {130, -235}, {76, 76});
+    heart->GetComponent<Image>()->preserveAspect = true;
+    MakeLabel(RunHealthLabelName, canvas, health, {0.5f, 1}, {300, -235}, {260, 80}, 54, Palette::Plum, true)->wrap =
+        false;
 
     GameObject* managerObject = GameObject::Create("Calendar", canvas);
     auto* manager = managerObject->AddComponent<CalendarManager>();

@@ -5,6 +5,11 @@
 // Layout: the days sit 280 units apart around the centre, so the row (1370 units) fits the narrowest
 // screen (4:3, 1440 units wide); everything else is centred or anchored to the top.
 #pragma once
+#include <string>
+
+namespace Quorvane::Progression {
+class Save;
+}
 
 namespace Quorvane::Scenes {
 
@@ -17,7 +22,11 @@ public:
     static constexpr const char* PoseBackButtonName = "Pose Back Button";
     static constexpr const char* DifficultySliderName = "Difficulty Slider";
     static constexpr const char* DayName = "Calendar Day"; // "Calendar Day 1" … "Calendar Day 5"
+    static constexpr const char* RunHealthLabelName = "Run Health Label";
     static constexpr int Days = 5;
+
+    // "17 / 20": the health carried into the coming fight and the run's maximum.
+    static std::string HealthText(const Progression::Save& run);
 
     // Builds the calendar into the scene being loaded.
     static void Build();

@@ -397,6 +397,11 @@ void CombatScene::BuildEnemy(GameObject& root)
     enemy->SetHealthBar(health);
     enemy->SetGuardUI(MakeGuardBadge("Enemy", hud, {-250, 0}));
     enemy->SetStatusUI(MakeStatusRow("Enemy", hud, {0, 72}));
+    // The client's name beside the intent, clear of the hair that rises over the bar.
+    Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, {-250, 160}, {360, 60}, 44, Palette::Ink, true,
+                            TextAnchor::MiddleRight);
+    name->wrap = false;
+    enemy->_nameLabel = name;
 
     // The intent: the next action's icon with the amount of its attack.
     Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, {0, 160}, {104, 104});
@@ -506,6 +511,7 @@ nlohmann::json CombatSection()
         if (!e.contains("statuses")) e["statuses"] = StatusesOf(*enemy);
         e["identity"] = def ? def->GetHashCode() : -1;
         e["name"] = def ? def->AssetName : std::string();
+        e["displayName"] = def ? def->Name : std::string();
         e["level"] = enemy->Level;
         e["nextAction"] = next ? next->Name : std::string();
     }

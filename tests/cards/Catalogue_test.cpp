@@ -38,7 +38,7 @@ Json Enemy(const std::string& id, int enemyId)
 {
     Json levels = Json::array();
     for (int lv = 0; lv < 7; ++lv) levels.push_back({{"StartingHealth", 10 + lv}, {"EnemyTurns", Json::array({"tug"})}});
-    Json e = {{"Id", id}, {"EnemyID", enemyId}, {"Hair", "TestHair"}, {"EnemyLevels", levels}};
+    Json e = {{"Id", id}, {"Name", "Client " + id}, {"EnemyID", enemyId}, {"Hair", "TestHair"}, {"EnemyLevels", levels}};
     for (const char* sprite : {"EnemySprite", "EnemyBeforeSprite", "EnemyAfterSprite", "EnemyThumbnail",
                                "EnemyBeatenThumbnail"})
         e[sprite] = "svg/enemies/" + id + ".svg";
@@ -169,6 +169,10 @@ TEST_F(CardsCatalogue, BrokenCataloguesAreRefusedWithFileEntryAndField)
          "assets/enemies.json: enemy \"a\": field \"EnemyID\": expected an integer from 0 to 4294967295"},
         {"negative identity", [&](Files& f) { enemy(f, 0)["EnemyID"] = -1; },
          "assets/enemies.json: enemy \"a\": field \"EnemyID\": expected an integer from 0 to 4294967295"},
+        {"client without a name", [&](Files& f) { enemy(f, 1).erase("Name"); },
+         "assets/enemies.json: enemy \"b\": field \"Name\": missing"},
+        {"client name too long for its line", [&](Files& f) { enemy(f, 1)["Name"] = "Lady Ophelia Fortescue"; },
+         "assets/enemies.json: enemy \"b\": field \"Name\": longer than 18 characters"},
         {"levels missing", [&](Files& f) { enemy(f, 1)["EnemyLevels"].erase(6); },
          "assets/enemies.json: enemy \"b\": field \"EnemyLevels\": expected levels 0 to 6, found 6"},
         {"empty action list", [&](Files& f) { enemy(f, 3)["EnemyLevels"][3]["EnemyTurns"] = Json::array(); },

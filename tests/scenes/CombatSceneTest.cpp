@@ -81,6 +81,7 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
         {"Mana Number", "3", 40},
         {"End Turn Button Label", "End Turn", 24},
         {"Title", "<b>Day 1</b>", 24},
+        {"Enemy Name", TheEnemy()->Scriptable()->Name, 24},
     };
     Box boxes[std::size(readouts)];
     for (size_t i = 0; i < std::size(readouts); ++i) {
@@ -93,6 +94,7 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
         EXPECT_TRUE(boxes[i].Inside(screen)) << "off screen";
         EXPECT_GE(pixels, r.minPixels) << "too small to read";
     }
+    EXPECT_FALSE(boxes[std::size(readouts) - 1].Overlaps(boxes[1])) << "the client's name runs into its health";
     EXPECT_FALSE(boxes[0].Overlaps(boxes[1])) << "the two health bars run into each other: " << boxes[0].minX << ".."
                                               << boxes[0].maxX << " and " << boxes[1].minX << ".." << boxes[1].maxX;
 

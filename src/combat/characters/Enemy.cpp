@@ -32,6 +32,7 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
     if (!_targetingSystem) _targetingSystem = engine::FindObjectOfType<TargetingSystem>();
     _isPlayer = false;
     _scriptable = enemyScriptable;
+    if (auto* label = _nameLabel.Get()) label->text = _scriptable ? _scriptable->Name : std::string();
     if (!_scriptable || _scriptable->EnemyLevels.empty()) {
         engine::Log::Error("Enemy: a fight was set up without an enemy definition or its levels");
         _actions.clear();

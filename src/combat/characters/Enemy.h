@@ -16,6 +16,7 @@
 
 namespace engine {
 class CanvasGroup;
+class Label;
 }
 namespace Quorvane::Scenes {
 class CombatScene;
@@ -88,6 +89,7 @@ private:
     engine::Ref<engine::SpriteRenderer> _chair;
     engine::Ref<engine::SpriteRenderer> _chairArm;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
+    engine::Ref<engine::Label> _nameLabel; // the client's name over the health bar
     engine::Ref<EnemyHair> _hairRig;
     std::vector<CardPtr> _actions;
     int _actionIndex = 0;

@@ -24,6 +24,7 @@ public:
     engine::SpritePtr EnemyThumbnail;
     engine::SpritePtr EnemyBeatenThumbnail;
     std::string AssetName; // the catalogue id of the definition ("curly"), for reports
+    std::string Name;      // what the player reads above the client in the fight ("Curly Sue")
 
     bool Equals(const EnemyScriptable* other) const { return other && other->EnemyID == EnemyID; }
     // False when empty or not an enemy definition (a pointer or shared pointer to one).

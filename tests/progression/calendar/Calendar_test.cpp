@@ -7,6 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "hand/DisplayDeckManager.h"
 #include "progression/PersistentSaveInfo.h"
+#include "progression/Save.h"
+#include "scenes/CalendarScene.h"
 
 using Quorvane::AnalyticsClient;
 using Quorvane::DisplayDeckManager;
@@ -23,6 +25,21 @@ protected:
     bool DayButton(int i) { return ButtonNamed(Day(i))->interactable; }
     bool DeckButtonShown() { return DisplayDeckManager::Instance->IsButtonActive(); }
 };
+
+// The health carried into today's fight and the run's maximum, as the fight will begin with them.
+TEST_F(CalendarTest, ShowsTheHealthCarriedIntoTodaysFight)
+{
+    EXPECT_EQ(Quorvane::Scenes::CalendarScene::HealthText(Quorvane::Progression::Save()), "20 / 20")
+        << "a run that has not been hurt is at full health";
+    BootAndSettle();
+    Run().BeginNewRun();
+    Run().NextEnemy();
+    Run().SaveState().RunHealth = 13;
+    Run().SaveState().MaxHealth = 25;
+    Game().OpenCalendar();
+    ASSERT_TRUE(StepUntil([this] { return Calendar() && Calendar()->IsReady(); }, 3.f));
+    EXPECT_EQ(LabelNamed("Run Health Label")->text, "13 / 25");
+}
 
 class CalendarDaysTest : public CalendarTest, public ::testing::WithParamInterface<int> {};
 
