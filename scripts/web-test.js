@@ -196,6 +196,22 @@ async function main() {
     figure('fight frames per second', ((f1[0] - f0[0]) * 1000 / (f1[1] - f0[1])).toFixed(1));
     await page.screenshot({ path: path.join(out, 'fight.png') });
 
+    // ---- Turned upright: the canvas follows at the pixel ratio and the game asks to be turned back -----
+    const phone = { deviceScaleFactor: DPR, isMobile: true, hasTouch: true };
+    await page.setViewport({ ...phone, width: CSS_H, height: CSS_W, isLandscape: false });
+    const prompted = await waitFor(page, () => Module.dumpState().ui.labels.some((l) => (l.text || l) === 'Turn your phone'), null, 10000,
+                                   'the prompt to turn the phone');
+    const upright = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+    await page.screenshot({ path: path.join(out, 'upright.png') });
+    await page.setViewport({ ...phone, width: CSS_W, height: CSS_H, isLandscape: true });
+    const unprompted = await waitFor(page, () => !Module.dumpState().ui.labels.some((l) => (l.text || l) === 'Turn your phone'), null, 10000,
+                                     'the prompt to go');
+    const sideways = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+    check('held upright the page asks to turn the phone, turned back it plays on, sharp both ways',
+          prompted && unprompted && upright.w === CSS_H * DPR && upright.h === CSS_W * DPR &&
+          sideways.w === CSS_W * DPR && sideways.h === CSS_H * DPR,
+          `canvas upright ${upright.w}x${upright.h}, sideways ${sideways.w}x${sideways.h}`);
+
     // ---- Hidden: saves out, sound paused; back: sound again -------------------------------------------
     const other = await browser.newPage();
     await other.bringToFront();
@@ -262,7 +278,7 @@ async function main() {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  console.log(`screenshots: ${path.join(out, 'menu.png')}, ${path.join(out, 'fight.png')}`);
+  console.log(`screenshots: ${['menu', 'fight', 'upright'].map((n) => path.join(out, n + '.png')).join(', ')}`);
   console.log(`web: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? code : 1);
 }
