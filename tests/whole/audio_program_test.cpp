@@ -152,8 +152,11 @@ TEST(ProgramAudio, MenuMusicThenTheBattleTrackThenACardIsHeard)
         }
     }
     ASSERT_GT(quietEnd, 0u) << "the music slider silences the music";
+    // The slider's own ramp down ends in the silence, so the change of track is looked for at least
+    // a second before it.
     size_t dip = static_cast<size_t>(2.0 / Step);
-    for (size_t i = dip; i < quietStart; ++i)
+    const size_t dipSearchEnd = quietStart > static_cast<size_t>(1.0 / Step) ? quietStart - static_cast<size_t>(1.0 / Step) : 0;
+    for (size_t i = dip; i < dipSearchEnd; ++i)
         if (env[i] < env[dip]) dip = i;
     const double dipAt = dip * Step, quietAt = quietStart * Step;
     const std::string when = "change of track at " + std::to_string(dipAt) + " s, silence from " +
