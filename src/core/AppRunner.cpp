@@ -40,6 +40,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "hand/HandManager.h"
 #include "scenes/CatalogueWiring.h"
 #include "scenes/SceneBuilder.h"
 #include "summon/RuneCatalogue.h"
@@ -132,6 +133,21 @@ bool Reachable(engine::GameObject* g, const engine::Vec2 (&corners)[4])
     return false;
 }
 
+// What answers a tap on `g`: the nearest object, `g` itself or one above it, with a press or click
+// handler; null when nothing does.
+engine::GameObject* TapTarget(engine::GameObject* g)
+{
+    for (; g; g = g->transform().parent())
+        for (const auto& c : g->components())
+            if (c->enabled() && (dynamic_cast<engine::IPointerClickHandler*>(c.get()) ||
+                                 dynamic_cast<engine::IPointerDownHandler*>(c.get())))
+                return g;
+    return nullptr;
+}
+
+// A part of a card of the fight's hand (which rests partly below the screen's edge).
+bool InHand(const engine::GameObject* g) { return g->GetComponentInParent<Deck::Card::HandManager>() != nullptr; }
+
 nlohmann::json UiSection()
 {
     using namespace engine;
@@ -146,9 +162,13 @@ nlohmann::json UiSection()
         nlohmann::json entry = {{"name", g->name},
                                 {"rect", TopLeftRect(p.corners, screen.y)},
                                 {"interactable", interactable},
-                                {"reachable", g->activeInHierarchy() && Reachable(g, p.corners)}};
+                                {"reachable", g->activeInHierarchy() && Reachable(g, p.corners)},
+                                {"control", nullptr}};
+        // The part of a control that a tap lands on names the control that answers it.
+        if (GameObject* target = TapTarget(g)) entry["control"] = target->name;
         // A card's hit area says which card it is, so a script can aim at it by name.
         if (std::string card = CardNameOf(g); !card.empty()) entry["card"] = card;
+        if (InHand(g)) entry["inHand"] = true;
         clickable.push_back(std::move(entry));
     }
     nlohmann::json labels = nlohmann::json::array();
@@ -156,10 +176,12 @@ nlohmann::json UiSection()
         if (d.kind == DrawItem::Kind::Text && d.label && d.color.a > 0.f) {
             std::string t = StripTags(d.label->text);
             if (t.empty()) continue;
-            labels.push_back({{"text", t},
-                              {"name", d.label->gameObject()->name},
-                              {"rect", TopLeftRect(d.corners, screen.y)},
-                              {"fits", LabelFits(d)}});
+            nlohmann::json label = {{"text", t},
+                                    {"name", d.label->gameObject()->name},
+                                    {"rect", TopLeftRect(d.corners, screen.y)},
+                                    {"fits", LabelFits(d)}};
+            if (InHand(d.label->gameObject())) label["inHand"] = true;
+            labels.push_back(std::move(label));
         }
     return {{"clickable", clickable}, {"labels", labels}};
 }

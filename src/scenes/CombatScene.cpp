@@ -199,8 +199,9 @@ constexpr Vec2 ManaGaugePos{150, 165}; // from the screen's bottom-left corner
 // The pile counts right of the mana, under the stylist's feet; the discard count is a button a
 // finger can hit (at least 7 % of the screen's height).
 constexpr Vec2 PileCountSize{230, 84};
-constexpr Vec2 DrawCountPos{395, 150};
-constexpr Vec2 DiscardButtonPos{395, 58};
+constexpr Vec2 DrawCountPos{395, 170};
+// A finger-sized button on every screen: 7 % of the 1440 units a 4:3 screen is high.
+constexpr Vec2 DiscardButtonPos{395, 66}, DiscardButtonSize{230, 106};
 // The guide's bubble: two short lines of text.
 constexpr Vec2 GuideBubbleSize{620, 150};
 constexpr Vec2 ManaGaugeSize{190, 190};
@@ -773,7 +774,7 @@ void CombatScene::Build()
                                      Palette::Ink, true);
         Ref<Quorvane::Deck::Card::PileCounts> pilesRef = piles;
         Button* discard = MakeButton(CombatScene::DiscardPileButtonName, screen, "", {0, 0}, DiscardButtonPos,
-                                     PileCountSize, [pilesRef] {
+                                     DiscardButtonSize, [pilesRef] {
                                          if (auto* p = pilesRef.Get()) p->ShowDiscardPile();
                                      },
                                      40);

@@ -34,6 +34,12 @@ namespace {
 
 constexpr Vec2 Centre{0.5f, 0.5f};
 
+// How much wider and taller than its bar a slider answers a finger.
+constexpr Vec2 SliderTouchMargin{40.f, 58.f};
+// The least a control may be on its shorter side: 7 % of the 1440 units a 4:3 screen is high.
+constexpr float FingerSize = 106.f;
+constexpr Vec2 DeckButtonSize{240.f, FingerSize};
+
 // The menu's salon stations: centred this share of the screen's width from its middle.
 constexpr float MirrorShareFromMiddle = 0.34f;
 constexpr Vec2 MirrorPos{0, -110}, MirrorSize{380, 540};
@@ -125,7 +131,7 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     viewer._removeCardButton = remove->gameObject();
 
     // The open button, bottom right.
-    Button* open = MakeButton(MenuScene::DeckButtonName, overlay, "Deck", {1, 0}, {-135, 80}, {230, 96},
+    Button* open = MakeButton(MenuScene::DeckButtonName, overlay, "Deck", {1, 0}, {-135, 80}, DeckButtonSize,
                               [viewerRef] {
                                   if (auto* v = viewerRef.Get()) v->ToggleDisplayingDeck();
                               });
@@ -168,7 +174,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     }
     MakeLabel("Right Hand Label", window, "Right-Handed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
               TextAnchor::MiddleLeft);
-    Toggle* toggle = MenuScene::MakeToggle(MenuScene::RightHandToggleName, window, Centre, {30, y}, 84);
+    Toggle* toggle = MenuScene::MakeToggle(MenuScene::RightHandToggleName, window, Centre, {30, y}, FingerSize);
     y -= SettingsRowStep;
 
     MakeLabel("Game Speed Label", window, "Game Speed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
@@ -178,7 +184,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     Core::GameSpeedRow::Links speedLinks;
     for (int speed = 1; speed <= 3; ++speed) {
         Button* b = MakeButton(GameSpeedButtonName(speed), window, std::to_string(speed) + "\xC3\x97", Centre,
-                               {70.f + 140.f * static_cast<float>(speed - 1), y}, {120, 100}, [speedRef, speed] {
+                               {70.f + 140.f * static_cast<float>(speed - 1), y}, {124, FingerSize}, [speedRef, speed] {
                                    if (auto* r = speedRef.Get()) r->Choose(speed);
                                });
         speedLinks.Buttons.emplace_back(b->gameObject()->GetComponent<Image>());
@@ -269,6 +275,13 @@ Slider* MenuScene::MakeSlider(const std::string& name, GameObject* parent, Vec2 
     GameObject* root = CreateUIObject(name, parent, anchor, anchor, pos, size);
     auto* track = root->AddComponent<Image>();
     track->sprite = Sprite("svg/ui/bar_back.svg");
+    // A finger needs more room than the bar is thick: the slider answers anywhere in a band around
+    // it, handle included.
+    track->raycastTarget = false;
+    GameObject* touch = CreateUIObject(name + " Touch Area", root, {0, 0}, {1, 1}, {0, 0}, {SliderTouchMargin.x, SliderTouchMargin.y});
+    auto* touchImage = touch->AddComponent<Image>();
+    touchImage->color = Color(1, 1, 1, 0);
+    touchImage->raycastTarget = true;
     GameObject* fillArea = CreateUIObject("Fill Area", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject* fill = CreateUIObject("Fill", fillArea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* fillImage = fill->AddComponent<Image>();
@@ -281,6 +294,7 @@ Slider* MenuScene::MakeSlider(const std::string& name, GameObject* parent, Vec2 
     auto* handleImage = handle->AddComponent<Image>();
     handleImage->sprite = Sprite("svg/ui/cost_gem.svg");
     handleImage->preserveAspect = true;
+    handleImage->raycastTarget = false;
     auto* slider = root->AddComponent<Slider>();
     slider->minValue = minValue;
     slider->maxValue = maxValue;

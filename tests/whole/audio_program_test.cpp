@@ -69,7 +69,7 @@ TEST(ProgramAudio, MenuMusicThenTheBattleTrackThenACardIsHeard)
                               "--dump-state"});
     ASSERT_EQ(layout.exitCode, 0) << layout.err;
     const auto ui = fight_script::Clickables(layout.State());
-    const auto* slider = fight_script::Find(ui, "Music Volume Slider");
+    const auto* slider = fight_script::Find(ui, "Music Volume Slider Touch Area");
     const auto* card = fight_script::Find(ui, "Hit Area");
     ASSERT_TRUE(slider && card) << layout.out;
 

@@ -1,0 +1,237 @@
+// Every screen of the game at the six screen shapes we ship for, read back from the state dump: each
+// control a tap can reach lies on the screen (a card of the hand at least half on it) and is at least
+// 7 % of the screen height on its shorter side; no two controls overlap (the fanned cards of the hand
+// excepted); every label lies on the screen and its text fits its box.
+//
+// With QUORVANE_CONTACT_SHEETS=DIR the walk also leaves a screenshot of every screen in DIR, named
+// SIZE_SCREEN.png, for a person to look over.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../support/Program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Size {
+    int w, h;
+    std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0; // pixels from the top-left
+    static Rect Of(const nlohmann::json& r) { return {r[0], r[1], r[2], r[3]}; }
+    float Area() const { return w * h; }
+    Rect Intersect(const Rect& o) const
+    {
+        const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    }
+    std::string Str() const
+    {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "[%.0f %.0f %.0f×%.0f]", x, y, w, h);
+        return buf;
+    }
+};
+
+// A card of the fan, or a part of one: the hand rests partly below the screen's edge.
+bool InHand(const nlohmann::json& entry) { return entry.value("inHand", false); }
+
+// Checks one dumped screen; `where` names it in failures.
+void CheckLayout(const nlohmann::json& state, Size size, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(state.is_object() && state.contains("ui")) << "no state dump";
+    const Rect screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+    constexpr float Slack = 1.f; // sub-pixel edges of a rectangle flush with the screen's
+    struct Control {
+        std::string name, target;
+        Rect r;
+        bool inHand;
+    };
+    std::vector<Control> controls;
+    for (const auto& c : state["ui"]["clickable"]) {
+        if (!c["control"].is_string() || !c.value("reachable", false) || !c.value("interactable", false)) continue;
+        const std::string name = c["name"];
+        const Rect r = Rect::Of(c["rect"]);
+        // A backdrop that closes its panel when tapped beside it stands behind everything else.
+        if (r.Intersect(screen).Area() >= 0.9f * screen.Area()) continue;
+        if (InHand(c))
+            EXPECT_GE(r.Intersect(screen).Area(), 0.5f * r.Area()) << name << " " << r.Str() << " mostly off screen";
+        else
+            EXPECT_TRUE(r.x >= -Slack && r.y >= -Slack && r.x + r.w <= screen.w + Slack && r.y + r.h <= screen.h + Slack)
+                << name << " " << r.Str() << " leaves the screen";
+        EXPECT_GE(std::min(r.w, r.h), 0.07f * screen.h) << name << " " << r.Str() << " is too small for a finger";
+        controls.push_back({name, c["control"], r, InHand(c)});
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            if (controls[i].inHand && controls[j].inHand) continue;
+            if (controls[i].target == controls[j].target) continue; // two parts of one control
+            EXPECT_LT(controls[i].r.Intersect(controls[j].r).Area(), 1.f)
+                << controls[i].name << " " << controls[i].r.Str() << " overlaps " << controls[j].name << " "
+                << controls[j].r.Str();
+        }
+    for (const auto& l : state["ui"]["labels"]) {
+        const Rect r = Rect::Of(l["rect"]);
+        const std::string text = l["text"];
+        if (InHand(l)) {
+            EXPECT_GE(r.Intersect(screen).Area(), 0.5f * r.Area()) << "label \"" << text << "\" mostly off screen";
+            continue;
+        }
+        EXPECT_TRUE(r.x >= -Slack && r.y >= -Slack && r.x + r.w <= screen.w + Slack && r.y + r.h <= screen.h + Slack)
+            << "label \"" << text << "\" " << r.Str() << " leaves the screen";
+        EXPECT_TRUE(l.value("fits", false)) << "label \"" << text << "\" does not fit its box " << r.Str();
+    }
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Changes stored records in place, as a long-time player's store would hold them, keeping each
+// record's own field order so the game reads them back unchanged.
+void EditRecords(const std::string& dir, const std::function<void(nlohmann::ordered_json& prefs)>& edit)
+{
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::parse(Slurp(fs::path(dir) / "prefs.json"));
+    edit(prefs);
+    std::ofstream(fs::path(dir) / "prefs.json") << prefs.dump();
+    fs::remove(fs::path(dir) / "prefs.json.prev");
+}
+
+void EditRecord(nlohmann::ordered_json& prefs, const char* key,
+                const std::function<void(nlohmann::ordered_json& record)>& edit)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::parse(prefs[key].get<std::string>());
+    edit(record);
+    prefs[key] = record.dump();
+}
+
+// One step of the walk: how the store is prepared and what the finger does.
+struct Screen {
+    std::string name;
+    std::function<void(nlohmann::ordered_json&)> records; // applied after a first new run, if set
+    std::string script;                                    // --input; "%HAND%" becomes a held card's place
+    double seconds;
+    bool holdsCard = false;
+};
+
+class LayoutWalk : public ::testing::TestWithParam<Size> {
+protected:
+    nlohmann::json Dump(const std::string& dir, const std::string& script, double seconds, const std::string& shot)
+    {
+        std::vector<std::string> args{"--headless", "--seed", "3", "--size", GetParam().Name(), "--data-dir", dir,
+                                      "--seconds", std::to_string(seconds), "--dump-state"};
+        if (!script.empty()) {
+            args.push_back("--input");
+            args.push_back(WriteTempFile("layout.txt", script));
+        }
+        if (const char* sheets = std::getenv("QUORVANE_CONTACT_SHEETS"); sheets && !shot.empty()) {
+            fs::create_directories(sheets);
+            args.push_back("--screenshot");
+            args.push_back((fs::path(sheets) / (GetParam().Name() + "_" + shot + ".png")).string());
+        }
+        const ProgramResult r = RunProgram(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.State();
+    }
+};
+
+const char* const NewRun = "1.0 tap-object New Run Button\n";
+const char* const Continue = "1.0 tap-object Continue Button\n";
+const char* const ToWork = "1.0 tap-object Continue Button\n2.5 tap-object Go To Work Button\n";
+
+std::string Join(std::initializer_list<std::string> parts)
+{
+    std::string out;
+    for (const auto& p : parts) out += p;
+    return out;
+}
+
+} // namespace
+
+TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
+{
+    const Size size = GetParam();
+    auto veteran = [](nlohmann::ordered_json& prefs) {
+        EditRecord(prefs, "PersistentSave", [](auto& r) { r["FailedRuns"] = 1; });
+        EditRecord(prefs, "Highscores", [](auto& r) {
+            r["LowestTotalManaUsed"] = 40;
+            r["LowestTotalCardsUsed"] = 35;
+            r["LowestTotalTurnNum"] = 12;
+            r["HighestOverallScore"] = 87;
+            r["IsValid"] = true;
+        });
+    };
+    auto withPose = [veteran](nlohmann::ordered_json& prefs) {
+        veteran(prefs);
+        EditRecord(prefs, "PersistentSave", [](auto& r) { r["FailedRuns"] = 0; }); // no pose draft first
+    };
+    auto oneHealth = [](nlohmann::ordered_json& prefs) {
+        EditRecord(prefs, "Progression", [](auto& r) { r["RunHealth"] = 1; });
+    };
+    const std::vector<Screen> screens = {
+        {"menu", nullptr, "", 2.0},
+        {"high_scores", veteran, "1.0 tap-object High Score Button\n", 2.5},
+        {"menu_settings", nullptr, "1.0 tap-object Settings Gear\n", 2.0},
+        {"calendar", nullptr, NewRun, 3.0},
+        {"pose_draft", veteran, Continue, 3.5},
+        {"calendar_settings", nullptr, Join({NewRun, "3.0 tap-object Settings Gear\n"}), 4.0},
+        {"deck_view", nullptr, Join({NewRun, "3.0 tap-object Deck Button\n"}), 4.5},
+        {"fight", withPose, ToWork, 9.0},
+        {"fight_held_card", withPose, Join({ToWork, "9.0 move %HAND%\n9.4 down %HAND%\n"}), 9.6, true},
+        {"fight_settings", withPose, Join({ToWork, "9.0 tap-object Settings Gear\n"}), 10.0},
+        {"remaining_cards", withPose, Join({ToWork, "9.0 tap-object Deck Button\n"}), 10.5},
+        {"defeat", oneHealth, Join({ToWork, "9.0 tap-object End Turn Button\n"}), 16.0},
+    };
+    std::string handCard; // a resting card's middle, as script fractions, from the fight at rest
+    for (const Screen& s : screens) {
+        const std::string dir = FreshDataDir();
+        if (s.records) {
+            Dump(dir, NewRun, 2.0, "");
+            EditRecords(dir, s.records);
+        }
+        std::string script = s.script;
+        if (s.holdsCard) {
+            ASSERT_FALSE(handCard.empty()) << "the fight at rest showed no card";
+            for (size_t at; (at = script.find("%HAND%")) != std::string::npos;) script.replace(at, 6, handCard);
+        }
+        const nlohmann::json state = Dump(dir, script, s.seconds, s.name);
+        CheckLayout(state, size, size.Name() + " " + s.name);
+        if (s.name == "fight") {
+            EXPECT_EQ(state["state"], "Combat");
+            for (const auto& c : state["ui"]["clickable"]) {
+                if (!InHand(c) || !c.value("reachable", false)) continue;
+                const Rect r = Rect::Of(c["rect"]);
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.4f %.4f", (r.x + 0.5f * r.w) / size.w, (r.y + 0.5f * r.h) / size.h);
+                handCard = buf;
+            }
+        }
+        if (s.name == "defeat") {
+            EXPECT_EQ(state["combat"]["player"]["health"], 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutWalk,
+                         ::testing::Values(Size{2340, 1080}, Size{2520, 1080}, Size{2048, 1536}, Size{1024, 768},
+                                           Size{1920, 1080}, Size{1280, 720}),
+                         [](const auto& info) { return info.param.Name(); });
