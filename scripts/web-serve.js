@@ -43,7 +43,14 @@ const server = http.createServer((req, res) => {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    // Revalidated on every use, answered "not modified" when unchanged: the service worker's copy
+    // of the game is then taken from what the first load already brought.
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
     const png = file.endsWith('.png');
     if (!png && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       const body = gzipped(file, stat);
