@@ -242,7 +242,7 @@ TEST(CardsShippedCatalogue, LoadsAndKeepsItsPromises)
     ASSERT_NO_THROW(cat = Catalogue::Load(QUORVANE_ASSETS));
 
     EXPECT_EQ(cat->StarterDeck().size(), 10u);
-    EXPECT_GE(cat->CardDraftPool().size(), 15u);
+    EXPECT_GE(cat->CardDraftPool().size(), 34u);
     std::set<EffectType> kinds;
     for (const auto& c : cat->CardDraftPool())
         for (const auto& e : c->EffectList) kinds.insert(e.Type);
@@ -264,8 +264,25 @@ TEST(CardsShippedCatalogue, LoadsAndKeepsItsPromises)
     std::set<Quorvane::Deck::Card::Reward> rewards;
     for (const auto& c : cat->RewardDraftPool()) rewards.insert(c->SpecialReward);
     EXPECT_EQ(rewards.size(), 3u);
-    EXPECT_GE(cat->EnemyRoster().size(), 5u);
-    EXPECT_GE(cat->BossRoster().size(), 2u);
+    EXPECT_GE(cat->EnemyRoster().size(), 9u);
+    EXPECT_GE(cat->BossRoster().size(), 3u);
+
+    // Every client has pictures and a hair rig of its own, and every rig piece is there to load.
+    std::set<std::string> pictures, rigs;
+    std::vector<Catalogue::EnemyPtr> clients = cat->EnemyRoster();
+    clients.insert(clients.end(), cat->BossRoster().begin(), cat->BossRoster().end());
+    for (const auto& e : clients) {
+        EXPECT_FALSE(e->Name.empty()) << e->AssetName;
+        for (const auto& sprite : {e->EnemySprite, e->EnemyBeforeSprite, e->EnemyAfterSprite, e->EnemyThumbnail,
+                                   e->EnemyBeatenThumbnail}) {
+            EXPECT_TRUE(pictures.insert(sprite->Path).second) << e->AssetName << " shares " << sprite->Path;
+            EXPECT_TRUE(fs::exists(fs::path(QUORVANE_ASSETS) / sprite->Path)) << sprite->Path;
+        }
+        EXPECT_TRUE(rigs.insert(e->Hair).second) << e->AssetName << " shares the rig " << e->Hair;
+        for (const char* piece : {"back", "left", "right", "top"})
+            EXPECT_TRUE(fs::exists(fs::path(QUORVANE_ASSETS) / "svg/hair" / (e->Hair + "_" + piece + ".svg")))
+                << e->Hair << " " << piece;
+    }
 
     // Every card fits a phone card: a short name, a description of about sixty visible characters.
     const std::regex tag("<[^>]*>");

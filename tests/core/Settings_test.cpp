@@ -215,7 +215,7 @@ TEST_F(SettingsTest, AFightAtThreeTimesTakesAThirdOfTheTimeAndEndsTheSame)
         int health;
     };
     auto play = [&](int speed) {
-        engine::Random::Seed(77);
+        engine::Random::Seed(78); // a day-1 client that lasts long enough for the unscaled entrance not to dominate
         BootAndSettle();
         GamePace::Instance->SetSpeed(speed);
         OpenCalendarOnDay(1);
