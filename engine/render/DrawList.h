@@ -2,6 +2,7 @@
 // something reads it (the device, a raycast, the dump, a test): a headless run draws nothing and
 // mostly taps nothing, and building it was half of such a frame.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ struct DrawItem {
     // Geometry: a range in DrawList::vertices/indices, textured with `sprite` when set (rasterised
     // at `fontPixels` × `fontPixels`, the largest quad of the batch)
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    int group = -1; // index in DrawList::groups of the picture this item is part of
+};
+
+// Items drawn as one picture (Canvas::drawnAsOnePicture): items[first, first + count) in the list,
+// inside the rectangle `corners` (screen pixels, bottom-left, top-left, top-right, bottom-right).
+struct DrawGroup {
+    std::uint64_t id = 0;
+    Vec2 corners[4];
+    int first = -1, count = 0;
+    bool usable = true; // its items came out next to each other
 };
 
 struct PickEntry {
@@ -48,6 +59,7 @@ struct DrawList {
     std::vector<ColoredVertex> vertices;
     std::vector<int> indices;
     std::vector<PickEntry> picks; // raycast targets, back to front
+    std::vector<DrawGroup> groups;
     Vec2 screen{1280, 720};
     Color clear{0.1f, 0.1f, 0.12f, 1.f};
     void Clear()
@@ -56,6 +68,7 @@ struct DrawList {
         vertices.clear();
         indices.clear();
         picks.clear();
+        groups.clear();
     }
 };
 

@@ -1,6 +1,9 @@
 #include "engine/render/Presenter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
@@ -122,40 +125,122 @@ bool LabelFits(const DrawItem& d)
     return LayoutText(d.label->text, style, box).Fits;
 }
 
+namespace {
+void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, float h)
+{
+    switch (d.kind) {
+    case DrawItem::Kind::Sprite: {
+        float w = (d.corners[3] - d.corners[0]).Length();
+        float ht = (d.corners[1] - d.corners[0]).Length();
+        float fw = std::fabs(d.uvMax.x - d.uvMin.x), fh = std::fabs(d.uvMax.y - d.uvMin.y);
+        // A filled image shows part of its texture: rasterise the whole picture at full size.
+        const Texture* tex = dev.Textures().Get(*d.sprite, fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht);
+        if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h, d.blend);
+        break;
+    }
+    case DrawItem::Kind::Rect: Quad(dev, d.corners, {0, 0}, {1, 1}, d.color, nullptr, h); break;
+    case DrawItem::Kind::Text: DrawLabel(dev, d, h); break;
+    case DrawItem::Kind::Geometry: {
+        if (d.vertexCount <= 0) break;
+        std::vector<Vertex> v;
+        v.reserve(static_cast<size_t>(d.vertexCount));
+        for (int i = 0; i < d.vertexCount; ++i) {
+            const ColoredVertex& cv = list.vertices[static_cast<size_t>(d.firstVertex + i)];
+            v.push_back({Flip(cv.position, h), cv.color, cv.uv});
+        }
+        std::vector<int> idx(list.indices.begin() + d.firstIndex, list.indices.begin() + d.firstIndex + d.indexCount);
+        const Texture* tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr;
+        if (d.sprite && !tex) break;
+        dev.DrawGeometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), tex, nullptr,
+                         d.blend);
+        break;
+    }
+    }
+}
+
+void Mix(std::uint64_t& key, std::uint64_t v) { key = (key ^ v) * 1099511628211ull; }
+void Mix(std::uint64_t& key, float v) { Mix(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 4.f)))); }
+
+// A group drawn as one picture: its items are moved into the picture's own frame (the group's top
+// edge along x, unrotated), drawn into it when anything about them changed, and the picture drawn
+// as one quad where the group lies. The picture covers every part, also those that stick out of
+// the group's rectangle (a card's cost gem). False when the group cannot be drawn so (geometry, a
+// part far outside, no target textures): the caller draws the parts.
+bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& g, float h)
+{
+    if (!g.usable || g.count <= 0) return false;
+    const Vec2* c = g.corners;
+    const Vec2 ex = c[2] - c[1], ey = c[0] - c[1]; // along the top edge, and down the left one
+    const float w = ex.Length(), ht = ey.Length();
+    if (w < 2.f || ht < 2.f) return false;
+    const Vec2 ux = ex * (1.f / w), uy = ey * (1.f / ht);
+    // Screen pixels to the group's frame: x along the top edge, y down from it.
+    auto frame = [&](Vec2 p) {
+        const Vec2 d = p - c[1];
+        return Vec2{d.x * ux.x + d.y * ux.y, d.x * uy.x + d.y * uy.y};
+    };
+    std::vector<DrawItem> items(list.items.begin() + g.first, list.items.begin() + g.first + g.count);
+    float x0 = 0.f, y0 = 0.f, x1 = w, y1 = ht;
+    for (DrawItem& d : items) {
+        if (d.kind == DrawItem::Kind::Geometry) return false;
+        for (Vec2& p : d.corners) {
+            p = frame(p);
+            x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y), x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
+        }
+    }
+    // A part far outside (a pop-up beside the card) would make a picture mostly empty.
+    if (x1 - x0 > 1.5f * w || y1 - y0 > 1.5f * ht) return false;
+    x0 = std::floor(x0), y0 = std::floor(y0);
+    const int tw = static_cast<int>(std::ceil(x1 - x0)), th = static_cast<int>(std::ceil(y1 - y0));
+    std::uint64_t key = 1469598103934665603ull;
+    Mix(key, static_cast<std::uint64_t>(tw) << 32 | static_cast<std::uint32_t>(th));
+    for (DrawItem& d : items) {
+        for (Vec2& p : d.corners) {
+            p = {p.x - x0, th - (p.y - y0)}; // the picture's pixels, origin bottom-left as the list counts
+            Mix(key, p.x);
+            Mix(key, p.y);
+        }
+        Mix(key, static_cast<std::uint64_t>(d.kind));
+        Mix(key, reinterpret_cast<std::uintptr_t>(d.sprite.get()));
+        for (float v : {d.uvMin.x, d.uvMin.y, d.uvMax.x, d.uvMax.y, d.color.r, d.color.g, d.color.b, d.color.a})
+            Mix(key, v * 64.f);
+        Mix(key, static_cast<std::uint64_t>(d.blend));
+        if (d.kind == DrawItem::Kind::Text && d.label) {
+            Mix(key, std::hash<std::string>{}(d.label->text));
+            Mix(key, d.fontPixels);
+            Mix(key, reinterpret_cast<std::uintptr_t>(d.label));
+        }
+    }
+    bool redraw = false;
+    Texture* picture = dev.GroupPicture(g.id, key, tw, th, redraw);
+    if (!picture) return false;
+    if (redraw) {
+        if (!dev.SetTarget(picture)) return false;
+        for (const DrawItem& d : items) DrawItemNow(dev, list, d, static_cast<float>(th));
+        dev.SetTarget(nullptr);
+    }
+    auto screen = [&](float x, float y) { return c[1] + ux * x + uy * y; };
+    const Vec2 at[4] = {screen(x0, y0 + th), screen(x0, y0), screen(x0 + tw, y0), screen(x0 + tw, y0 + th)};
+    Quad(dev, at, {0, 0}, {1, 1}, Color::White(), picture, h);
+    return true;
+}
+} // namespace
+
 void Present(const DrawList& list, RenderDevice& dev)
 {
     if (!dev.DrawingEnabled()) return;
     float h = list.screen.y;
     dev.BeginFrame(list.clear);
-    for (const DrawItem& d : list.items) {
-        switch (d.kind) {
-        case DrawItem::Kind::Sprite: {
-            float w = (d.corners[3] - d.corners[0]).Length();
-            float ht = (d.corners[1] - d.corners[0]).Length();
-            float fw = std::fabs(d.uvMax.x - d.uvMin.x), fh = std::fabs(d.uvMax.y - d.uvMin.y);
-            // A filled image shows part of its texture: rasterise the whole picture at full size.
-            const Texture* tex = dev.Textures().Get(*d.sprite, fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht);
-            if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h, d.blend);
-            break;
-        }
-        case DrawItem::Kind::Rect: Quad(dev, d.corners, {0, 0}, {1, 1}, d.color, nullptr, h); break;
-        case DrawItem::Kind::Text: DrawLabel(dev, d, h); break;
-        case DrawItem::Kind::Geometry: {
-            if (d.vertexCount <= 0) break;
-            std::vector<Vertex> v;
-            v.reserve(static_cast<size_t>(d.vertexCount));
-            for (int i = 0; i < d.vertexCount; ++i) {
-                const ColoredVertex& cv = list.vertices[static_cast<size_t>(d.firstVertex + i)];
-                v.push_back({Flip(cv.position, h), cv.color, cv.uv});
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& d = list.items[i];
+        if (d.group >= 0) {
+            const DrawGroup& g = list.groups[static_cast<size_t>(d.group)];
+            if (g.first == static_cast<int>(i) && DrawGroupPicture(dev, list, g, h)) {
+                i += static_cast<size_t>(g.count) - 1;
+                continue;
             }
-            std::vector<int> idx(list.indices.begin() + d.firstIndex, list.indices.begin() + d.firstIndex + d.indexCount);
-            const Texture* tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr;
-            if (d.sprite && !tex) break;
-            dev.DrawGeometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), tex,
-                             nullptr, d.blend);
-            break;
         }
-        }
+        DrawItemNow(dev, list, d, h);
     }
 }
 

@@ -114,6 +114,7 @@ bool RenderDevice::CreateOffscreenTarget(int width, int height)
 void RenderDevice::DestroyTarget()
 {
     // Textures first: they belong to the renderer.
+    _groups.clear();
     _textures->Clear();
     _texts->Clear();
     _rendererLife.reset();
@@ -214,8 +215,57 @@ void RenderDevice::EndFrame()
             _scenesDrawn = std::move(scenes);
         }
     }
+    for (auto it = _groups.begin(); it != _groups.end();)
+        it = it->second.frame < _frame ? _groups.erase(it) : std::next(it);
     _textures->EndFrame(_frame);
     _texts->EndFrame(_frame);
+}
+
+Texture* RenderDevice::GroupPicture(std::uint64_t id, std::uint64_t contentKey, int w, int h, bool& redraw)
+{
+    redraw = false;
+    if (!DrawingEnabled() || w <= 0 || h <= 0 || w > TextureCache::MaxTextureSide || h > TextureCache::MaxTextureSide)
+        return nullptr;
+    GroupEntry& e = _groups[id];
+    e.frame = _frame;
+    if (!e.tex || e.tex->Width() != w || e.tex->Height() != h) {
+        e.tex.reset();
+        SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t) {
+            _groups.erase(id);
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        e.tex = std::make_unique<Texture>(t, w, h, std::weak_ptr<void>(_rendererLife));
+        redraw = true;
+    }
+    if (e.key != contentKey) redraw = true;
+    e.key = contentKey;
+    return e.tex.get();
+}
+
+bool RenderDevice::SetTarget(Texture* target)
+{
+    if (!DrawingEnabled()) return false;
+    if (SDL_SetRenderTarget(_renderer, target ? target->Handle() : nullptr) != 0) return false;
+    // Culling and clipping follow the target's size; the screen's comes back with the screen.
+    if (target) {
+        if (_targetW == 0) _targetW = _width, _targetH = _height;
+        _width = target->Width();
+        _height = target->Height();
+    } else if (_targetW > 0) {
+        _width = _targetW;
+        _height = _targetH;
+        _targetW = _targetH = 0;
+    }
+    _clipOn = true;
+    ApplyClip(nullptr);
+    if (target) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

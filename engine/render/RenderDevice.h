@@ -11,8 +11,10 @@
 // - In window mode the back buffer is gone after EndFrame: SavePNG reads what has been drawn so far,
 //   so call it before EndFrame, or use RequestSavePNG to have EndFrame save just before presenting.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -97,6 +99,15 @@ public:
                             static_cast<int>(indices.size()), texture, clip, blend);
     }
 
+    // --- pictures drawn once ---
+    // A group of draws kept as one picture (a card of the fan): the texture for group `id`, of
+    // w × h pixels. `redraw` says whether its content must be drawn again: it is new, its size
+    // changed, or `contentKey` differs from the one it was drawn with. Unused pictures go at the
+    // end of the frame. nullptr when the renderer cannot draw into textures.
+    Texture* GroupPicture(std::uint64_t id, std::uint64_t contentKey, int w, int h, bool& redraw);
+    // Draws go into `target` (cleared to transparent) until SetTarget(nullptr) gives back the screen.
+    bool SetTarget(Texture* target);
+
     // --- read-back ---
     // Writes what the target holds (off-screen: the last frame) as a PNG.
     bool SavePNG(const std::string& path);
@@ -128,6 +139,13 @@ private:
     std::shared_ptr<int> _rendererLife; // textures check it before freeing themselves
     bool _vsync = false;
     std::vector<int> _scenesDrawn; // the scenes loaded when a frame was last drawn
+    struct GroupEntry {
+        std::uint64_t key;
+        TexturePtr tex;
+        long frame;
+    };
+    std::unordered_map<std::uint64_t, GroupEntry> _groups;
+    int _targetW = 0, _targetH = 0; // the screen's size while a target is bound
     bool _headless = false;
     bool _drawing = true;
     int _width = 0, _height = 0;

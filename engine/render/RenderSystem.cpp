@@ -203,6 +203,24 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
     }
     std::vector<Keyed> local;
     if (overlayRoot || aboveRoot) out = &local;
+    // A canvas drawn as one picture: the items of its subtree carry the group's index.
+    int group = -1;
+    const size_t groupStart = out->size();
+    for (auto& comp : go.components())
+        if (Canvas* cv = comp->enabled() ? comp->AsCanvas() : nullptr; cv && cv->drawnAsOnePicture && !cv->IsOverlay())
+            if (RectTransform* r = go.transform().rect()) {
+                DrawGroup dg;
+                dg.id = go.InstanceId();
+                const Vec2 mn = r->LocalMin(), mx = r->LocalMax();
+                dg.corners[0] = m.Apply({mn.x, mn.y});
+                dg.corners[1] = m.Apply({mn.x, mx.y});
+                dg.corners[2] = m.Apply({mx.x, mx.y});
+                dg.corners[3] = m.Apply({mx.x, mn.y});
+                ToScreen(dg.corners, false, cam);
+                group = static_cast<int>(b.list.groups.size());
+                b.list.groups.push_back(dg);
+                break;
+            }
     for (auto& comp : go.components()) {
         Component* c = comp.get();
         if (!c->enabled()) continue;
@@ -232,6 +250,8 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
         }
     }
     for (GameObject* ch : go.transform().children()) Walk(*ch, m, canvas, groupAlpha, blocked, cam, out);
+    if (group >= 0)
+        for (size_t i = groupStart; i < out->size(); ++i) (*out)[i].item.group = group;
     if (overlayRoot) b.overlays[overlayIndex].items = std::move(local);
     if (aboveRoot)
         for (auto& k : local) b.above.push_back(std::move(k));
@@ -240,7 +260,16 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
 void Emit(Keyed& k)
 {
     DrawList& l = B().list;
-    if (k.item.color.a > 0.f) l.items.push_back(std::move(k.item));
+    if (k.item.color.a > 0.f) {
+        if (k.item.group >= 0) {
+            DrawGroup& g = l.groups[static_cast<size_t>(k.item.group)];
+            const int at = static_cast<int>(l.items.size());
+            if (g.count == 0) g.first = at;
+            else if (g.first + g.count != at) g.usable = false;
+            ++g.count;
+        }
+        l.items.push_back(std::move(k.item));
+    }
     if (k.pickObject) {
         PickEntry p;
         for (int i = 0; i < 4; ++i) p.corners[i] = k.item.corners[i];

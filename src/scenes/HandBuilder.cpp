@@ -165,6 +165,7 @@ Template HandBuilder::CardTemplate()
         auto* canvas = canvasObject->AddComponent<Canvas>();
         canvas->renderMode = RenderMode::World;
         canvas->sortingLayerName = CardSortingLayer;
+        canvas->drawnAsOnePicture = true; // one quad per card in the fan, not one per part
         canvasObject->transform().localScale = {CanvasUnitInCard, CanvasUnitInCard, 1};
 
         // The whole card answers the pointer, whatever parts of it are switched off.

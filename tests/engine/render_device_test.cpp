@@ -15,6 +15,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Presenter.h"
+#include "engine/ui/UI.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Polyline.h"
 #include "engine/render/RenderDevice.h"
@@ -367,6 +371,55 @@ TEST_F(RenderDeviceTest, PicturesOfAGoneSceneAreFreed)
     drawFrame(false, "second scene");
     EXPECT_EQ(cache.RasterCount(), rasters) << "what the new scene draws is kept";
     Engine::Shutdown();
+}
+
+// A world canvas drawn as one picture (a card of the fan) shows what its parts would, wherever it is
+// turned; it is drawn into its picture again only when a part changes, and draws its parts when one
+// lies far outside its rectangle.
+TEST_F(RenderDeviceTest, ACanvasDrawnAsOnePictureRedrawsOnlyWhenItChanges)
+{
+    Engine::Shutdown();
+    const Vec2 oldScreen = Input::ScreenSize();
+    Input::SetScreenSize({640, 360});
+    GameObject* card = GameObject::Create("Card");
+    auto* rect = card->AddComponent<RectTransform>();
+    rect->sizeDelta = {200, 100};
+    card->transform().localPosition = {320, 180, 0};
+    auto* canvas = card->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::World;
+    canvas->drawnAsOnePicture = true;
+    Image* back = CreateUIObject("Back", card, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>();
+    back->sprite = Load("red.svg");
+    Image* mark = CreateUIObject("Mark", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 0}, {40, 40})->AddComponent<Image>();
+    mark->color = Color(0, 0, 1, 1);
+    GameObject* gem = CreateUIObject("Gem", card, {0, 1}, {0, 1}, {0, 0}, {30, 30}); // sticks out of a corner
+    gem->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    auto frame = [&] {
+        RenderSystem::Build();
+        Present(RenderSystem::Current(), _device);
+        const int calls = _device.DrawCallCount();
+        _device.EndFrame();
+        return calls;
+    };
+    auto at = [&](float x, float y) { return ToRgb(_device.ReadPixel(static_cast<int>(x), static_cast<int>(360 - y))); };
+
+    EXPECT_EQ(frame(), 4) << "three parts into the picture, the picture onto the screen";
+    EXPECT_TRUE(HasColor(at(300, 180), {1, 0, 0}));
+    EXPECT_TRUE(HasColor(at(380, 180), {0, 0, 1}));
+    EXPECT_TRUE(HasColor(at(215, 235), {0, 1, 0})) << "the part outside the rectangle is in the picture";
+    EXPECT_EQ(frame(), 1) << "nothing changed";
+    card->transform().localRotation = 90.f; // a quarter turn anticlockwise: the mark goes up
+    EXPECT_EQ(frame(), 1) << "turning the card does not change its picture";
+    EXPECT_TRUE(HasColor(at(320, 240), {0, 0, 1}));
+    EXPECT_TRUE(HasColor(at(320, 130), {1, 0, 0}));
+    mark->color = Color(0, 1, 1, 1);
+    EXPECT_EQ(frame(), 4) << "a part changed";
+    EXPECT_TRUE(HasColor(at(320, 240), {0, 1, 1}));
+    gem->transform().rect()->anchoredPosition = {-400, 0};
+    EXPECT_EQ(frame(), 3) << "a part far outside: the parts are drawn as they are";
+    EXPECT_TRUE(HasColor(at(320, 240), {0, 1, 1}));
+    Engine::Shutdown();
+    Input::SetScreenSize(oldScreen);
 }
 
 TEST_F(RenderDeviceTest, LeastRecentlyUsedTexturesGoBeyondTheBudget)
