@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "layout/GiveWay.h"
 #include "layout/LetterBoxing.h"
 #include "scenes/ScreenLayout.h"
 #include "engine/ui/Slider.h"
@@ -61,9 +62,9 @@ void CalendarScene::Build()
 
     GameObject* canvas = MakeCanvas("Calendar Canvas", 0);
     MakeFullImage("Background", canvas, "svg/ui/background_calendar.svg")->GetComponent<Image>()->cropToFill = true;
-    MakeLabel("Title", canvas, "<b>This Week at the Salon</b>", {0.5f, 1}, {0, -130}, {1400, 130}, 92, Palette::Ink,
+    Label* title = MakeLabel("Title", canvas, "<b>This Week at the Salon</b>", {0.5f, 1}, {0, -130}, {1400, 130}, 92, Palette::Ink,
               true);
-    MakeLabel("Day Label", canvas, "Day " + std::to_string(day) + " of 5",
+    Label* dayLabel = MakeLabel("Day Label", canvas, "Day " + std::to_string(day) + " of 5",
               {0.5f, 1}, {-240, -235}, {440, 80}, 54, Palette::Plum);
     // The health the player carries into today's fight, beside the day: the figure a choice of deck
     // or difficulty is weighed against.
@@ -127,6 +128,8 @@ void CalendarScene::Build()
     auto* draftCanvas = draftCanvasObject->GetComponent<Canvas>();
     draftCanvas->SetEnabled(false);
     manager->_initialPoseDraft = draftCanvas;
+    // The week's titles step aside while the pose draft, drawn over them, is up.
+    for (Label* l : {title, dayLabel}) l->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(draftCanvas);
     MenuScene::MakeBlocker("Pose Draft Backdrop", draftCanvasObject, 0.94f);
     MakeLabel("Pose Draft Title", draftCanvasObject, "<b>Choose Your Pose</b>", {0.5f, 1}, {0, -100}, {1400, 120}, 88,
               Palette::Cream, true);

@@ -46,6 +46,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
+#include "layout/GiveWay.h"
 #include "layout/LetterBoxing.h"
 #include "scenes/ScreenLayout.h"
 #include "engine/render/ParticleSystem.h"
@@ -668,10 +669,13 @@ void CombatScene::Build()
 
     // The screen's own widgets: the day, mana, end turn, caption.
     GameObject* screen = MakeCanvas("Combat Canvas", 10);
+    // Texts that step aside for a panel drawn over them (wired once the panels exist).
+    std::vector<std::pair<Label*, std::vector<Ref<GameObject>>>> givingWay;
+    Label* dayTitle = nullptr;
     {
         auto* progression = Progression::ProgressionSystem::Instance.Get();
         const int day = progression ? progression->SaveState().Day : 0;
-        MakeLabel("Title", screen, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, {0, -62}, {700, 96}, 64,
+        dayTitle = MakeLabel("Title", screen, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, {0, -62}, {700, 96}, 64,
                   Palette::Ink, true);
     }
     // The gauge's place (which the screen's layout may anchor) holds its body, which bobs and shakes
@@ -804,7 +808,10 @@ void CombatScene::Build()
         face->GetComponent<Image>()->raycastTarget = false;
         face->transform().SetAsFirstSibling();
         text->bold = false;
-        text->bestFit = false;
+        // The longest hint takes three lines; a screen whose font rounds up a pixel would push it past
+        // the card, so it may shrink a little instead.
+        text->bestFit = true;
+        text->minFontSize = 34;
         text->text = "";
         Combat::UI::FirstFightGuide::Links links;
         links.Hand = hand;
@@ -830,13 +837,15 @@ void CombatScene::Build()
             return g;
         };
         GameObject* victory = panel("Victory Panel", Palette::Cream.WithAlpha(0.55f));
-        MakeLabel("Victory Title", victory, "<b>Victory!</b>", {0.5f, 0.5f}, {0, 420}, {1200, 170}, 136, Palette::Plum,
+        Label* victoryTitle = MakeLabel("Victory Title", victory, "<b>Victory!</b>", {0.5f, 0.5f}, {0, 420}, {1200, 170}, 136, Palette::Plum,
                   true);
-        MakeLabel("Victory Subtitle", victory, "Another fabulous client served.", {0.5f, 0.5f}, {0, 320}, {1200, 80}, 52,
+        Label* victorySubtitle = MakeLabel("Victory Subtitle", victory, "Another fabulous client served.", {0.5f, 0.5f}, {0, 320}, {1200, 80}, 52,
                   Palette::Ink);
 
         // After a defeat the client keeps its place and its widgets, dimmed behind the panel: the
         // panel's words and buttons keep to the middle column between the two figures.
+        givingWay.push_back({victoryTitle, {}});
+        givingWay.push_back({victorySubtitle, {}});
         GameObject* defeat = panel("Defeat Panel", Palette::Ink.WithAlpha(0.72f));
         MakeLabel("Defeat Title", defeat, "<b>Defeat...</b>", {0.5f, 0.5f}, {0, 425}, {900, 170}, 136, Palette::Cream,
                   true);
@@ -908,7 +917,8 @@ void CombatScene::Build()
         backdrop->raycastTarget = true; // the fight behind the draft is not pressed through it
         Label* prompt = MakeLabel("Draft Prompt", panel, DraftManager::CardPrompt, {0.5f, 0.5f}, {0, DraftPromptY},
                                   {1300, 120}, 88, Palette::Cream, true);
-        MakeLabel("Draft Hint", panel, "Tap a card to look at it closely", {0.5f, 0.5f}, {0, DraftPromptY - 90},
+        for (auto& [label, panels] : givingWay) panels.emplace_back(panel); // the victory's words
+        Label* draftHint = MakeLabel("Draft Hint", panel, "Tap a card to look at it closely", {0.5f, 0.5f}, {0, DraftPromptY - 90},
                   {1200, 60}, 40, Palette::Cream.WithAlpha(0.8f));
 
         // A draft's card view: the real card as the hand shows it, only looked at.
@@ -963,6 +973,8 @@ void CombatScene::Build()
                        if (auto* c = firstRef.Get()) c->DeselectSelected();
                    });
         selectedParent->SetActive(false);
+        givingWay.push_back({prompt, {selectedParent}});
+        givingWay.push_back({draftHint, {selectedParent}});
 
         for (DraftCard* card : offered) {
             card->_selectedCard = selected;
@@ -1000,6 +1012,14 @@ void CombatScene::Build()
         closeUp->_view = view->GetComponent<CardFormatter>();
         panel->SetActive(false);
     }
+
+    // The rune's captions stand where the day's title is; the title steps aside while the rune plays.
+    if (dayTitle && summon.MinigameLayer)
+        if (GameObject* backdrop = summon.MinigameLayer->Find("Minigame Backdrop"))
+            dayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(
+                backdrop->GetComponent<Image>());
+    for (auto& [label, panels] : givingWay)
+        label->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileShown = panels;
 
     // Wiring between the fight's parts.
     targeting->SetHandManager(hand);

@@ -12,6 +12,7 @@
 #include "layout/EnableAnchorOnAwake.h"
 #include "layout/LetterBoxing.h"
 #include "layout/PortraitPrompt.h"
+#include "layout/GiveWay.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -234,4 +235,26 @@ TEST_F(AnchorTest, AnUprightScreenPausesUnderThePromptAndTurningBackResumes)
     EXPECT_EQ(Time::TimeScale(), 0.5f);
     EXPECT_GT(Time::GameTimeD(), paused);
     Time::SetTimeScale(1.f);
+}
+
+TEST_F(AnchorTest, ATitleStepsAsideWhileAPanelOverItIsUp)
+{
+    Screen();
+    auto* title = GameObject::Create("Title")->AddComponent<Label>();
+    GameObject* panel = GameObject::Create("Panel");
+    auto* dimmer = GameObject::Create("Dimmer")->AddComponent<Image>();
+    dimmer->SetEnabled(false);
+    auto* way = title->gameObject()->AddComponent<Quorvane::AspectRatio::GiveWay>();
+    way->_whileShown = {panel};
+    way->_whileEnabled = {dimmer};
+    panel->SetActive(false);
+    struct Step {
+        bool panelShown, dimmerOn, expectTitle;
+    } steps[] = {{false, false, true}, {true, false, false}, {false, false, true}, {false, true, false}, {false, false, true}};
+    for (const Step& s : steps) {
+        panel->SetActive(s.panelShown);
+        dimmer->SetEnabled(s.dimmerOn);
+        Frames(1);
+        EXPECT_EQ(title->enabled(), s.expectTitle);
+    }
 }

@@ -18,7 +18,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "../support/GameFixture.h"
 #include "../support/Program.h"
+#include "cards/Catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -154,8 +159,50 @@ protected:
     }
 };
 
+// One picture of every screen of a size, left to right and top to bottom in the walk's order.
+void WriteContactSheet(const fs::path& dir, Size size, const std::vector<std::string>& shots)
+{
+    constexpr int Columns = 4, TileWidth = 640, Gap = 8;
+    const int tileHeight = TileWidth * size.h / size.w;
+    const int rows = (static_cast<int>(shots.size()) + Columns - 1) / Columns;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, Columns * (TileWidth + Gap) + Gap,
+                                                        rows * (tileHeight + Gap) + Gap, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(sheet, nullptr) << SDL_GetError();
+    SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 20, 30, 255));
+    for (size_t i = 0; i < shots.size(); ++i) {
+        SDL_Surface* shot = IMG_Load((dir / (size.Name() + "_" + shots[i] + ".png")).string().c_str());
+        if (!shot) continue;
+        SDL_Rect to{Gap + static_cast<int>(i % Columns) * (TileWidth + Gap),
+                    Gap + static_cast<int>(i / Columns) * (tileHeight + Gap), TileWidth, tileHeight};
+        SDL_BlitScaled(shot, nullptr, sheet, &to);
+        SDL_FreeSurface(shot);
+    }
+    EXPECT_EQ(IMG_SavePNG(sheet, (dir / (size.Name() + "_sheet.png")).string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(sheet);
+}
+
+// A deck of the given cards alone, and mana enough to play them all: a fight that one turn wins.
+std::function<void(nlohmann::ordered_json&)> DeckOf(std::vector<std::string> cardIds, std::string poseId = {})
+{
+    return [cardIds, poseId](nlohmann::ordered_json& prefs) {
+        static const auto catalogue = Quorvane::Catalogue::Load(TestAssetDir());
+        EditRecord(prefs, "Progression", [&](auto& r) {
+            nlohmann::ordered_json removed = nlohmann::ordered_json::array(), drafted = nlohmann::ordered_json::array();
+            for (const auto& card : catalogue->StarterDeck()) removed.push_back(card->GetCustomHashcode());
+            removed.push_back(catalogue->UnsummonCard()->GetCustomHashcode());
+            for (const auto& id : cardIds) drafted.push_back(catalogue->GetCard(id)->GetCustomHashcode());
+            r["RemovedCards"] = removed;
+            r["DraftedCards"] = drafted;
+            if (!poseId.empty()) r["PoseCards"] = {catalogue->GetCard(poseId)->GetCustomHashcode()};
+            r["MaxMana"] = 20;
+        });
+    };
+}
+
 const char* const NewRun = "1.0 tap-object New Run Button\n";
 const char* const Continue = "1.0 tap-object Continue Button\n";
+const std::vector<std::string> BigCuts(8, "big_chop");
+const char* const WinningDrags = "9.0 drag 0.5 0.9 0.5 0.3 0.5\n11.0 drag 0.5 0.9 0.5 0.3 0.5\n";
 const char* const ToWork = "1.0 tap-object Continue Button\n2.5 tap-object Go To Work Button\n";
 
 std::string Join(std::initializer_list<std::string> parts)
@@ -200,8 +247,16 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
         {"fight_settings", withPose, Join({ToWork, "9.0 tap-object Settings Gear\n"}), 10.0},
         {"remaining_cards", withPose, Join({ToWork, "9.0 tap-object Deck Button\n"}), 10.5},
         {"defeat", oneHealth, Join({ToWork, "9.0 tap-object End Turn Button\n"}), 16.0},
+        // A lone pose card dragged up from the middle of the hand starts the rune.
+        {"minigame", DeckOf({}, "style_pose"), Join({ToWork, "9.0 drag 0.5 0.9 0.5 0.3 0.5\n"}), 12.0},
+        // Big cuts, dragged up one after the other from the middle of the hand, win the fight.
+        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 13.5},
+        {"card_draft", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 19.0},
+        {"card_draft_close_up", DeckOf(BigCuts), Join({ToWork, WinningDrags, "19.0 tap-object Draft Card Middle\n"}),
+         20.5},
     };
     std::string handCard; // a resting card's middle, as script fractions, from the fight at rest
+    std::vector<std::string> shots;
     for (const Screen& s : screens) {
         const std::string dir = FreshDataDir();
         if (s.records) {
@@ -214,6 +269,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
             for (size_t at; (at = script.find("%HAND%")) != std::string::npos;) script.replace(at, 6, handCard);
         }
         const nlohmann::json state = Dump(dir, script, s.seconds, s.name);
+        shots.push_back(s.name);
         CheckLayout(state, size, size.Name() + " " + s.name);
         if (s.name == "fight") {
             EXPECT_EQ(state["state"], "Combat");
@@ -225,10 +281,14 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
                 handCard = buf;
             }
         }
+        if (s.name == "victory" || s.name == "card_draft") {
+            EXPECT_EQ(state["combat"]["enemy"]["health"], 0);
+        }
         if (s.name == "defeat") {
             EXPECT_EQ(state["combat"]["player"]["health"], 0);
         }
     }
+    if (const char* sheets = std::getenv("QUORVANE_CONTACT_SHEETS")) WriteContactSheet(sheets, size, shots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutWalk,
