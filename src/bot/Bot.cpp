@@ -215,7 +215,13 @@ void Bot::Observe()
     if (inCombat && !_fightOpen) {
         _fightOpen = true;
         _victorySeen = false;
+        _offersCounted = false;
+        _chosenOffer.clear();
         _turnsAtFightStart = run.TotalTurnNum;
+        // -1 in the record is full health.
+        _healthAtFightStart.push_back({{"day", run.Day},
+                                       {"health", run.RunHealth < 0 ? run.MaxHealth : run.RunHealth},
+                                       {"maximum", run.MaxHealth}});
     }
     if (!inCombat && _fightOpen && gm->State() != GS::Combat) _fightOpen = false;
 }
@@ -231,6 +237,13 @@ void Bot::EndRun(bool won, int score)
     }
     _fightsWonPerRun.push_back(_fightsWonThisRun);
     _fightsWonThisRun = 0;
+    std::sort(_draftedThisRun.begin(), _draftedThisRun.end());
+    _draftedThisRun.erase(std::unique(_draftedThisRun.begin(), _draftedThisRun.end()), _draftedThisRun.end());
+    for (const std::string& name : _draftedThisRun) {
+        ++_cardStats[name].runsWith;
+        if (won) ++_cardStats[name].winsWith;
+    }
+    _draftedThisRun.clear();
 }
 
 void Bot::Decide(double now)
@@ -316,6 +329,8 @@ void Bot::InCombat(double now)
     if (UsableButton(Named(Scenes::CombatScene::MainMenuButtonName))) {
         if (_inRun) {
             _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+            const int day = progression ? progression->SaveState().Day : 1;
+            ++_lossesByDay[static_cast<size_t>(std::clamp(day, 1, 5) - 1)];
             EndRun(false, 0);
             _inRun = false;
         }
@@ -336,6 +351,11 @@ void Bot::InCombat(double now)
     }
     // Drafts: confirm a chosen card, else choose one.
     if (TapButtonNamed(Scenes::CombatScene::ConfirmCardButtonName, now)) {
+        if (!_chosenOffer.empty()) {
+            ++_cardStats[_chosenOffer].picked;
+            _draftedThisRun.push_back(_chosenOffer);
+            _chosenOffer.clear();
+        }
         if (!_victorySeen) {
             _victorySeen = true;
             ++_fightsWonThisRun;
@@ -347,8 +367,18 @@ void Bot::InCombat(double now)
     for (const char* name : Scenes::CombatScene::DraftCardNames)
         if (GameObject* g = Named(name); UsableButton(g)) draft.push_back(g);
     if (!draft.empty()) {
+        auto offered = [](GameObject* g) {
+            auto* d = g->GetComponent<Progression::DraftCard>();
+            return d && d->Card() ? d->Card()->Name : std::string();
+        };
+        if (!_offersCounted) {
+            _offersCounted = true;
+            for (GameObject* g : draft)
+                if (const std::string name = offered(g); !name.empty()) ++_cardStats[name].offered;
+        }
         std::uniform_int_distribution<size_t> pick(0, draft.size() - 1);
         GameObject* offer = draft[pick(_rng)];
+        _chosenOffer = offered(offer);
         // The offer's card view lies over its button: a finger taps the card all the same.
         if (std::getenv("QUORVANE_BOT_TRACE")) {
             std::string chain;
@@ -488,6 +518,9 @@ bool Bot::Trace(double now)
 nlohmann::json Bot::Report(long frames, double cpuSeconds) const
 {
     double wins = _runsDone > 0 ? static_cast<double>(_wins) / _runsDone : 0.0;
+    nlohmann::json cards = nlohmann::json::object();
+    for (const auto& [name, c] : _cardStats)
+        cards[name] = {{"offered", c.offered}, {"picked", c.picked}, {"runsWith", c.runsWith}, {"winsWith", c.winsWith}};
     return {{"runs", _runsDone},
             {"wins", _wins},
             {"losses", _losses},
@@ -497,6 +530,9 @@ nlohmann::json Bot::Report(long frames, double cpuSeconds) const
             {"accuracy", _o.accuracy},
             {"fightsWonPerRun", _fightsWonPerRun},
             {"turnsPerFight", _turnsPerFight},
+            {"lossesByDay", _lossesByDay},
+            {"healthAtFightStart", _healthAtFightStart},
+            {"cards", cards},
             {"scores", _scores},
             {"frames", frames},
             {"cpuSeconds", cpuSeconds},

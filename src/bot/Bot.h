@@ -3,6 +3,7 @@
 // what happened. It is our end-to-end test of the whole game and our balance tool.
 #pragma once
 #include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -43,7 +44,8 @@ public:
     // Once per frame, before the engine's frame, with the clock value that frame will reach.
     void Feed(double now);
     bool Done() const { return _done; }
-    // The report: runs, wins, losses, fights won per run, turns per fight, scores, frames per second.
+    // The report: runs, wins, losses (also by day), fights won per run, turns per fight, health at the
+    // start of each fight, per-card offers, picks and wins, scores, frames per second.
     nlohmann::json Report(long frames, double cpuSeconds) const;
 
 private:
@@ -113,6 +115,17 @@ private:
     std::vector<int> _fightsWonPerRun;
     std::vector<int> _turnsPerFight;
     std::vector<int> _scores;
+    std::vector<int> _lossesByDay = std::vector<int>(5, 0); // index: the day of the lost fight − 1
+    nlohmann::json _healthAtFightStart = nlohmann::json::array(); // {day, health, maximum} per fight
+    // Per card name: how often a draft offered it and the bot took it, and how the runs that took
+    // it ended.
+    struct CardStats {
+        int offered = 0, picked = 0, runsWith = 0, winsWith = 0;
+    };
+    std::map<std::string, CardStats> _cardStats;
+    std::vector<std::string> _draftedThisRun;
+    bool _offersCounted = false; // this fight's draft offers are counted
+    std::string _chosenOffer;    // the offer tapped, taken when its confirm button is pressed
 };
 
 } // namespace Quorvane::Bot

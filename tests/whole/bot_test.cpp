@@ -37,6 +37,30 @@ TEST(Bot, ThreeSeededRunsEndAndLeaveConsistentRecords)
     for (int fights : report["fightsWonPerRun"]) EXPECT_LE(fights, 5);
     EXPECT_EQ(report["scores"].size(), static_cast<size_t>(wins));
 
+    // The tables of the report agree with its totals: one loss per lost run, in the day it was lost;
+    // one health reading per fight, never above the maximum; one pick per draft (after each of the
+    // first four won fights) out of three offers.
+    int lossesByDay = 0;
+    for (int n : report["lossesByDay"]) lossesByDay += n;
+    EXPECT_EQ(report["lossesByDay"].size(), 5u);
+    EXPECT_EQ(lossesByDay, losses);
+    ASSERT_EQ(report["healthAtFightStart"].size(), report["turnsPerFight"].size());
+    for (const auto& h : report["healthAtFightStart"]) {
+        EXPECT_GT(h["health"].get<int>(), 0) << h;
+        EXPECT_LE(h["health"].get<int>(), h["maximum"].get<int>()) << h;
+    }
+    int drafts = 0, picked = 0, offered = 0;
+    for (int fights : report["fightsWonPerRun"]) drafts += std::min(fights, 4);
+    for (const auto& [name, c] : report["cards"].items()) {
+        picked += c["picked"].get<int>();
+        offered += c["offered"].get<int>();
+        EXPECT_LE(c["picked"].get<int>(), c["offered"].get<int>()) << name;
+        EXPECT_LE(c["winsWith"].get<int>(), c["runsWith"].get<int>()) << name;
+        EXPECT_LE(c["runsWith"].get<int>(), c["picked"].get<int>()) << name;
+    }
+    EXPECT_EQ(picked, drafts);
+    EXPECT_EQ(offered, 3 * drafts);
+
     const auto& counters = state["records"]["PersistentSave"];
     EXPECT_EQ(counters["SuccessfulRuns"], wins);
     EXPECT_EQ(counters["FailedRuns"], losses);
