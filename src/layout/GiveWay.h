@@ -10,7 +10,8 @@ namespace Quorvane::AspectRatio {
 class GiveWay : public engine::Component {
 public:
     // Set by the builder: this object's pictures and labels hide while any of these objects is
-    // active in the scene, or any of these components is enabled in an active object.
+    // active in the scene (and, for one that fades as a group, at least half opaque), or any of these
+    // components is enabled in an active object.
     std::vector<engine::Ref<engine::GameObject>> _whileShown;
     std::vector<engine::Ref<engine::Component>> _whileEnabled;
 

@@ -749,9 +749,12 @@ void CombatScene::Build()
     auto* backing = captionBacking->AddComponent<Image>();
     backing->color = Palette::Ink.WithAlpha(0.f);
     backing->raycastTarget = false;
-    Label* caption = MakeLabel("Phase Caption", captionCanvas, "", {0.5f, 0.5f}, {0, 0}, {1000, 150}, 108,
+    // The words keep inside their backing: a long caption shrinks to it rather than running past it.
+    Label* caption = MakeLabel("Phase Caption", captionCanvas, "", {0.5f, 0.5f}, {0, 0}, {720, 150}, 108,
                                Color::White().WithAlpha(0.f), true);
     caption->wrap = false;
+    caption->bestFit = true;
+    caption->minFontSize = 64;
 
     // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
     GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, endTurn, L.OrthographicSize);

@@ -248,11 +248,16 @@ TEST_F(AnchorTest, ATitleStepsAsideWhileAPanelOverItIsUp)
     way->_whileShown = {panel};
     way->_whileEnabled = {dimmer};
     panel->SetActive(false);
+    auto* fade = panel->AddComponent<CanvasGroup>();
     struct Step {
-        bool panelShown, dimmerOn, expectTitle;
-    } steps[] = {{false, false, true}, {true, false, false}, {false, false, true}, {false, true, false}, {false, false, true}};
+        bool panelShown;
+        float panelAlpha;
+        bool dimmerOn, expectTitle;
+    } steps[] = {{false, 1.f, false, true}, {true, 0.2f, false, true}, {true, 0.8f, false, false},
+                 {false, 1.f, false, true}, {false, 1.f, true, false}, {false, 1.f, false, true}};
     for (const Step& s : steps) {
         panel->SetActive(s.panelShown);
+        fade->alpha = s.panelAlpha; // still fading in: the title is read until the panel is mostly there
         dimmer->SetEnabled(s.dimmerOn);
         Frames(1);
         EXPECT_EQ(title->enabled(), s.expectTitle);

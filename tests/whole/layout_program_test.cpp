@@ -250,7 +250,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
         // A lone pose card dragged up from the middle of the hand starts the rune.
         {"minigame", DeckOf({}, "style_pose"), Join({ToWork, "9.0 drag 0.5 0.9 0.5 0.3 0.5\n"}), 12.0},
         // Big cuts, dragged up one after the other from the middle of the hand, win the fight.
-        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 13.5},
+        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 15.5},
         {"card_draft", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 19.0},
         {"card_draft_close_up", DeckOf(BigCuts), Join({ToWork, WinningDrags, "19.0 tap-object Draft Card Middle\n"}),
          20.5},
