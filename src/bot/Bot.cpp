@@ -1,5 +1,7 @@
 #include "bot/Bot.h"
 
+#include "bot/BotJudgement.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,9 @@
 
 #include "combat/CombatManager.h"
 #include "combat/TurnSystem.h"
+#include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
+#include "combat/status/AStatus.h"
 #include "combat_ui/FirstFightGuide.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -376,8 +380,23 @@ void Bot::InCombat(double now)
             for (GameObject* g : draft)
                 if (const std::string name = offered(g); !name.empty()) ++_cardStats[name].offered;
         }
-        std::uniform_int_distribution<size_t> pick(0, draft.size() - 1);
-        GameObject* offer = draft[pick(_rng)];
+        // The deck-value rule: the offer worth most per mana (a reward by what the run lacks).
+        double healthShare = 1.0;
+        if (progression) {
+            const auto& run = progression->SaveState();
+            const int health = run.RunHealth < 0 ? run.MaxHealth : run.RunHealth;
+            healthShare = run.MaxHealth > 0 ? static_cast<double>(health) / run.MaxHealth : 1.0;
+        }
+        GameObject* offer = draft.front();
+        double best = -1;
+        for (GameObject* g : draft) {
+            auto* d = g->GetComponent<Progression::DraftCard>();
+            const double value = d && d->Card() ? DraftValue(*d->Card(), healthShare) : 0.0;
+            if (value > best) {
+                best = value;
+                offer = g;
+            }
+        }
         _chosenOffer = offered(offer);
         // The offer's card view lies over its button: a finger taps the card all the same.
         if (std::getenv("QUORVANE_BOT_TRACE")) {
@@ -423,22 +442,56 @@ bool Bot::PlayACard(double now)
             std::find(_refused.begin(), _refused.end(), view) == _refused.end())
             playable.push_back(view);
     if (playable.empty()) return false;
-    // A simple plan: summon a demon when none is present, then attack, then anything else.
+    // The turn as a player reads it: what would end the fight, the blow the intent announces, the
+    // guard already coming and the statuses on both sides.
+    FightView view;
+    auto amount = [](const Combat::CharacterSystem::Character& c, EffectType t) {
+        const auto* st = c.GetStatus(t);
+        return st ? st->Amount() : 0;
+    };
+    auto* enemy = engine::FindObjectOfType<Combat::CharacterSystem::Enemy>();
+    if (enemy) {
+        view.enemyHealth = enemy->CurrentHealth();
+        view.enemyGuard = enemy->CurrentDefense() + amount(*enemy, EffectType::Block);
+        view.enemySpikes = amount(*enemy, EffectType::Spikes);
+        view.enemyVulnerable = amount(*enemy, EffectType::Vulnerable) > 0;
+        view.enemyWeak = amount(*enemy, EffectType::Weak) > 0;
+        if (const auto next = enemy->NextAction())
+            for (const auto& e : next->EffectList)
+                if (e.Type == EffectType::Attack) {
+                    view.incoming += e.Amount;
+                    ++view.incomingHits;
+                }
+        if (view.enemyWeak) view.incoming = view.incoming * 3 / 4;
+        if (amount(*player, EffectType::Vulnerable) > 0) view.incoming = view.incoming * 3 / 2;
+    }
+    view.playerHealth = player->CurrentHealth();
+    view.playerMaximum = player->MaximumHealth();
+    view.playerGuardSoon = player->CurrentDefense() + amount(*player, EffectType::Block);
+    view.playerWeak = amount(*player, EffectType::Weak) > 0;
+    for (EffectType t : {EffectType::Burn, EffectType::Paralysis, EffectType::Weak, EffectType::Vulnerable})
+        view.harmfulOnPlayer += amount(*player, t);
+    view.handSize = handSize;
+    int attackInHand = 0;
+    for (auto* v : playable) attackInHand += CardDamage(*v->Info(), view);
     auto score = [&](Deck::Card::CardFormatter* v) {
         const auto& c = *v->Info();
         EffectType first = c.EffectList.front().Type;
+        // Summon a demon when none is present; never dismiss one.
         if (c.Type == CardType::Pose)
-            return first == EffectType::Summon_None ? -10 : (player->SummonType() == EffectType::None ||
-                                                                     player->SummonType() == EffectType::Summon_None
-                                                                 ? 30
-                                                                 : -5);
-        int s = 0;
-        for (const auto& e : c.EffectList) s += e.Type == EffectType::Attack ? 3 * e.Amount : e.Amount;
-        return s - c.Cost;
+            return first == EffectType::Summon_None ? -10.0
+                   : (player->SummonType() == EffectType::None || player->SummonType() == EffectType::Summon_None)
+                       ? 30.0
+                       : -5.0;
+        FightView mine = view;
+        mine.otherAttackInHand = attackInHand - CardDamage(c, view);
+        const double value = PlayValue(c, mine);
+        // Per mana, so that a turn's mana buys the most; a free card costs as half a mana.
+        return value >= 1000 ? value : value / std::max(0.5, static_cast<double>(c.Cost));
     };
     std::stable_sort(playable.begin(), playable.end(),
                      [&](auto* a, auto* b) { return score(a) > score(b); });
-    if (score(playable.front()) < -5) return false;
+    if (score(playable.front()) < 0.3) return false;
     // Cards of a fan overlap: press where this card, not its neighbour, is on top.
     GameObject* card = playable.front()->gameObject();
     Vec2 from = ScreenOf(card);
