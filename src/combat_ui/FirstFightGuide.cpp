@@ -156,10 +156,15 @@ void FirstFightGuide::OnRuneBegins(RuneMinigame& rune)
     line->numCapVertices = 4;
     _ghost = line;
 
-    engine::GameObject* hint = engine::CreateUIObject(RuneHintName, &root, {0.5f, 1.f}, {0.5f, 1.f}, {0, 110}, {900, 120});
+    // Two lines along the bottom of the minigame's screen, clear of the pile counts: the captions
+    // above the rune announce and grade the play, and the rune fills the middle on every shape.
+    engine::RectTransform* runeRect = rune.transform().rect();
+    engine::Canvas* canvas = runeRect ? runeRect->canvas() : nullptr;
+    engine::GameObject* layer = canvas ? canvas->gameObject() : &root;
+    engine::GameObject* hint = engine::CreateUIObject(RuneHintName, layer, {0.5f, 0.f}, {0.5f, 0.f}, {0, 70}, {860, 110});
     auto* label = hint->AddComponent<engine::Label>();
     label->text = RuneHint;
-    label->fontSize = 46;
+    label->fontSize = 36;
     label->bold = true;
     label->color = engine::Color{1.f, 0.953f, 0.886f, 1.f};
     _runeHint = hint;
@@ -170,7 +175,11 @@ void FirstFightGuide::OnRuneBegins(RuneMinigame& rune)
 void FirstFightGuide::FollowRune()
 {
     RuneMinigame* rune = _rune.Get();
-    if (!rune) return;
+    if (!rune) {
+        // The hint lives on the minigame's layer, which outlasts the rune.
+        if (auto* hint = _runeHint.Get()) engine::Destroy(hint);
+        return;
+    }
     // The first press (the finger going down to trace) answers the hint; the outline stays.
     const bool held = engine::Input::PointerHeld();
     if (held && !_pointerWasHeld)
