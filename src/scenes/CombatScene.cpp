@@ -587,6 +587,7 @@ void CombatScene::Build()
     }
     // The salon's neon sign on the wall between the mirrors: scissors that snip, their tube slowly
     // running from pink to teal and back.
+    GameObject* wallSign = nullptr;
     {
         SpriteRenderer* sign =
             WorldSprite("Salon Sign", background->gameObject(), "svg/ui/sign/snip_0.svg", {0, 2.35f}, {2.0f, 1.3f},
@@ -600,6 +601,7 @@ void CombatScene::Build()
         auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
         neon->_spriteRenderers = {sign};
         neon->SetColors(Color::Hex(0xFF7AB8FF), Color::Hex(0x5FE3D0FF), 3.f, true);
+        wallSign = sign->gameObject();
     }
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
 
@@ -896,7 +898,8 @@ void CombatScene::Build()
         endScreen->_numTurnsNewHighscore = markers[2];
         endScreen->_finalScoreNewHighscore = markers[3];
         endScreen->_player = playerObject;
-        endScreen->_disableOnEnd = {screen, captionCanvas, playerHud, handObject};
+        // The wall's sign goes too: it stands where the panels' titles and texts are.
+        endScreen->_disableOnEnd = {screen, captionCanvas, playerHud, handObject, wallSign};
         endScreen->_summoningMask = summon.MinigameLayer;
         // Drawn above the panel, back to front: the demon (if one is out), then the player; the client
         // in its chair follows (InsertEnemy).
