@@ -413,6 +413,22 @@ void PrefsStore::Close()
     s.open = false;
 }
 
+bool PrefsStore::ParseText(const std::string& text, std::map<std::string, std::string>& out, std::string& why)
+{
+    Values values;
+    if (!FromText(text, values, why)) return false;
+    out.clear();
+    for (const auto& [key, value] : values) out.emplace(key, *value);
+    return true;
+}
+
+std::string PrefsStore::FormatText(const std::map<std::string, std::string>& values)
+{
+    Values shared;
+    for (const auto& [key, value] : values) shared.emplace(key, std::make_shared<const std::string>(value));
+    return ToText(shared);
+}
+
 std::string PrefsStore::DataDir() { return S().dir; }
 
 std::string PrefsStore::FilePath() { return S().open ? StorePath(S().dir) : std::string(); }

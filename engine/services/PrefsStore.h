@@ -20,6 +20,7 @@
 // calls go through DurableFile.
 #pragma once
 #include <cstddef>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -55,6 +56,10 @@ public:
     static void Retry();
     // Flushes, stops the writer and forgets the values.
     static void Close();
+
+    // The file's format, for tools that check it: a JSON object of strings, each key once.
+    static bool ParseText(const std::string& text, std::map<std::string, std::string>& out, std::string& why);
+    static std::string FormatText(const std::map<std::string, std::string>& values);
 
     // The folder given to Open ("" while closed) and the store's file in it.
     static std::string DataDir();

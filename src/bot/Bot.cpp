@@ -323,7 +323,7 @@ void Bot::InCombat(double now)
         if (!_victorySeen) {
             _victorySeen = true;
             ++_fightsWonThisRun;
-            _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+            FightEnded();
             EndRun(true, _lastManaUsed + _lastCards + _lastTurns);
             _inRun = false;
         }
@@ -332,7 +332,7 @@ void Bot::InCombat(double now)
     }
     if (UsableButton(Named(Scenes::CombatScene::MainMenuButtonName))) {
         if (_inRun) {
-            _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+            FightEnded();
             const int day = progression ? progression->SaveState().Day : 1;
             ++_lossesByDay[static_cast<size_t>(std::clamp(day, 1, 5) - 1)];
             EndRun(false, 0);
@@ -363,7 +363,7 @@ void Bot::InCombat(double now)
         if (!_victorySeen) {
             _victorySeen = true;
             ++_fightsWonThisRun;
-            _turnsPerFight.push_back(_lastTurns - _turnsAtFightStart);
+            FightEnded();
         }
         return;
     }
@@ -568,6 +568,15 @@ bool Bot::Trace(double now)
     return true;
 }
 
+void Bot::FightEnded()
+{
+    const int turns = _lastTurns - _turnsAtFightStart;
+    _turnsPerFight.push_back(turns);
+    // Run and fight count from 1; with the bot's seed they find the fight again.
+    if (turns > LongFightTurns)
+        _longFights.push_back({{"run", _runsDone + 1}, {"fight", static_cast<int>(_turnsPerFight.size())}, {"turns", turns}});
+}
+
 nlohmann::json Bot::Report(long frames, double cpuSeconds) const
 {
     double wins = _runsDone > 0 ? static_cast<double>(_wins) / _runsDone : 0.0;
@@ -586,6 +595,8 @@ nlohmann::json Bot::Report(long frames, double cpuSeconds) const
             {"lossesByDay", _lossesByDay},
             {"healthAtFightStart", _healthAtFightStart},
             {"cards", cards},
+            {"seed", _o.seed},
+            {"longFights", _longFights},
             {"scores", _scores},
             {"frames", frames},
             {"cpuSeconds", cpuSeconds},

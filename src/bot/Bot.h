@@ -57,6 +57,7 @@ private:
     bool PlayACard(double now);
     void Observe();
     void EndRun(bool won, int score);
+    void FightEnded();
 
     // Pointer gestures, queued with the clock times at which they happen.
     void Tap(engine::Vec2 screen, double now);
@@ -114,6 +115,9 @@ private:
     int _runsDone = 0, _wins = 0, _losses = 0, _stuck = 0;
     std::vector<int> _fightsWonPerRun;
     std::vector<int> _turnsPerFight;
+    // Fights that took more turns than a fight should: run, fight (over the whole report) and turns.
+    static constexpr int LongFightTurns = 30;
+    nlohmann::json _longFights = nlohmann::json::array();
     std::vector<int> _scores;
     std::vector<int> _lossesByDay = std::vector<int>(5, 0); // index: the day of the lost fight − 1
     nlohmann::json _healthAtFightStart = nlohmann::json::array(); // {day, health, maximum} per fight

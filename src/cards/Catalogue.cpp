@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -139,11 +140,9 @@ private:
     std::string _path;
 };
 
-Json ReadJson(const std::string& assetDir, const std::string& name, const std::string& label)
+Json ParseJson(const std::string& text, const std::string& label)
 {
     const Place top{label, "top level"};
-    std::string text;
-    if (!engine::Assets::ReadFile(assetDir + "/" + name, text)) top.Fail("", "cannot be read");
     Json doc;
     try {
         doc = Json::parse(text);
@@ -159,7 +158,12 @@ Json ReadJson(const std::string& assetDir, const std::string& name, const std::s
 // Builds one Catalogue; every check that can fail lives here.
 class CatalogueLoader {
 public:
-    explicit CatalogueLoader(std::string assetDir) : _assetDir(std::move(assetDir)) {}
+    // Reads the files from `assetDir`, or takes their texts as they are given (a text that is set
+    // wins over the file).
+    explicit CatalogueLoader(std::string assetDir, const Catalogue::Texts& texts = {})
+        : _assetDir(std::move(assetDir)), _texts(texts)
+    {
+    }
 
     std::shared_ptr<const Catalogue> Load()
     {
@@ -171,6 +175,16 @@ public:
 
 private:
     std::string _assetDir;
+    Catalogue::Texts _texts;
+
+    Json ReadJson(const std::string& name, const std::string* given, const std::string& label) const
+    {
+        if (given) return ParseJson(*given, label);
+        std::string text;
+        if (!engine::Assets::ReadFile(_assetDir + "/" + name, text)) Place{label, "top level"}.Fail("", "cannot be read");
+        return ParseJson(text, label);
+    }
+    static const std::string* Given(const std::optional<std::string>& text) { return text ? &*text : nullptr; }
     std::shared_ptr<Catalogue> _catalogue = std::make_shared<Catalogue>();
     std::map<std::string, engine::SpritePtr> _sprites;
     std::unordered_map<std::string, Catalogue::CardPtr> _actionsById;
@@ -283,7 +297,7 @@ private:
 
     void LoadCards()
     {
-        const Json doc = ReadJson(_assetDir, "cards.json", CardsFile);
+        const Json doc = ReadJson("cards.json", Given(_texts.cards), CardsFile);
         const Place top{CardsFile, "top level"};
         const Fields f(doc, top);
         f.OnlyThese({"cards"});
@@ -292,7 +306,7 @@ private:
 
     void LoadEnemies()
     {
-        const Json doc = ReadJson(_assetDir, "enemies.json", EnemiesFile);
+        const Json doc = ReadJson("enemies.json", Given(_texts.enemies), EnemiesFile);
         const Place top{EnemiesFile, "top level"};
         const Fields f(doc, top);
         f.OnlyThese({"enemy_actions", "enemies"});
@@ -413,7 +427,7 @@ private:
 
     void LoadRun()
     {
-        const Json doc = ReadJson(_assetDir, "run.json", RunFile);
+        const Json doc = ReadJson("run.json", Given(_texts.run), RunFile);
         const Place place{RunFile, "run"};
         const Fields f(doc, place);
         f.OnlyThese({"StarterDeck", "CardDraftPool", "PoseDraftPool", "RewardDraftPool", "UnsummonCard", "Enemies",
@@ -445,6 +459,11 @@ private:
 std::shared_ptr<const Catalogue> Catalogue::Load(const std::string& assetDir)
 {
     return CatalogueLoader(assetDir).Load();
+}
+
+std::shared_ptr<const Catalogue> Catalogue::Load(const std::string& assetDir, const Texts& texts)
+{
+    return CatalogueLoader(assetDir, texts).Load();
 }
 
 Catalogue::CardPtr Catalogue::FindCard(const std::string& id) const

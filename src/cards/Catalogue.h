@@ -23,6 +23,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,11 @@ public:
 
     // Reads cards.json, enemies.json and run.json from assetDir; throws CatalogueError.
     static std::shared_ptr<const Catalogue> Load(const std::string& assetDir);
+    // The same with some of the files' texts given instead of read (tools that try many texts).
+    struct Texts {
+        std::optional<std::string> cards, enemies, run;
+    };
+    static std::shared_ptr<const Catalogue> Load(const std::string& assetDir, const Texts& texts);
 
     // Player cards in file order, and lookups by catalogue id (Find: nullptr when unknown; Get:
     // std::invalid_argument). A saved run names cards by key: FindCardByKey.

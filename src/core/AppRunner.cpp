@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
 
 #include "bot/Bot.h"
+#include "bot/Monkey.h"
 #include "combat_ui/ParticleSystemManager.h"
 #include "core/App.h"
 #include "core/DumpState.h"
@@ -31,6 +31,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/WebPage.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Presenter.h"
@@ -92,20 +93,23 @@ double MsSinceProcessStart()
     return ClockMs(CLOCK_MONOTONIC) - g_codeLoadedAt;
 }
 
-std::string FindAssets(const Options& o, const std::string& exe)
+bool HasAssets(const fs::path& dir)
+{
+    std::error_code ec;
+    return fs::exists(dir / "fonts" / "DejaVuSans.ttf", ec);
+}
+
+std::string FindAssets(const std::string& exe)
 {
     std::vector<fs::path> candidates;
-    if (!o.assetDir.empty()) candidates.push_back(o.assetDir);
     fs::path exeDir = fs::path(exe).parent_path();
     candidates.push_back(exeDir / "assets");
     candidates.push_back(exeDir.parent_path() / "assets");
 #ifdef QUORVANE_DEFAULT_ASSETS
     candidates.push_back(QUORVANE_DEFAULT_ASSETS);
 #endif
-    for (auto& c : candidates) {
-        std::error_code ec;
-        if (fs::exists(c / "fonts" / "DejaVuSans.ttf", ec)) return c.string();
-    }
+    for (auto& c : candidates)
+        if (HasAssets(c)) return c.string();
     return {};
 }
 
@@ -287,10 +291,11 @@ public:
             bo.seed = o.seed ? *o.seed : 1;
             _bot = std::make_unique<Bot::Bot>(bo);
         }
+        if (o.monkey) _monkey = std::make_unique<Bot::Monkey>(o.seed ? *o.seed : 1, o.monkey);
         _step = 1.0 / o.fps;
         _limitSeconds = o.seconds ? *o.seconds : -1;
         _limitFrames = o.frames ? *o.frames : -1;
-        if (o.headless && _limitSeconds < 0 && _limitFrames < 0 && !_bot)
+        if (o.headless && _limitSeconds < 0 && _limitFrames < 0 && !_bot && !_monkey)
             _limitSeconds = _noScript ? 1.0 : _player.EndTime() + 1.0;
         _cpuStart = std::clock();
         _last = SDL_GetPerformanceCounter();
@@ -317,6 +322,10 @@ public:
         if (_bot) {
             _bot->Feed(engine::Time::WallTimeD() + dt);
             if (_bot->Done()) lastFrame = true;
+        }
+        if (_monkey) {
+            _monkey->Feed(engine::Time::RealTimeD() + dt);
+            if (_monkey->Done()) lastFrame = true;
         }
         engine::Engine::Frame(static_cast<float>(dt));
         ++_frame;
@@ -359,6 +368,7 @@ public:
             double cpu = static_cast<double>(std::clock() - _cpuStart) / CLOCKS_PER_SEC;
             std::cout << _bot->Report(_frame, cpu).dump() << std::endl;
         }
+        if (_monkey) std::cout << _monkey->Report().dump() << std::endl;
         if (o.dumpState) std::cout << DumpState::Build().dump() << std::endl;
         engine::PrefsStore::Flush();
         engine::Engine::Shutdown();
@@ -375,6 +385,7 @@ private:
     bool _noScript;
     InputScriptPlayer _player;
     std::unique_ptr<Bot::Bot> _bot;
+    std::unique_ptr<Bot::Monkey> _monkey;
     double _step = 1.0 / 60, _limitSeconds = -1;
     long _limitFrames = -1, _frame = 0;
     std::clock_t _cpuStart = 0;
@@ -420,22 +431,31 @@ int RunApp(const Options& o, const std::string& exe)
 
     std::vector<ScriptEvent> script;
     if (!o.inputFile.empty()) {
-        std::ifstream in(o.inputFile);
-        if (!in) {
-            std::cerr << "quorvane: --input: cannot read " << o.inputFile << "\n";
+        // A regular file only: a folder would read as an empty script, a pipe could never end.
+        std::string text, error;
+        switch (engine::DurableFile::ReadAll(o.inputFile, text, error)) {
+        case engine::DurableFile::ReadResult::Ok: break;
+        case engine::DurableFile::ReadResult::Missing:
+            std::cerr << "quorvane: --input: cannot read " << o.inputFile << ": no such file\n";
+            return 2;
+        case engine::DurableFile::ReadResult::Failed:
+            std::cerr << "quorvane: --input: cannot read " << o.inputFile << ": " << error << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         try {
-            script = ParseInputScript(ss.str());
+            script = ParseInputScript(text);
         } catch (const ScriptError& e) {
             std::cerr << "quorvane: " << o.inputFile << ": " << e.what() << "\n";
             return 2;
         }
     }
 
-    std::string assets = FindAssets(o, exe);
+    // A folder that was asked for is used or refused, never passed over for another one.
+    if (!o.assetDir.empty() && !HasAssets(o.assetDir)) {
+        std::cerr << "quorvane: --assets: no game assets (fonts/DejaVuSans.ttf) in " << o.assetDir << "\n";
+        return 1;
+    }
+    std::string assets = o.assetDir.empty() ? FindAssets(exe) : o.assetDir;
     if (assets.empty()) {
         std::cerr << "quorvane: cannot find the assets folder (fonts/DejaVuSans.ttf) next to the executable\n";
         return 1;

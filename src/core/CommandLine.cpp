@@ -70,6 +70,8 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         } else if (a == "--accuracy") {
             o.accuracy = ParseReal("--accuracy", value(), 0.0, 1.0);
             accuracyGiven = true;
+        } else if (a == "--monkey") {
+            o.monkey = static_cast<long>(ParseInt("--monkey", value(), 1, 100000000));
         } else if (a == "--assets") o.assetDir = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -78,6 +80,7 @@ Options ParseCommandLine(const std::vector<std::string>& args)
     if (!o.bot && (runsGiven || difficultyGiven || accuracyGiven))
         throw UsageError("--runs, --difficulty and --accuracy need --bot");
     if (o.seconds && o.frames) throw UsageError("--seconds and --frames: give one of them");
+    if (o.monkey && (o.bot || !o.inputFile.empty())) throw UsageError("--monkey: not with --bot or --input");
     return o;
 }
 
@@ -85,7 +88,8 @@ std::string UsageText()
 {
     return "usage: quorvane [--headless] [--data-dir DIR] [--size WxH] [--seed N] [--fps N]\n"
            "                [--seconds S | --frames N] [--input FILE] [--screenshot FILE.png] [--dump-state]\n"
-           "                [--bot [--runs N] [--difficulty D] [--accuracy A]] [--help] [--version]\n"
+           "                [--bot [--runs N] [--difficulty D] [--accuracy A]] [--monkey EVENTS]\n"
+           "                [--assets DIR] [--help] [--version]\n"
            "\n"
            "  --headless         no window and no sound; a virtual clock steps 1/fps per frame\n"
            "  --data-dir DIR     where saves live (default: the per-user data folder)\n"
@@ -98,7 +102,10 @@ std::string UsageText()
            "                     drag X1 Y1 X2 Y2 DURATION, tap-object NAME; # starts a comment\n"
            "  --screenshot F     save the last frame as a PNG\n"
            "  --dump-state       print the game state as JSON at exit\n"
-           "  --bot              let the game play itself and print a JSON report\n";
+           "  --bot              let the game play itself and print a JSON report\n"
+           "  --monkey EVENTS    send EVENTS random pointer events (seeded by --seed), watch for a\n"
+           "                     screen that cannot be left, and print a JSON report\n"
+           "  --assets DIR       the game's asset folder (default: next to the executable)\n";
 }
 
 } // namespace Quorvane::Core

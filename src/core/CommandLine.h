@@ -22,8 +22,9 @@ struct Options {
     int runs = 1;
     int difficulty = 0;
     double accuracy = 0.9;
+    long monkey = 0; // events of a pointer storm; 0: none
     bool help = false, version = false;
-    std::string assetDir; // hidden: where assets live (defaults next to the executable)
+    std::string assetDir; // where assets live (defaults next to the executable)
 };
 
 // A bad option or value; its message is one line for the user.

@@ -42,12 +42,17 @@ engine::Vec2 ToScreen(engine::Vec2 frac)
 std::vector<ScriptEvent> ParseInputScript(const std::string& text)
 {
     std::vector<ScriptEvent> out;
-    std::istringstream lines(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of line 1.
+    const std::string bom = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
     std::string raw;
     int lineNo = 0;
     double lastTime = 0;
     while (std::getline(lines, raw)) {
         ++lineNo;
+        // A NUL would cut the line short for every reader that takes it as C text.
+        if (raw.find('\0') != std::string::npos)
+            throw ScriptError("input line " + std::to_string(lineNo) + ": a NUL byte inside the line");
         auto hash = raw.find('#');
         if (hash != std::string::npos) raw = raw.substr(0, hash);
         std::istringstream in(raw);

@@ -247,6 +247,16 @@ TEST_F(RenderTextLayout, AutoSizePicksTheLargestSizeThatFits)
     TextLayout tiny = LayoutText(text, s, {20.f, 5.f});
     EXPECT_EQ(tiny.FontSize, 8);
     EXPECT_FALSE(tiny.Fits);
+
+    // Tags that do not parse are measured as the plain text they are drawn as, so they fit too.
+    const std::string broken = "Deal <colr=#zz>12</b damage <color=nonsense>to all<";
+    TextLayout b = LayoutText(broken, s, box);
+    EXPECT_TRUE(b.Fits);
+    EXPECT_LE(b.Extent.W, box.x + 0.5f);
+    EXPECT_LE(b.Extent.H, box.y + 0.5f);
+    std::string shown;
+    for (const TextLine& line : b.Lines) shown += line.Visible() + " ";
+    EXPECT_NE(shown.find("<colr=#zz>12</b"), std::string::npos) << shown;
 }
 
 TEST_F(RenderTextLayout, EmptyTextsHaveNoLines)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../support/Program.h"
 #include "FightScript.h"
 
@@ -60,6 +62,8 @@ TEST(Program, RefusesBadArgumentsAndScriptsBeforeRunning)
     };
     std::string badScript = WriteTempFile("bad.txt", "0.5 tap 0.5 0.5\n# fine so far\n1.0 wiggle 0.2 0.3\n");
     std::string badCoord = WriteTempFile("badcoord.txt", "0.5 tap 1.5 0.5\n");
+    std::string withNul = WriteTempFile("nul.txt", std::string("0.5 tap 0.5 0.5\n1.0 tap 0.5\0 0.5\n", 33));
+    const std::string folder = std::filesystem::path(badScript).parent_path().string();
     std::vector<Case> cases = {
         {{"--bogus"}, "unknown option"},
         {{"--size", "12"}, "--size"},
@@ -69,6 +73,10 @@ TEST(Program, RefusesBadArgumentsAndScriptsBeforeRunning)
         {{"--headless", "--input", badScript}, "line 3"},
         {{"--headless", "--input", badCoord}, "line 1"},
         {{"--screenshot", "shot.jpg"}, ".png"},
+        {{"--headless", "--input", withNul}, "line 2: a NUL byte"},
+        {{"--headless", "--input", folder}, "not a regular file"},
+        {{"--headless", "--assets", folder + "/no-such-folder"}, "--assets"},
+        {{"--monkey", "10", "--bot"}, "--monkey"},
     };
     for (auto& c : cases) {
         auto r = RunProgram(c.args);

@@ -1064,7 +1064,10 @@ MusicTrack MusicBattle()
     for (int bar = 0; bar < s.bars; ++bar) {
         const int section = bar / 8;
         const double b0 = bar * 4.0;
-        const int degree = (section == 1 ? chordsB : section == 3 ? chordsD : chordsA)[bar % 4];
+        // Indexed through a named pointer: GCC's bounds check misreads an index into a nested ?: of
+        // arrays (it reported -2 for bar % 4) and stops the sanitized build.
+        const int* chords = section == 1 ? chordsB : section == 3 ? chordsD : chordsA;
+        const int degree = chords[bar % 4];
         const bool breakdown = section == 3 && bar < 28;
         Track& drums = s[Song::Drums];
         if (breakdown) {
