@@ -78,7 +78,7 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 // Limits past which an effect stops being an effect and starts to stall the frame.
 constexpr double MaxSeconds = 600;        // durations, lifetimes, burst times and intervals
-constexpr double MaxCount = 100000;       // particles per burst or per second, as many as one system holds
+constexpr double MaxCount = 10000;        // particles per burst or per second, as many as one system holds
 constexpr std::int64_t MaxCycles = 10000; // repeats of one burst
 
 struct Reader : JsonFieldReader<ParticleTemplateError> {

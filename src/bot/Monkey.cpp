@@ -109,6 +109,9 @@ void Monkey::Gesture(double now)
 
 void Monkey::Watch(double now)
 {
+    // Reading the screen builds the frame's pick list; twice a second is plenty for a minute's watch.
+    if (now < _nextLook) return;
+    _nextLook = now + 0.5;
     // What a player could notice: the state, the scene, and which elements can be pressed.
     std::uint64_t look = 1469598103934665603ull;
     auto mix = [&](std::uint64_t v) { look = (look ^ v) * 1099511628211ull; };

@@ -41,6 +41,7 @@ private:
     bool _done = false;
 
     std::uint64_t _lastLook = 0;   // of what the screen offers and the game's state
+    double _nextLook = 0;
     double _stillSince = 0;        // when it last changed, or anything could be pressed
     double _longestStill = 0;
     std::string _stuck;            // where, when stuck

@@ -146,7 +146,8 @@ Json ParseJson(const std::string& text, const std::string& label)
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number past what a double holds is refused as out of range.
         top.Fail("", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) top.Fail("", "expected a JSON object");

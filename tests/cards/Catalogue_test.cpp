@@ -318,3 +318,17 @@ TEST(CardsShippedCatalogue, LoadsAndKeepsItsPromises)
         EXPECT_GT(e->EnemyLevels.back().StartingHealth, e->EnemyLevels.front().StartingHealth);
     }
 }
+
+// Found by fuzzing: a number too large for a double is an out-of-range error of the parser, not a
+// syntax error, and used to escape the loader and end the game at start-up.
+TEST(CatalogueText, ANumberPastADoubleIsRefusedAsInvalidJson)
+{
+    Quorvane::Catalogue::Texts texts;
+    texts.cards = R"({"cards": [{"Cost": 5)" + std::string(400, '5') + "}]}";
+    try {
+        Quorvane::Catalogue::Load(QUORVANE_ASSETS, texts);
+        ADD_FAILURE() << "accepted";
+    } catch (const Quorvane::CatalogueError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("assets/cards.json: top level: not valid JSON", 0), 0u) << e.what();
+    }
+}
