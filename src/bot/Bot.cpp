@@ -223,7 +223,9 @@ void Bot::Observe()
         _chosenOffer.clear();
         _turnsAtFightStart = run.TotalTurnNum;
         // -1 in the record is full health.
+        const auto client = progression->CurrentEnemy();
         _healthAtFightStart.push_back({{"day", run.Day},
+                                       {"client", client ? client->AssetName : std::string()},
                                        {"health", run.RunHealth < 0 ? run.MaxHealth : run.RunHealth},
                                        {"maximum", run.MaxHealth}});
     }

@@ -120,7 +120,7 @@ private:
     nlohmann::json _longFights = nlohmann::json::array();
     std::vector<int> _scores;
     std::vector<int> _lossesByDay = std::vector<int>(5, 0); // index: the day of the lost fight − 1
-    nlohmann::json _healthAtFightStart = nlohmann::json::array(); // {day, health, maximum} per fight
+    nlohmann::json _healthAtFightStart = nlohmann::json::array(); // {day, client, health, maximum} per fight
     // Per card name: how often a draft offered it and the bot took it, and how the runs that took
     // it ended.
     struct CardStats {

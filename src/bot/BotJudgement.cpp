@@ -61,8 +61,8 @@ double DraftValue(const CardScriptable& card, double healthShare)
     if (card.Type == CardType::SpecialReward) {
         switch (card.SpecialReward) {
         case Reward::Mana: return 12;
-        case Reward::Health: return healthShare < 0.6 ? 14 : 8;
-        case Reward::RemoveCard: return 9;
+        case Reward::Health: return healthShare < 0.75 ? 14 : 9;
+        case Reward::RemoveCard: return 10;
         default: return 0;
         }
     }
@@ -71,23 +71,24 @@ double DraftValue(const CardScriptable& card, double healthShare)
         const int a = e.Amount;
         switch (e.Type) {
         case EffectType::Attack: value += a; break;
-        case EffectType::Block: value += a * 0.8; break;
-        case EffectType::Heal: value += a * 0.6; break;
-        case EffectType::DelayedHeal: value += a * 0.45; break;
-        case EffectType::Rinse: value += a * 0.5; break;
+        case EffectType::Block: value += a * 1.0; break;
+        case EffectType::Heal: value += a * 0.9; break;
+        case EffectType::DelayedHeal: value += a * 0.7; break;
+        case EffectType::Rinse: value += a * 0.9; break;
         case EffectType::Burn: value += a * 2.0; break;
         case EffectType::Weak: value += a * 1.5; break;
         case EffectType::Vulnerable: value += a * 2.0; break;
         case EffectType::Paralysis: value += a * 3.0; break;
-        case EffectType::Spikes: value += a * 1.0; break;
-        case EffectType::Draw: value += a * 2.5; break;
+        case EffectType::Spikes: value += a * 1.3; break;
+        case EffectType::Draw: value += a * 1.8; break;
         case EffectType::Summon_Attack:
         case EffectType::Summon_Defense:
         case EffectType::Summon_Status: value += 6; break;
         default: break;
         }
     }
-    return value / (card.Cost + 1.0);
+    // A free card still takes a place in the hand.
+    return value / (card.Cost + 1.5);
 }
 
 } // namespace Quorvane::Bot
