@@ -324,7 +324,7 @@ public:
             if (_bot->Done()) lastFrame = true;
         }
         if (_monkey) {
-            _monkey->Feed(engine::Time::RealTimeD() + dt);
+            _monkey->Feed(engine::Time::WallTimeD() + dt);
             if (_monkey->Done()) lastFrame = true;
         }
         engine::Engine::Frame(static_cast<float>(dt));
