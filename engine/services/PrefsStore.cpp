@@ -240,6 +240,8 @@ struct State {
     bool open = false;
     bool failureReported = false;
     bool closedNoticeGiven = false;
+    int togetherDepth = 0;
+    bool savedWhileTogether = false;
     PrefsStore::Health health = PrefsStore::Health::Ok;
     std::uint64_t version = 0;
 #ifndef QUORVANE_NO_THREADS
@@ -359,9 +361,23 @@ bool PrefsStore::HasKey(const std::string& key) { return S().values.count(key) !
 
 void PrefsStore::DeleteKey(const std::string& key) { S().values.erase(key); }
 
+PrefsStore::Together::Together() { ++S().togetherDepth; }
+
+PrefsStore::Together::~Together()
+{
+    State& s = S();
+    if (--s.togetherDepth > 0 || !s.savedWhileTogether) return;
+    s.savedWhileTogether = false;
+    Save();
+}
+
 void PrefsStore::Save()
 {
     State& s = S();
+    if (s.togetherDepth > 0) {
+        s.savedWhileTogether = true;
+        return;
+    }
     if (!s.open) {
         if (!s.closedNoticeGiven) Log::Info("Preference store: not open; values are kept in memory only");
         s.closedNoticeGiven = true;

@@ -48,6 +48,16 @@ public:
 
     // Hands the complete new text to the writer and returns at once.
     static void Save();
+    // While one lives, Save() only remembers that something changed; when the last one ends the
+    // changes are handed over as one version. For values that must reach the disk together (a run
+    // emptied and the counter of how it ended): a kill between two versions would keep one alone.
+    class Together {
+    public:
+        Together();
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+    };
     // Blocks until everything handed over is durable (or has failed and been reported).
     static void Flush();
     // Collects what the writer has finished since the last look.

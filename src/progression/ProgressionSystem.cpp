@@ -11,6 +11,7 @@
 #include "core/SettingsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Saturating.h"
+#include "engine/services/PrefsStore.h"
 #include "hand/DisplayDeckManager.h"
 #include "progression/SaveManager.h"
 
@@ -287,6 +288,9 @@ void ProgressionSystem::ClearProgression()
 
     _saveState = Save::Default();
     Player::RunHealth(_saveState.RunHealth);
+    // The emptied run and the counter its caller has just raised reach the disk as one version, or
+    // a kill between them could leave a run gone and its ending never counted.
+    engine::PrefsStore::Together together;
     SaveManager::Save(_saveState);
     SaveManager::Save(_persistentSave);
 }

@@ -93,6 +93,35 @@ TEST_F(PrefsStoreTest, KeepsThePreviousGenerationBesideTheCurrent)
     EXPECT_FALSE(fs::exists(_dir / "prefs.json.tmp"));
 }
 
+// Two values that must move together reach the disk as one version: the previous generation holds
+// neither of them, the current one both (a kill could only ever find both or neither).
+TEST_F(PrefsStoreTest, ValuesSavedTogetherReachTheDiskAsOneVersion)
+{
+    PrefsStore::Open(_dir.Path());
+    PrefsStore::SetString("run", "day 5");
+    PrefsStore::SetString("count", "0");
+    PrefsStore::Save();
+    PrefsStore::Flush();
+    {
+        PrefsStore::Together together;
+        PrefsStore::SetString("run", "empty");
+        PrefsStore::Save();
+        PrefsStore::Flush();
+        EXPECT_EQ(TempDir::Read(Current()), "{\"count\":\"0\",\"run\":\"day 5\"}") << "nothing written alone";
+        {
+            PrefsStore::Together inner; // nested: only the outermost end writes
+            PrefsStore::SetString("count", "1");
+            PrefsStore::Save();
+        }
+        PrefsStore::Flush();
+        EXPECT_EQ(TempDir::Read(Current()), "{\"count\":\"0\",\"run\":\"day 5\"}");
+        EXPECT_EQ(PrefsStore::GetString("run"), "empty") << "reads see the new values at once";
+    }
+    PrefsStore::Flush();
+    EXPECT_EQ(TempDir::Read(Current()), "{\"count\":\"1\",\"run\":\"empty\"}");
+    EXPECT_EQ(TempDir::Read(Prev()), "{\"count\":\"0\",\"run\":\"day 5\"}");
+}
+
 TEST_F(PrefsStoreTest, ManyQuickSavesEndWithTheLastOneOnDisk)
 {
     PrefsStore::Open(_dir.Path());
