@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
 #include "combat/CombatManager.h"
+#include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "core/GameManager.h"
 #include "core/SettingsManager.h"
@@ -39,6 +40,8 @@ void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
             AnalyticsEvents::FinishedRun(false, run.CurrentRunDuration, run.TotalTurnNum);
         }
         if (auto* panel = _defeatScreen.Get()) panel->SetActive(true);
+        // The client stays with its widgets behind the panel, but its name would stand in the title.
+        if (auto* enemy = engine::FindObjectOfType<Combat::CharacterSystem::Enemy>()) enemy->ShowName(false);
         BringSpritesToFront();
     }
 }

@@ -53,6 +53,11 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
     StartRoutine(Entrance());
 }
 
+void Enemy::ShowName(bool shown)
+{
+    if (auto* label = _nameLabel.Get()) label->gameObject()->SetActive(shown);
+}
+
 EnemyHair* Enemy::GetEnemyHair() const { return _hairRig.Get(); }
 
 Enemy::CardPtr Enemy::NextAction() const

@@ -42,6 +42,8 @@ public:
     // used, so a damaged catalogue costs the fight its balance, not the game.
     void SetEnemy(const EnemyPtr& enemyScriptable);
     EnemyHair* GetEnemyHair() const;
+    // The client's name beside its intent.
+    void ShowName(bool shown);
 
     // ---- entrance and exit -----------------------------------------------------------------------
     // The entrance: 2.5 s of real time from the "before" picture to the fight, with the hand hidden.
