@@ -201,14 +201,14 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
             Mix(key, p.y);
         }
         Mix(key, static_cast<std::uint64_t>(d.kind));
-        Mix(key, reinterpret_cast<std::uintptr_t>(d.sprite.get()));
+        Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(d.sprite.get())));
         for (float v : {d.uvMin.x, d.uvMin.y, d.uvMax.x, d.uvMax.y, d.color.r, d.color.g, d.color.b, d.color.a})
             Mix(key, v * 64.f);
         Mix(key, static_cast<std::uint64_t>(d.blend));
         if (d.kind == DrawItem::Kind::Text && d.label) {
-            Mix(key, std::hash<std::string>{}(d.label->text));
+            Mix(key, static_cast<std::uint64_t>(std::hash<std::string>{}(d.label->text)));
             Mix(key, d.fontPixels);
-            Mix(key, reinterpret_cast<std::uintptr_t>(d.label));
+            Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(d.label)));
         }
     }
     bool redraw = false;
