@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/TurnSystem.h"
+#include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "engine/core/Time.h"
@@ -90,9 +91,13 @@ void FirstFightGuide::Place()
     case Hint::PlayCard: // just above the play line, in the middle
         centre = {screen.x * 0.5f, screen.y * 0.35f + size.y * 0.5f + BubbleGap};
         break;
-    case Hint::Intent: // left of the intent, at its height
-        if (targetBox(IntentRect(), min, max))
+    case Hint::Intent: // left of the intent and the client's name beside it, at the intent's height
+        if (targetBox(IntentRect(), min, max)) {
+            engine::Vec2 nameMin, nameMax;
+            auto* enemy = engine::FindObjectOfType<CharacterSystem::Enemy>();
+            if (enemy && targetBox(enemy->NameRect(), nameMin, nameMax)) min.x = std::min(min.x, nameMin.x);
             centre = {min.x - BubbleGap - size.x * 0.5f, (min.y + max.y) * 0.5f};
+        }
         break;
     case Hint::EndTurn: // above End Turn
         if (targetBox(_links.EndTurn.Get(), min, max))

@@ -53,6 +53,12 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
     StartRoutine(Entrance());
 }
 
+engine::RectTransform* Enemy::NameRect() const
+{
+    auto* label = _nameLabel.Get();
+    return label && label->gameObject()->activeInHierarchy() ? label->transform().rect() : nullptr;
+}
+
 void Enemy::ShowName(bool shown)
 {
     if (auto* label = _nameLabel.Get()) label->gameObject()->SetActive(shown);

@@ -17,6 +17,7 @@
 namespace engine {
 class CanvasGroup;
 class Label;
+class RectTransform;
 }
 namespace Quorvane::Scenes {
 class CombatScene;
@@ -44,6 +45,8 @@ public:
     EnemyHair* GetEnemyHair() const;
     // The client's name beside its intent.
     void ShowName(bool shown);
+    // Where the name stands (none when it is hidden), so a note pointing at the intent keeps clear of it.
+    engine::RectTransform* NameRect() const;
 
     // ---- entrance and exit -----------------------------------------------------------------------
     // The entrance: 2.5 s of real time from the "before" picture to the fight, with the hand hidden.
