@@ -9,7 +9,10 @@ void Input::Apply(const Event& e)
     switch (e.kind) {
     case Event::Kind::Down:
         _held[b] = true;
-        if (e.button == PointerButton::Left) _touches = {Touch{0, e.position, Touch::Phase::Began}};
+        if (e.button == PointerButton::Left) {
+            _touches = {Touch{0, e.position, Touch::Phase::Began}};
+            _pressed = true;
+        }
         break;
     case Event::Kind::Up:
         _held[b] = false;
@@ -29,6 +32,7 @@ void Input::Apply(const Event& e)
 
 void Input::EndFrame()
 {
+    _pressed = false;
     for (auto it = _touches.begin(); it != _touches.end();) {
         if (it->phase == Touch::Phase::Ended) {
             it = _touches.erase(it);
@@ -42,7 +46,7 @@ void Input::EndFrame()
 void Input::Reset()
 {
     _pointer = {0, 0};
-    _held[0] = _held[1] = _held[2] = false;
+    _held[0] = _held[1] = _held[2] = _pressed = false;
     _touches.clear();
     _queue.clear();
 }

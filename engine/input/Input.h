@@ -20,6 +20,9 @@ public:
     // Read side.
     static Vec2 PointerPosition() { return _pointer; }
     static bool PointerHeld(PointerButton b = PointerButton::Left) { return _held[static_cast<int>(b)]; }
+    // Whether the first finger (or the left button) went down this frame, however short the press:
+    // a tap whose down and up arrive in one frame counts too.
+    static bool PointerPressedThisFrame() { return _pressed; }
     static int TouchCount() { return static_cast<int>(_touches.size()); }
     static Touch GetTouch(int i) { return _touches.at(static_cast<size_t>(i)); }
     static Vec2 ScreenSize() { return _screen; }
@@ -49,6 +52,7 @@ private:
     static inline Vec2 _pointer{0, 0};
     static inline Vec2 _screen{1280, 720};
     static inline bool _held[3] = {false, false, false};
+    static inline bool _pressed = false;
     static inline std::vector<Touch> _touches;
     static inline std::vector<Event> _queue;
 };

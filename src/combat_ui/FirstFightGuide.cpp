@@ -173,7 +173,6 @@ void FirstFightGuide::OnRuneBegins(RuneMinigame& rune)
     label->bold = true;
     label->color = engine::Color{1.f, 0.953f, 0.886f, 1.f};
     _runeHint = hint;
-    _pointerWasHeld = engine::Input::PointerHeld();
     FollowRune();
 }
 
@@ -186,10 +185,8 @@ void FirstFightGuide::FollowRune()
         return;
     }
     // The first press (the finger going down to trace) answers the hint; the outline stays.
-    const bool held = engine::Input::PointerHeld();
-    if (held && !_pointerWasHeld)
+    if (engine::Input::PointerPressedThisFrame())
         if (auto* hint = _runeHint.Get()) engine::Destroy(hint);
-    _pointerWasHeld = held;
     // The rune is laid out by its canvas, so the outline follows the targets' places every frame.
     engine::LineRenderer* line = _ghost.Get();
     if (!line) return;

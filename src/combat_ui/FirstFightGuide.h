@@ -79,7 +79,6 @@ private:
     engine::Ref<RuneMinigame> _rune;
     engine::Ref<engine::GameObject> _runeHint;
     engine::Ref<engine::LineRenderer> _ghost;
-    bool _pointerWasHeld = false;
     double _nextHintAt = 0.0;
 };
 

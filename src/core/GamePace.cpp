@@ -43,8 +43,9 @@ void GamePace::OpenSkipWindow()
     GamePace* pace = Instance.Get();
     if (!pace) return;
     pace->_skipWindow = true;
-    // A finger still down from the rune is not a tap: only a press that starts inside the window counts.
-    pace->_pointerWasHeld = engine::Input::PointerHeld();
+    // Only a press that starts inside the window counts: not a finger still down from the rune, nor
+    // the press of the frame that opened it.
+    pace->_skipWindowOpenedOn = engine::Time::FrameCount();
 }
 
 void GamePace::CloseSkipWindow()
@@ -58,9 +59,7 @@ void GamePace::CloseSkipWindow()
 
 void GamePace::Update()
 {
-    const bool held = engine::Input::PointerHeld();
-    const bool pressed = held && !_pointerWasHeld;
-    _pointerWasHeld = held;
+    const bool pressed = engine::Input::PointerPressedThisFrame() && engine::Time::FrameCount() != _skipWindowOpenedOn;
     if (_skipWindow && !_skipping && !_paused && pressed) {
         _skipping = true;
         Apply();

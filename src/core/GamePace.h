@@ -38,7 +38,7 @@ private:
     bool _paused = false;
     bool _skipWindow = false;
     bool _skipping = false;
-    bool _pointerWasHeld = false;
+    long _skipWindowOpenedOn = -1;
 };
 
 } // namespace Quorvane::Core
