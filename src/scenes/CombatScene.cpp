@@ -195,7 +195,8 @@ constexpr float HealthFloatFont = 56.f;       // a damage or heal number above t
 constexpr float BadgeFloatFont = 44.f;        // a badge's change
 constexpr Vec2 TooltipPos{0, -230};           // the pop-up, below the day's title
 constexpr Vec2 TooltipSize{980, 150};
-constexpr float TooltipFont = 40.f;
+constexpr Vec2 TooltipPadding{60, 30};        // the text's box inside the pop-up's
+constexpr float TooltipFont = 40.f, TooltipMinFont = 30.f;
 constexpr Vec2 ManaGaugePos{150, 165}; // from the screen's bottom-left corner
 // The pile counts right of the mana, under the stylist's feet; the discard count is a button a
 // finger can hit (at least 7 % of the screen's height).
@@ -559,139 +560,293 @@ void CombatScene::RegisterHairTemplates()
     for (const std::string& name : names)
         if (!Resources::Load(name)) Resources::Register(Template{name, [name](GameObject& g) { BuildHair(g, name); }});
 }
+// ---- the scene's layout ----------------------------------------------------------------------------
 
-// ---- the scene -------------------------------------------------------------------------------------
+namespace {
 
-void CombatScene::Build()
+// The salon, in world units.
+namespace SalonLayout {
+constexpr float BackgroundCover = 1.08f; // the picture covers the view and a camera shake's worth more
+constexpr Vec2 SignPos{0, 2.35f};        // on the wall between the mirrors, above the figures' widgets
+constexpr Vec2 SignSize{2.0f, 1.3f};
+constexpr int SignFrames = 4;
+constexpr float SignFramesPerSecond = 5.f;
+constexpr float SignHueSeconds = 3.f; // pink to teal, and back as long
+constexpr Color SignPink = Color::Hex(0xFF7AB8FF), SignTeal = Color::Hex(0x5FE3D0FF);
+} // namespace SalonLayout
+
+// The stylist on the left, in world units; her widgets in canvas units.
+namespace PlayerLayout {
+constexpr Vec2 FigureArt{600, 900}; // the art's pixels
+// The mask covers the sorting orders of her own pictures, which sit between these.
+constexpr int MaskBackOrder = 1, FigureOrder = 2, MaskFrontOrder = 3;
+constexpr float HitRadius = 1.1f;          // where a blow lands: her chest
+constexpr Vec2 HitOffset{0.f, 1.1f};
+constexpr float HudY = 2.75f;              // above her head
+constexpr Vec2 HudSize{640, 220};
+constexpr Vec2 HealthPos{0, 0}, GuardPos{-250, 0}, StatusRowPos{0, 72};
+constexpr Vec2 SummonIconPos{255, 0}, SummonIconSize{92, 92}; // right of the bar, towards the demon
+// The demon floats right of her, above the hand.
+constexpr float DemonOffsetX = 2.9f, DemonY = 1.6f;
+} // namespace PlayerLayout
+
+// The screen canvas's own widgets, in canvas units from the edge they are pinned to.
+namespace ScreenWidgetsLayout {
+constexpr Vec2 DayTitlePos{0, -62}, DayTitleSize{700, 96}; // from the top's middle
+constexpr float DayTitleFont = 64;
+constexpr Color ManaGlowTint{0.72f, 0.55f, 1.f, 0.9f};
+constexpr Color ManaEmptyTint{0.35f, 0.3f, 0.4f, 1};
+constexpr Color ManaFollowTint{1.f, 0.93f, 0.8f, 0.85f}; // pale, so spent mana drains away behind
+constexpr Vec2 ManaNumberPos{0, -14}, ManaNumberSize{150, 100};
+constexpr float ManaNumberFont = 76;
+constexpr Vec2 EndTurnPos{-190, 250}, EndTurnSize{320, 126}; // from the bottom-right corner
+constexpr float EndTurnFont = 46;
+// The pulse behind the button: a larger copy of its pill, tinted warm.
+constexpr Vec2 EndTurnGlowSize{360, 170}, EndTurnHaloOffset{0, -2}, EndTurnHaloSize{372, 166};
+constexpr Color EndTurnHaloTint{1.f, 0.97f, 0.5f, 0.95f};
+constexpr float PileCountFont = 40;
+} // namespace ScreenWidgetsLayout
+
+// "Your Turn!" and "Enemy's Turn...": in the world between the widgets above the figures and the hand.
+namespace CaptionLayout {
+constexpr float CanvasY = 0.6f; // world units
+constexpr Vec2 CanvasSize{1000, 150};
+constexpr int Order = -10; // below the cards, so a card held up over it stays in view
+constexpr Vec2 BackingSize{760, 150};
+constexpr Vec2 TextSize{720, 150}; // inside the backing
+constexpr float Font = 108, MinFont = 64;
+} // namespace CaptionLayout
+
+// The first fight's guide.
+namespace GuideLayout {
+constexpr Vec2 PlayLineAnchor{0.5f, 0.35f}; // a card released above this line is played
+constexpr Vec2 PlayLineSize{4000, 6};      // wider than any screen
+constexpr float Font = 38;
+// The longest hint takes three lines; a screen whose font rounds up a pixel would push it past the
+// card, so it may shrink a little instead.
+constexpr float MinFont = 34;
+constexpr Vec2 FaceInset{12, 12}; // the ink outline round the cream face
+} // namespace GuideLayout
+
+// The end panels, in canvas units from the middle of a world canvas as high as the view and wider.
+namespace EndPanelLayout {
+constexpr float ExtraWidth = 400, Height = 1300; // past the view's edges, through a shake
+constexpr int Order = 10;
+constexpr Vec2 TitleSize{1200, 170};
+constexpr float TitleFont = 136;
+constexpr Vec2 VictoryTitlePos{0, 420}, VictorySubtitlePos{0, 320}, VictorySubtitleSize{1200, 80};
+constexpr float VictorySubtitleFont = 52;
+// A defeat keeps to the middle column between the two figures, which stay dimmed behind it.
+constexpr Vec2 DefeatTitlePos{0, 425}, DefeatTitleSize{900, 170};
+constexpr Vec2 DefeatSubtitlePos{0, 292}, DefeatSubtitleSize{520, 120};
+constexpr float DefeatSubtitleFont = 42;
+constexpr Vec2 ButtonSize{440, 140};
+constexpr Vec2 TryAgainPos{0, 45}, MainMenuPos{0, -125};
+constexpr Vec2 FinalTitlePos{0, 380}, FinalTitleSize{1400, 170};
+constexpr float FinalTitleFont = 130;
+constexpr int ScoreLines = 4; // mana, cards, turns, and the score, larger
+constexpr float ScoreTopY = 200, ScoreLineStep = 95;
+constexpr float ScoreLineX = -60, ScoreMarkerX = 520;
+constexpr Vec2 ScoreLineSize{860, 86}, ScoreMarkerSize{300, 80};
+constexpr float ScoreLineFont = 54, ScoreTotalFont = 62, ScoreMarkerFont = 44;
+constexpr Vec2 ContinuePos{0, -330};
+} // namespace EndPanelLayout
+
+// The draft's words and the enlarged card's buttons, in screen-canvas units from the middle.
+namespace DraftLayout {
+constexpr Vec2 PromptSize{1300, 120};
+constexpr float PromptFont = 88;
+constexpr float HintBelowPrompt = 90;
+constexpr Vec2 HintSize{1200, 60};
+constexpr float HintFont = 40;
+constexpr float ButtonsBelowCard = 85; // the enlarged card's Back and Take It
+constexpr float ButtonsApart = 170;    // each from the card's middle
+constexpr Vec2 ButtonSize{300, 110};
+} // namespace DraftLayout
+
+// Which canvas draws over which, back to front.
+namespace CanvasOrder {
+constexpr int Screen = 10, Tooltip = 15, CloseUp = 40, Draft = 50;
+} // namespace CanvasOrder
+
+} // namespace
+
+// ---- the scene's regions ---------------------------------------------------------------------------
+
+struct CombatScene::SalonParts {
+    GameObject* Camera = nullptr;
+    SpriteRenderer* Background = nullptr;
+    GameObject* WallSign = nullptr;
+};
+
+struct CombatScene::PlayerParts {
+    GameObject* Object = nullptr;
+    Player* ThePlayer = nullptr;
+    Combat::CharacterSystem::Animation::PlayerAnimation* Animation = nullptr;
+    SpriteRenderer* Figure = nullptr;
+    SpriteMask* Mask = nullptr;
+    GameObject* Hud = nullptr;
+};
+
+struct CombatScene::ScreenParts {
+    GameObject* Canvas = nullptr;
+    Label* DayTitle = nullptr;
+    ManaUI* Mana = nullptr;
+    Button* EndTurn = nullptr;
+    CanvasGroup* EndTurnGlow = nullptr;
+};
+
+struct CombatScene::CaptionParts {
+    GameObject* Canvas = nullptr;
+    Image* Backing = nullptr;
+    Label* Text = nullptr;
+};
+
+// Texts that step aside while a panel drawn over them is up.
+struct CombatScene::GivingWay {
+    Label* Text = nullptr;
+    std::vector<Ref<GameObject>> Panels;
+};
+
+struct CombatScene::EndParts {
+    EndScreen* Screen = nullptr;
+    std::vector<GivingWay> Titles; // the victory's words, which the draft covers
+};
+
+struct CombatScene::DraftParts {
+    DraftManager* Manager = nullptr;
+    GameObject* Panel = nullptr;
+    std::vector<GivingWay> Words; // the prompt and hint, which the enlarged card covers
+};
+
+CombatScene::SalonParts CombatScene::BuildSalon(const Layout& L)
 {
-    RegisterHairTemplates();
-    const Layout L = LayoutFor(Input::ScreenSize());
-
-    // Camera and salon.
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
+    SalonParts parts;
+    parts.Camera = GameObject::Create("Main Camera");
+    parts.Camera->tag = "MainCamera";
+    auto* camera = parts.Camera->AddComponent<Camera>();
     camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
-    cameraObject->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
+    parts.Camera->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
     camera->backgroundColor = Palette::Apricot;
-    cameraObject->AddComponent<Combat::CameraEffects>();
-    // The salon covers the screen's width and a shake's worth more.
-    SpriteRenderer* background =
-        WorldSprite("Background", nullptr, "svg/ui/background_combat.svg", {0, 0}, {0, 0}, "Background", 0);
-    if (background->sprite) {
+    parts.Camera->AddComponent<Combat::CameraEffects>();
+    parts.Background = WorldSprite("Background", nullptr, "svg/ui/background_combat.svg", {0, 0}, {0, 0}, "Background", 0);
+    if (parts.Background->sprite) {
         // At its own proportions, covering the whole view on any screen shape.
-        const Vec2 picture = background->sprite->SizePixels;
-        const Vec2 cover{L.WorldWidth * 1.08f, L.WorldHeight * 1.08f};
+        const Vec2 picture = parts.Background->sprite->SizePixels;
+        const Vec2 cover{L.WorldWidth * SalonLayout::BackgroundCover, L.WorldHeight * SalonLayout::BackgroundCover};
         const float scale = std::max(cover.x / picture.x, cover.y / picture.y);
-        background->size = picture * scale;
+        parts.Background->size = picture * scale;
     }
     // The salon's neon sign on the wall between the mirrors: scissors that snip, their tube slowly
     // running from pink to teal and back.
-    GameObject* wallSign = nullptr;
-    {
-        SpriteRenderer* sign =
-            WorldSprite("Salon Sign", background->gameObject(), "svg/ui/sign/snip_0.svg", {0, 2.35f}, {2.0f, 1.3f},
-                        "Background", 1);
-        std::vector<SpritePtr> frames;
-        for (int i = 0; i < 4; ++i)
-            if (SpritePtr f = Art("svg/ui/sign/snip_" + std::to_string(i) + ".svg")) frames.push_back(f);
-        // One sign needs no random start, and a decoration must not draw from the game's generator:
-        // a seeded run plays the same with or without it.
-        sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, 5.f, false);
-        auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
-        neon->_spriteRenderers = {sign};
-        neon->SetColors(Color::Hex(0xFF7AB8FF), Color::Hex(0x5FE3D0FF), 3.f, true);
-        wallSign = sign->gameObject();
-    }
+    SpriteRenderer* sign = WorldSprite("Salon Sign", parts.Background->gameObject(), "svg/ui/sign/snip_0.svg",
+                                       SalonLayout::SignPos, SalonLayout::SignSize, "Background", 1);
+    std::vector<SpritePtr> frames;
+    for (int i = 0; i < SalonLayout::SignFrames; ++i)
+        if (SpritePtr f = Art("svg/ui/sign/snip_" + std::to_string(i) + ".svg")) frames.push_back(f);
+    // One sign needs no random start, and a decoration must not draw from the game's generator: a
+    // seeded run plays the same with or without it.
+    sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, SalonLayout::SignFramesPerSecond,
+                                                                             false);
+    auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
+    neon->_spriteRenderers = {sign};
+    neon->SetColors(SalonLayout::SignPink, SalonLayout::SignTeal, SalonLayout::SignHueSeconds, true);
+    parts.WallSign = sign->gameObject();
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
+    return parts;
+}
 
-    // The pop-up that the widgets below explain themselves in: over the fight, under the day's title.
-    {
-        GameObject* canvas = MakeCanvas("Combat Tooltip Canvas", 15);
-        GameObject* popup = CreateUIObject(TooltipName, canvas, {0.5f, 1}, {0.5f, 1}, TooltipPos, TooltipSize);
-        auto* back = popup->AddComponent<Image>();
-        back->sprite = Art("svg/ui/panel.svg");
-        back->raycastTarget = false;
-        Label* text = MakeLabel("Combat Tooltip Text", popup, "", {0.5f, 0.5f}, {0, 0}, TooltipSize - Vec2{60, 30},
-                                TooltipFont, Palette::Ink);
-        text->bestFit = true;
-        text->minFontSize = TooltipFont - 10;
-        auto* tooltip = popup->AddComponent<HoverTooltip>();
-        tooltip->SetDisplayText(text);
-        FightTooltip() = tooltip;
-        popup->SetActive(false);
-    }
+// The pop-up that the fight's widgets explain themselves in: over the fight, under the day's title.
+void CombatScene::BuildTooltip()
+{
+    GameObject* canvas = MakeCanvas("Combat Tooltip Canvas", CanvasOrder::Tooltip);
+    GameObject* popup = CreateUIObject(TooltipName, canvas, {0.5f, 1}, {0.5f, 1}, TooltipPos, TooltipSize);
+    auto* back = popup->AddComponent<Image>();
+    back->sprite = Art("svg/ui/panel.svg");
+    back->raycastTarget = false;
+    Label* text = MakeLabel("Combat Tooltip Text", popup, "", {0.5f, 0.5f}, {0, 0}, TooltipSize - TooltipPadding,
+                            TooltipFont, Palette::Ink);
+    text->bestFit = true;
+    text->minFontSize = TooltipMinFont;
+    auto* tooltip = popup->AddComponent<HoverTooltip>();
+    tooltip->SetDisplayText(text);
+    FightTooltip() = tooltip;
+    popup->SetActive(false);
+}
 
-    // The player, made before the combat setup so that it starts first.
-    GameObject* playerObject = GameObject::Create("Player");
-    playerObject->transform().localPosition = {L.PlayerX, L.FigureY, 0};
-    auto* player = playerObject->AddComponent<Player>();
-    auto* playerAnimation = playerObject->AddComponent<Combat::CharacterSystem::Animation::PlayerAnimation>();
-    auto* playerFx = playerObject->AddComponent<DisperseFXAmongRenderers>();
-    player->SetAnimator(playerAnimation);
-    player->SetParticleManager(playerFx);
-    SpriteRenderer* playerFigure =
-        WorldSprite("Player Figure", playerObject, "svg/player/player.svg", {0, 0}, ArtSize(600, 900), "Characters", 2);
-    // The figure's mask covers the sorting range the player's own pictures use; the end screen lifts it
-    // with them.
-    auto* playerMask = GameObject::Create("Player Mask", playerObject)->AddComponent<SpriteMask>();
-    playerMask->sprite = playerFigure->sprite;
-    playerMask->frontSortingLayerName = "Characters";
-    playerMask->frontSortingOrder = 3;
-    playerMask->backSortingLayerName = "Characters";
-    playerMask->backSortingOrder = 1;
+// The stylist with her widgets. Made before the combat setup so that she starts first.
+CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
+{
+    using namespace PlayerLayout;
+    PlayerParts parts;
+    parts.Object = GameObject::Create("Player");
+    parts.Object->transform().localPosition = {L.PlayerX, L.FigureY, 0};
+    parts.ThePlayer = parts.Object->AddComponent<Player>();
+    parts.Animation = parts.Object->AddComponent<Combat::CharacterSystem::Animation::PlayerAnimation>();
+    auto* fx = parts.Object->AddComponent<DisperseFXAmongRenderers>();
+    parts.ThePlayer->SetAnimator(parts.Animation);
+    parts.ThePlayer->SetParticleManager(fx);
+    parts.Figure = WorldSprite("Player Figure", parts.Object, "svg/player/player.svg", {0, 0},
+                               ArtSize(FigureArt.x, FigureArt.y), "Characters", FigureOrder);
+    // The end screen lifts the mask with her pictures.
+    parts.Mask = GameObject::Create("Player Mask", parts.Object)->AddComponent<SpriteMask>();
+    parts.Mask->sprite = parts.Figure->sprite;
+    parts.Mask->frontSortingLayerName = "Characters";
+    parts.Mask->frontSortingOrder = MaskFrontOrder;
+    parts.Mask->backSortingLayerName = "Characters";
+    parts.Mask->backSortingOrder = MaskBackOrder;
     // The figure's picture changes with her poses; the mask keeps its shape.
-    playerMask->gameObject()->AddComponent<Util::PlayerSpriteMask>()->SetTargets(playerFigure, playerMask);
-    // Where a blow lands: particles that fly into it make the stylist flinch.
-    auto* playerCollider = playerObject->AddComponent<CircleCollider2D>();
-    playerCollider->radius = 1.1f;
-    playerCollider->offset = {0.f, 1.1f};
-    GameObject* playerHud = WorldCanvas("Player HUD", playerObject, {L.PlayerHudX, 2.75f}, {640, 220}, "UI", 0);
-    HealthUI* playerHealth = MakeHealthBar("Player", playerHud, {0, 0});
-    player->SetHealthBar(playerHealth);
-    player->SetGuardUI(MakeGuardBadge("Player", playerHud, {-250, 0}));
-    player->SetStatusUI(MakeStatusRow("Player", playerHud, {0, 72}));
-    Image* summonIcon = Picture("Player Summon", playerHud, "", {0.5f, 0.5f}, {255, 0}, {92, 92});
+    parts.Mask->gameObject()->AddComponent<Util::PlayerSpriteMask>()->SetTargets(parts.Figure, parts.Mask);
+    // Particles that fly into her make the stylist flinch.
+    auto* collider = parts.Object->AddComponent<CircleCollider2D>();
+    collider->radius = HitRadius;
+    collider->offset = HitOffset;
+    parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, HudY}, HudSize, "UI", 0);
+    HealthUI* health = MakeHealthBar("Player", parts.Hud, HealthPos);
+    parts.ThePlayer->SetHealthBar(health);
+    parts.ThePlayer->SetGuardUI(MakeGuardBadge("Player", parts.Hud, GuardPos));
+    parts.ThePlayer->SetStatusUI(MakeStatusRow("Player", parts.Hud, StatusRowPos));
+    Image* summonIcon = Picture("Player Summon", parts.Hud, "", {0.5f, 0.5f}, SummonIconPos, SummonIconSize);
     summonIcon->SetEnabled(false);
     summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
-    playerHealth->_summonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
-    player->SetAttackIndicator(summonIcon);
+    health->_summonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
+    parts.ThePlayer->SetAttackIndicator(summonIcon);
+    return parts;
+}
 
-    // The blows' numbers float over the figures and their widgets, below the end panels.
-    {
-        GameObject* numbers =
-            WorldCanvas("Impact Numbers", nullptr, {0, 0}, {L.WorldWidth * 100.f, 1080}, "UI", ImpactNumbersOrder);
-        auto* impact = GameObject::Create("Impact Feedback")->AddComponent<Combat::UI::ImpactFeedback>();
-        impact->_numberLayer = numbers;
-    }
+// The blows' numbers float over the figures and their widgets, below the end panels.
+void CombatScene::BuildImpactNumbers(const Layout& L)
+{
+    GameObject* numbers =
+        WorldCanvas("Impact Numbers", nullptr, {0, 0}, {L.WorldWidth * 100.f, 1080}, "UI", ImpactNumbersOrder);
+    auto* impact = GameObject::Create("Impact Feedback")->AddComponent<Combat::UI::ImpactFeedback>();
+    impact->_numberLayer = numbers;
+}
 
-    // Resolution and turn loop.
-    auto* targeting = GameObject::Create("Targeting System")->AddComponent<TargetingSystem>();
-    auto* turns = GameObject::Create("Turn System")->AddComponent<TurnSystem>();
-
-    // The screen's own widgets: the day, mana, end turn, caption.
-    GameObject* screen = MakeCanvas("Combat Canvas", 10);
-    // Texts that step aside for a panel drawn over them (wired once the panels exist).
-    std::vector<std::pair<Label*, std::vector<Ref<GameObject>>>> givingWay;
-    Label* dayTitle = nullptr;
+// The screen's own widgets: the day, the mana gauge and the end-turn button.
+CombatScene::ScreenParts CombatScene::BuildScreenWidgets(Player* player)
+{
+    using namespace ScreenWidgetsLayout;
+    ScreenParts parts;
+    parts.Canvas = MakeCanvas("Combat Canvas", CanvasOrder::Screen);
+    GameObject* screen = parts.Canvas;
     {
         auto* progression = Progression::ProgressionSystem::Instance.Get();
         const int day = progression ? progression->SaveState().Day : 0;
-        dayTitle = MakeLabel("Title", screen, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, {0, -62}, {700, 96}, 64,
-                  Palette::Ink, true);
+        parts.DayTitle = MakeLabel("Title", screen, "<b>Day " + std::to_string(day) + "</b>", {0.5f, 1}, DayTitlePos,
+                                   DayTitleSize, DayTitleFont, Palette::Ink, true);
     }
     // The gauge's place (which the screen's layout may anchor) holds its body, which bobs and shakes
     // about that place.
     GameObject* manaPlace = CreateUIObject("Mana Gauge", screen, {0, 0}, {0, 0}, ManaGaugePos, ManaGaugeSize);
     GameObject* manaObject = CreateUIObject("Mana Body", manaPlace, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, ManaGaugeSize);
     auto* mana = manaObject->AddComponent<ManaUI>();
+    parts.Mana = mana;
     {
-        Image* glow = Picture("Mana Glow", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGlowSize,
-                              Color(0.72f, 0.55f, 1.f, 0.9f));
-        Picture("Mana Empty", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize, Color(0.35f, 0.3f, 0.4f, 1));
-        // The trailing fill: pale, so spent mana reads as draining away behind the gauge's own.
-        Image* follow = Picture("Mana Follow Fill", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize,
-                                Color(1.f, 0.93f, 0.8f, 0.85f));
+        Image* glow = Picture("Mana Glow", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGlowSize, ManaGlowTint);
+        Picture("Mana Empty", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize, ManaEmptyTint);
+        Image* follow =
+            Picture("Mana Follow Fill", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize, ManaFollowTint);
         follow->preserveAspect = false;
         follow->filled = true;
         follow->fillMethod = FillMethod::Vertical;
@@ -699,7 +854,7 @@ void CombatScene::Build()
         fill->preserveAspect = false;
         fill->filled = true;
         fill->fillMethod = FillMethod::Vertical;
-        Label* number = Number("Mana Number", manaObject, {0, -14}, {150, 100}, 76, Palette::Cream);
+        Label* number = Number("Mana Number", manaObject, ManaNumberPos, ManaNumberSize, ManaNumberFont, Palette::Cream);
         mana->_manaGlow = glow;
         mana->_manaFill = fill;
         mana->_manaFollowFill = follow;
@@ -723,311 +878,309 @@ void CombatScene::Build()
         sparks->main.looping = false;
         mana->_particle = sparks;
     }
-    Button* endTurn = nullptr;
-    CanvasGroup* endTurnGlow = nullptr;
-    {
-        GameObject* glowObject = CreateUIObject("End Turn Glow", screen, {1, 0}, {1, 0}, {-190, 250}, {360, 170});
-        endTurnGlow = glowObject->AddComponent<CanvasGroup>();
-        endTurnGlow->alpha = 0.f;
-        endTurnGlow->blocksRaycasts = false;
-        // A larger copy of the button's own pill, tinted warm, so the pulse reads as a halo.
-        Image* halo = Picture("End Turn Glow Picture", glowObject, "svg/ui/end_turn.svg", {0.5f, 0.5f}, {0, -2},
-                              {372, 166}, Color(1.f, 0.97f, 0.5f, 0.95f));
-        halo->preserveAspect = false;
-        engine::Ref<Player> playerRef = player;
-        endTurn = MakeButton(CombatScene::EndTurnButtonName, screen, "End Turn", {1, 0}, {-190, 250}, {320, 126},
-                             [playerRef] {
-                                 if (auto* p = playerRef.Get()) p->EndTurnPressed();
-                             },
-                             46);
-        if (auto* img = endTurn->gameObject()->GetComponent<Image>()) img->sprite = Art("svg/ui/end_turn.svg");
-        endTurn->gameObject()->SetActive(false);
-    }
-    // Between the widgets above the figures and the hand, on every aspect; in the world below the
-    // cards, so a card held up over it stays in view.
-    GameObject* captionCanvas = WorldCanvas("Phase Caption Canvas", nullptr, {0, 0.6f}, {1000, 150}, "UI", -10);
-    GameObject* captionBacking =
-        CreateUIObject("Phase Caption Backing", captionCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 150});
-    auto* backing = captionBacking->AddComponent<Image>();
-    backing->color = Palette::Ink.WithAlpha(0.f);
-    backing->raycastTarget = false;
+    GameObject* glowObject = CreateUIObject("End Turn Glow", screen, {1, 0}, {1, 0}, EndTurnPos, EndTurnGlowSize);
+    parts.EndTurnGlow = glowObject->AddComponent<CanvasGroup>();
+    parts.EndTurnGlow->alpha = 0.f;
+    parts.EndTurnGlow->blocksRaycasts = false;
+    Image* halo = Picture("End Turn Glow Picture", glowObject, "svg/ui/end_turn.svg", {0.5f, 0.5f}, EndTurnHaloOffset,
+                          EndTurnHaloSize, EndTurnHaloTint);
+    halo->preserveAspect = false;
+    engine::Ref<Player> playerRef = player;
+    parts.EndTurn = MakeButton(CombatScene::EndTurnButtonName, screen, "End Turn", {1, 0}, EndTurnPos, EndTurnSize,
+                               [playerRef] {
+                                   if (auto* p = playerRef.Get()) p->EndTurnPressed();
+                               },
+                               EndTurnFont);
+    if (auto* img = parts.EndTurn->gameObject()->GetComponent<Image>()) img->sprite = Art("svg/ui/end_turn.svg");
+    parts.EndTurn->gameObject()->SetActive(false);
+    return parts;
+}
+
+// Between the widgets above the figures and the hand, on every aspect; in the world below the cards,
+// so a card held up over it stays in view.
+CombatScene::CaptionParts CombatScene::BuildPhaseCaption()
+{
+    using namespace CaptionLayout;
+    CaptionParts parts;
+    parts.Canvas = WorldCanvas("Phase Caption Canvas", nullptr, {0, CanvasY}, CanvasSize, "UI", Order);
+    GameObject* backing =
+        CreateUIObject("Phase Caption Backing", parts.Canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, BackingSize);
+    parts.Backing = backing->AddComponent<Image>();
+    parts.Backing->color = Palette::Ink.WithAlpha(0.f);
+    parts.Backing->raycastTarget = false;
     // The words keep inside their backing: a long caption shrinks to it rather than running past it.
-    Label* caption = MakeLabel("Phase Caption", captionCanvas, "", {0.5f, 0.5f}, {0, 0}, {720, 150}, 108,
-                               Color::White().WithAlpha(0.f), true);
-    caption->wrap = false;
-    caption->bestFit = true;
-    caption->minFontSize = 64;
+    parts.Text = MakeLabel("Phase Caption", parts.Canvas, "", {0.5f, 0.5f}, {0, 0}, TextSize, Font,
+                           Color::White().WithAlpha(0.f), true);
+    parts.Text->wrap = false;
+    parts.Text->bestFit = true;
+    parts.Text->minFontSize = MinFont;
+    return parts;
+}
 
-    // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
-    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, endTurn, L.OrthographicSize);
-    auto* hand = handObject->GetComponent<HandManager>();
-    RegisterCombatSection();
-    SummonParts summon;
-    {
-        SummonLinks links;
-        links.Player = player;
-        links.PlayerAnimation = playerAnimation;
-        links.Hand = hand;
-        links.Camera = cameraObject;
-        links.Background = background->gameObject();
-        links.HandObject = handObject;
-        links.PlayerBody = playerFigure->gameObject();
-        links.DemonPosition = {L.PlayerX + 2.9f, 1.6f, 0.f};
-        summon = SummonBuilder::Build(links);
+// The piles beside the mana: what is left to draw, and the discard pile, which a tap opens.
+void CombatScene::BuildPileCounts(GameObject* screen, HandManager* hand)
+{
+    auto* piles = screen->AddComponent<Quorvane::Deck::Card::PileCounts>();
+    Label* drawCount = MakeLabel(CombatScene::DrawPileCountName, screen, "", {0, 0}, DrawCountPos, PileCountSize,
+                                 ScreenWidgetsLayout::PileCountFont, Palette::Ink, true);
+    Ref<Quorvane::Deck::Card::PileCounts> pilesRef = piles;
+    Button* discard = MakeButton(CombatScene::DiscardPileButtonName, screen, "", {0, 0}, DiscardButtonPos,
+                                 DiscardButtonSize, [pilesRef] {
+                                     if (auto* p = pilesRef.Get()) p->ShowDiscardPile();
+                                 },
+                                 ScreenWidgetsLayout::PileCountFont);
+    piles->Wire({hand, drawCount, discard->gameObject()->GetComponentInChildren<Label>()});
+}
+
+// The first fight's guide: a hint bubble and the play line it speaks of.
+void CombatScene::BuildGuide(GameObject* screen, HandManager* hand, TurnSystem* turns, Player* player, Button* endTurn)
+{
+    using namespace GuideLayout;
+    GameObject* line = MakeImage("Guide Play Line", screen, "", PlayLineAnchor, {0, 0}, PlayLineSize,
+                                 Palette::Cream.WithAlpha(0.85f));
+    line->GetComponent<Image>()->raycastTarget = false;
+    auto* guide = GameObject::Create("First Fight Guide")->AddComponent<Combat::UI::FirstFightGuide>();
+    Ref<Combat::UI::FirstFightGuide> guideRef = guide;
+    Button* bubble = MakeButton(Combat::UI::FirstFightGuide::BubbleName, screen, "", {0, 0}, {0, 0}, GuideBubbleSize,
+                                [guideRef] {
+                                    if (auto* g = guideRef.Get()) g->Dismiss();
+                                },
+                                Font);
+    // A card of the salon's notes: an ink outline round a cream face, the text above both.
+    Label* text = bubble->gameObject()->GetComponentInChildren<Label>();
+    if (auto* img = bubble->gameObject()->GetComponent<Image>()) {
+        img->sprite = nullptr;
+        img->color = Palette::Ink;
     }
+    GameObject* face = MakeFullImage("Guide Hint Face", bubble->gameObject(), "", Palette::Cream);
+    face->transform().rect()->sizeDelta = Vec2{0, 0} - FaceInset;
+    face->GetComponent<Image>()->raycastTarget = false;
+    face->transform().SetAsFirstSibling();
+    text->bold = false;
+    text->bestFit = true;
+    text->minFontSize = MinFont;
+    text->text = "";
+    Combat::UI::FirstFightGuide::Links links;
+    links.Hand = hand;
+    links.Turns = turns;
+    links.ThePlayer = player;
+    links.Bubble = bubble->gameObject()->transform().rect();
+    links.BubbleText = text;
+    links.PlayLine = line;
+    links.EndTurn = endTurn->gameObject()->transform().rect();
+    guide->Wire(std::move(links));
+}
 
-    // The piles beside the mana: what is left to draw, and the discard pile, which a tap opens.
-    {
-        auto* piles = screen->AddComponent<Quorvane::Deck::Card::PileCounts>();
-        Label* drawCount = MakeLabel(CombatScene::DrawPileCountName, screen, "", {0, 0}, DrawCountPos, PileCountSize, 40,
-                                     Palette::Ink, true);
-        Ref<Quorvane::Deck::Card::PileCounts> pilesRef = piles;
-        Button* discard = MakeButton(CombatScene::DiscardPileButtonName, screen, "", {0, 0}, DiscardButtonPos,
-                                     DiscardButtonSize, [pilesRef] {
-                                         if (auto* p = pilesRef.Get()) p->ShowDiscardPile();
-                                     },
-                                     40);
-        piles->Wire({hand, drawCount, discard->gameObject()->GetComponentInChildren<Label>()});
-    }
-
-    // The first fight's guide: a hint bubble and the play line it speaks of.
-    {
-        GameObject* line = MakeImage("Guide Play Line", screen, "", {0.5f, 0.35f}, {0, 0}, {4000, 6},
-                                     Palette::Cream.WithAlpha(0.85f));
-        line->GetComponent<Image>()->raycastTarget = false;
-        auto* guide = GameObject::Create("First Fight Guide")->AddComponent<Combat::UI::FirstFightGuide>();
-        Ref<Combat::UI::FirstFightGuide> guideRef = guide;
-        Button* bubble = MakeButton(Combat::UI::FirstFightGuide::BubbleName, screen, "", {0, 0}, {0, 0}, GuideBubbleSize,
-                                    [guideRef] {
-                                        if (auto* g = guideRef.Get()) g->Dismiss();
-                                    },
-                                    38);
-        // A card of the salon's notes: an ink outline round a cream face, the text above both.
-        Label* text = bubble->gameObject()->GetComponentInChildren<Label>();
-        if (auto* img = bubble->gameObject()->GetComponent<Image>()) {
-            img->sprite = nullptr;
-            img->color = Palette::Ink;
-        }
-        GameObject* face = MakeFullImage("Guide Hint Face", bubble->gameObject(), "", Palette::Cream);
-        face->transform().rect()->sizeDelta = {-12, -12};
-        face->GetComponent<Image>()->raycastTarget = false;
-        face->transform().SetAsFirstSibling();
-        text->bold = false;
-        // The longest hint takes three lines; a screen whose font rounds up a pixel would push it past
-        // the card, so it may shrink a little instead.
-        text->bestFit = true;
-        text->minFontSize = 34;
-        text->text = "";
-        Combat::UI::FirstFightGuide::Links links;
-        links.Hand = hand;
-        links.Turns = turns;
-        links.ThePlayer = player;
-        links.Bubble = bubble->gameObject()->transform().rect();
-        links.BubbleText = text;
-        links.PlayLine = line;
-        links.EndTurn = endTurn->gameObject()->transform().rect();
-        guide->Wire(std::move(links));
-    }
-
-    // The end panels: a world canvas above the figures, so the client can be drawn over it.
-    GameObject* endCanvas = WorldCanvas("End Screen", nullptr, {0, 0}, {L.WorldWidth * 100.f + 400.f, 1300}, "UI", 10);
+// The end panels: a world canvas above the figures, so the client can be drawn over it.
+CombatScene::EndParts CombatScene::BuildEndPanels(const Layout& L, TurnSystem* turns)
+{
+    using namespace EndPanelLayout;
+    EndParts parts;
+    GameObject* endCanvas =
+        WorldCanvas("End Screen", nullptr, {0, 0}, {L.WorldWidth * 100.f + ExtraWidth, Height}, "UI", Order);
     auto* endScreen = endCanvas->AddComponent<EndScreen>();
-    {
-        auto panel = [&](const std::string& name, Color backdrop) {
-            GameObject* g = CreateUIObject(name, endCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-            auto* img = g->AddComponent<Image>();
-            img->color = backdrop;
-            img->raycastTarget = true; // nothing under the panel can be pressed
-            g->SetActive(false);
-            return g;
-        };
-        GameObject* victory = panel("Victory Panel", Palette::Cream.WithAlpha(0.55f));
-        Label* victoryTitle = MakeLabel("Victory Title", victory, "<b>Victory!</b>", {0.5f, 0.5f}, {0, 420}, {1200, 170}, 136, Palette::Plum,
-                  true);
-        Label* victorySubtitle = MakeLabel("Victory Subtitle", victory, "Another fabulous client served.", {0.5f, 0.5f}, {0, 320}, {1200, 80}, 52,
-                  Palette::Ink);
+    parts.Screen = endScreen;
+    auto panel = [&](const std::string& name, Color backdrop) {
+        GameObject* g = CreateUIObject(name, endCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* img = g->AddComponent<Image>();
+        img->color = backdrop;
+        img->raycastTarget = true; // nothing under the panel can be pressed
+        g->SetActive(false);
+        return g;
+    };
+    GameObject* victory = panel("Victory Panel", Palette::Cream.WithAlpha(0.55f));
+    Label* victoryTitle = MakeLabel("Victory Title", victory, "<b>Victory!</b>", {0.5f, 0.5f}, VictoryTitlePos, TitleSize,
+                                    TitleFont, Palette::Plum, true);
+    Label* victorySubtitle = MakeLabel("Victory Subtitle", victory, "Another fabulous client served.", {0.5f, 0.5f},
+                                       VictorySubtitlePos, VictorySubtitleSize, VictorySubtitleFont, Palette::Ink);
+    parts.Titles.push_back({victoryTitle, {}});
+    parts.Titles.push_back({victorySubtitle, {}});
 
-        // After a defeat the client keeps its place and its widgets, dimmed behind the panel: the
-        // panel's words and buttons keep to the middle column between the two figures.
-        givingWay.push_back({victoryTitle, {}});
-        givingWay.push_back({victorySubtitle, {}});
-        GameObject* defeat = panel("Defeat Panel", Palette::Ink.WithAlpha(0.72f));
-        MakeLabel("Defeat Title", defeat, "<b>Defeat...</b>", {0.5f, 0.5f}, {0, 425}, {900, 170}, 136, Palette::Cream,
-                  true);
-        MakeLabel("Defeat Subtitle", defeat, "The client walked out.\nYour run is over.", {0.5f, 0.5f}, {0, 292},
-                  {520, 120}, 42, Palette::Cream);
-        engine::Ref<EndScreen> screenRef = endScreen;
-        MakeButton(CombatScene::TryAgainButtonName, defeat, "Try Again", {0.5f, 0.5f}, {0, 45}, {440, 140},
-                   [screenRef] {
-                       if (auto* s = screenRef.Get()) s->ReturnToMenu();
-                   });
-        MakeButton(CombatScene::MainMenuButtonName, defeat, "Main Menu", {0.5f, 0.5f}, {0, -125}, {440, 140},
-                   [screenRef] {
-                       if (auto* s = screenRef.Get()) s->GoToMenu();
-                   });
+    GameObject* defeat = panel("Defeat Panel", Palette::Ink.WithAlpha(0.72f));
+    MakeLabel("Defeat Title", defeat, "<b>Defeat...</b>", {0.5f, 0.5f}, DefeatTitlePos, DefeatTitleSize, TitleFont,
+              Palette::Cream, true);
+    MakeLabel("Defeat Subtitle", defeat, "The client walked out.\nYour run is over.", {0.5f, 0.5f}, DefeatSubtitlePos,
+              DefeatSubtitleSize, DefeatSubtitleFont, Palette::Cream);
+    engine::Ref<EndScreen> screenRef = endScreen;
+    MakeButton(CombatScene::TryAgainButtonName, defeat, "Try Again", {0.5f, 0.5f}, TryAgainPos, ButtonSize, [screenRef] {
+        if (auto* s = screenRef.Get()) s->ReturnToMenu();
+    });
+    MakeButton(CombatScene::MainMenuButtonName, defeat, "Main Menu", {0.5f, 0.5f}, MainMenuPos, ButtonSize, [screenRef] {
+        if (auto* s = screenRef.Get()) s->GoToMenu();
+    });
 
-        // Opaque: the client of the last fight would show through the score lines.
-        GameObject* finalPanel = panel("Final Victory Panel", Palette::Mint);
-        MakeLabel("Final Victory Title", finalPanel, "<b>Final Victory!</b>", {0.5f, 0.5f}, {0, 380}, {1400, 170}, 130,
-                  Palette::Plum, true);
-        Label* lines[4];
-        GameObject* markers[4];
-        for (int i = 0; i < 4; ++i) {
-            const float y = 200.f - 95.f * static_cast<float>(i);
-            lines[i] = MakeLabel("Score Line " + std::to_string(i), finalPanel, "", {0.5f, 0.5f}, {-60, y}, {860, 86},
-                                 i == 3 ? 62.f : 54.f, Palette::Ink, i == 3, TextAnchor::MiddleLeft);
-            markers[i] = MakeLabel("New Best " + std::to_string(i), finalPanel, "<b>New Best!</b>", {0.5f, 0.5f}, {520, y},
-                                   {300, 80}, 44, Palette::Coral, true)
-                             ->gameObject();
-            markers[i]->SetActive(false);
-        }
-        engine::Ref<TurnSystem> turnsRef = turns;
-        MakeButton(CombatScene::ContinueButtonName, finalPanel, "Continue", {0.5f, 0.5f}, {0, -330}, {440, 140}, [turnsRef] {
-            if (auto* t = turnsRef.Get()) t->EndFinalVictoryEndScreen();
-        });
-
-        endScreen->_victoryScreen = victory;
-        endScreen->_defeatScreen = defeat;
-        endScreen->_finalVictoryScreen = finalPanel;
-        endScreen->_manaUsed = lines[0];
-        endScreen->_numCardsUsed = lines[1];
-        endScreen->_numOfTurns = lines[2];
-        endScreen->_finalScore = lines[3];
-        endScreen->_manaUsedNewHighscore = markers[0];
-        endScreen->_numCardsNewHighscore = markers[1];
-        endScreen->_numTurnsNewHighscore = markers[2];
-        endScreen->_finalScoreNewHighscore = markers[3];
-        endScreen->_player = playerObject;
-        // The wall's sign goes too: it stands where the panels' titles and texts are.
-        endScreen->_disableOnEnd = {screen, captionCanvas, playerHud, handObject, wallSign};
-        endScreen->_summoningMask = summon.MinigameLayer;
-        // Drawn above the panel, back to front: the demon (if one is out), then the player; the client
-        // in its chair follows (InsertEnemy).
-        if (summon.Demon)
-            if (auto* demonRenderer = summon.Demon->gameObject()->GetComponent<SpriteRenderer>())
-                endScreen->_endScreenSprites.emplace_back(demonRenderer);
-        endScreen->_endScreenSprites.emplace_back(playerFigure);
-        endScreen->_playerMask = playerMask;
+    // Opaque: the client of the last fight would show through the score lines.
+    GameObject* finalPanel = panel("Final Victory Panel", Palette::Mint);
+    MakeLabel("Final Victory Title", finalPanel, "<b>Final Victory!</b>", {0.5f, 0.5f}, FinalTitlePos, FinalTitleSize,
+              FinalTitleFont, Palette::Plum, true);
+    Label* lines[ScoreLines];
+    GameObject* markers[ScoreLines];
+    for (int i = 0; i < ScoreLines; ++i) {
+        const float y = ScoreTopY - ScoreLineStep * static_cast<float>(i);
+        const bool total = i == ScoreLines - 1;
+        lines[i] = MakeLabel("Score Line " + std::to_string(i), finalPanel, "", {0.5f, 0.5f}, {ScoreLineX, y},
+                             ScoreLineSize, total ? ScoreTotalFont : ScoreLineFont, Palette::Ink, total,
+                             TextAnchor::MiddleLeft);
+        markers[i] = MakeLabel("New Best " + std::to_string(i), finalPanel, "<b>New Best!</b>", {0.5f, 0.5f},
+                               {ScoreMarkerX, y}, ScoreMarkerSize, ScoreMarkerFont, Palette::Coral, true)
+                         ->gameObject();
+        markers[i]->SetActive(false);
     }
+    engine::Ref<TurnSystem> turnsRef = turns;
+    MakeButton(CombatScene::ContinueButtonName, finalPanel, "Continue", {0.5f, 0.5f}, ContinuePos, ButtonSize, [turnsRef] {
+        if (auto* t = turnsRef.Get()) t->EndFinalVictoryEndScreen();
+    });
 
-    // The card draft, above everything once it fades in: three cards in the real card view, and the
-    // chosen one enlarged with its keyword pop-ups until it is taken or put back.
+    endScreen->_victoryScreen = victory;
+    endScreen->_defeatScreen = defeat;
+    endScreen->_finalVictoryScreen = finalPanel;
+    endScreen->_manaUsed = lines[0];
+    endScreen->_numCardsUsed = lines[1];
+    endScreen->_numOfTurns = lines[2];
+    endScreen->_finalScore = lines[3];
+    endScreen->_manaUsedNewHighscore = markers[0];
+    endScreen->_numCardsNewHighscore = markers[1];
+    endScreen->_numTurnsNewHighscore = markers[2];
+    endScreen->_finalScoreNewHighscore = markers[3];
+    return parts;
+}
+
+// What the end panels hide and lift once the fight is over.
+void CombatScene::LinkEndPanels(EndScreen* endScreen, const PlayerParts& player, const std::vector<GameObject*>& hidden,
+                                const SummonParts& summon)
+{
+    endScreen->_player = player.Object;
+    endScreen->_disableOnEnd.assign(hidden.begin(), hidden.end());
+    endScreen->_summoningMask = summon.MinigameLayer;
+    // Drawn above the panel, back to front: the demon (if one is out), then the player; the client in
+    // its chair follows (InsertEnemy).
+    if (summon.Demon)
+        if (auto* demonRenderer = summon.Demon->gameObject()->GetComponent<SpriteRenderer>())
+            endScreen->_endScreenSprites.emplace_back(demonRenderer);
+    endScreen->_endScreenSprites.emplace_back(player.Figure);
+    endScreen->_playerMask = player.Mask;
+}
+
+// The card draft, above everything once it fades in: three cards in the real card view, and the
+// chosen one enlarged with its keyword pop-ups until it is taken or put back.
+CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
+{
+    using namespace DraftLayout;
+    DraftParts parts;
     GameObject* draftObject = GameObject::Create("Draft Manager");
     auto* draft = draftObject->AddComponent<DraftManager>();
-    {
-        GameObject* draftCanvas = MakeCanvas("Draft Canvas", 50);
-        GameObject* panel = CreateUIObject("Draft Panel", draftCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        auto* group = panel->AddComponent<CanvasGroup>();
-        auto* backdrop = panel->AddComponent<Image>();
-        backdrop->color = Palette::Ink.WithAlpha(0.84f);
-        backdrop->raycastTarget = true; // the fight behind the draft is not pressed through it
-        Label* prompt = MakeLabel("Draft Prompt", panel, DraftManager::CardPrompt, {0.5f, 0.5f}, {0, DraftPromptY},
-                                  {1300, 120}, 88, Palette::Cream, true);
-        for (auto& [label, panels] : givingWay) panels.emplace_back(panel); // the victory's words
-        Label* draftHint = MakeLabel("Draft Hint", panel, "Tap a card to look at it closely", {0.5f, 0.5f}, {0, DraftPromptY - 90},
-                  {1200, 60}, 40, Palette::Cream.WithAlpha(0.8f));
+    parts.Manager = draft;
+    GameObject* draftCanvas = MakeCanvas("Draft Canvas", CanvasOrder::Draft);
+    GameObject* panel = CreateUIObject("Draft Panel", draftCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    parts.Panel = panel;
+    auto* group = panel->AddComponent<CanvasGroup>();
+    auto* backdrop = panel->AddComponent<Image>();
+    backdrop->color = Palette::Ink.WithAlpha(0.84f);
+    backdrop->raycastTarget = true; // the fight behind the draft is not pressed through it
+    Label* prompt = MakeLabel("Draft Prompt", panel, DraftManager::CardPrompt, {0.5f, 0.5f}, {0, DraftPromptY}, PromptSize,
+                              PromptFont, Palette::Cream, true);
+    Label* draftHint = MakeLabel("Draft Hint", panel, "Tap a card to look at it closely", {0.5f, 0.5f},
+                                 {0, DraftPromptY - HintBelowPrompt}, HintSize, HintFont, Palette::Cream.WithAlpha(0.8f));
 
-        // A draft's card view: the real card as the hand shows it, only looked at.
-        auto DraftCardView = [](DraftCard& card, GameObject* holder, float width) {
-            GameObject* view = MenuScene::MakeCardView(holder, width);
-            card._cardFormatter = view->GetComponent<CardFormatter>();
-            if (GameObject* gem = view->Find("Cost Gem")) card._costParts.emplace_back(gem);
-        };
-        // An offer: a button over the card view; the card's own parts pass the tap up to it.
-        DraftCard* offered[3];
-        for (int i = 0; i < 3; ++i) {
-            const std::string name = CombatScene::DraftCardNames[i];
-            GameObject* g = CreateUIObject(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                           {(static_cast<float>(i) - 1.f) * DraftCardGap, DraftCardY}, DraftCardSize);
-            auto* hit = g->AddComponent<Image>();
-            hit->color = Color(1, 1, 1, 0);
-            hit->raycastTarget = true;
-            auto* button = g->AddComponent<Button>();
-            button->targetGraphic = hit;
-            button->interactable = false; // usable once the offer's delay has passed
-            g->AddComponent<ButtonSFX>()->SetType(ButtonSFXType::DraftCard);
-            auto* card = g->AddComponent<DraftCard>();
-            card->_makeSelection = button;
-            DraftCardView(*card, g, DraftCardSize.x);
-            offered[i] = card;
-        }
-
-        // The enlarged view. The card view hangs its pop-ups on the side that faces the middle, so the
-        // card stands right of the middle and its explanations read on the left.
-        GameObject* selectedParent = CreateUIObject("Selected Card Panel", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        auto* selectedBackdrop = selectedParent->AddComponent<Image>();
-        selectedBackdrop->color = Palette::Ink.WithAlpha(0.8f);
-        selectedBackdrop->raycastTarget = true;
-        GameObject* selectedObject = CreateUIObject("Selected Card", selectedParent, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                    SelectedCardPos, HandBuilder::CardCanvasSize);
-        auto* selected = selectedObject->AddComponent<DraftCard>();
-        DraftCardView(*selected, selectedObject, HandBuilder::CardCanvasSize.x);
-        if (GameObject* popups = selectedObject->Find("Keyword Group"))
-            if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
-        engine::Ref<DraftCard> selectedRef = selected;
-        const float buttonsY = SelectedCardPos.y - 0.5f * HandBuilder::CardCanvasSize.y - 85.f;
-        Button* confirm = MakeButton(CombatScene::ConfirmCardButtonName, selectedParent, "Take It", {0.5f, 0.5f},
-                                     {SelectedCardPos.x + 170, buttonsY}, {300, 110}, [selectedRef] {
-                                         if (auto* c = selectedRef.Get()) c->AddCard();
-                                     });
-        confirm->interactable = false; // until the enlarged view has its card
-        selected->_makeSelection = confirm;
-        // Any offer closes the view: they all share it.
-        engine::Ref<DraftCard> firstRef = offered[0];
-        MakeButton(DraftBackButtonName, selectedParent, "Back", {0.5f, 0.5f}, {SelectedCardPos.x - 170, buttonsY},
-                   {300, 110}, [firstRef] {
-                       if (auto* c = firstRef.Get()) c->DeselectSelected();
-                   });
-        selectedParent->SetActive(false);
-        givingWay.push_back({prompt, {selectedParent}});
-        givingWay.push_back({draftHint, {selectedParent}});
-
-        for (DraftCard* card : offered) {
-            card->_selectedCard = selected;
-            card->_selectedCardParent = selectedParent;
-            engine::Ref<DraftCard> cardRef = card;
-            card->gameObject()->GetComponent<Button>()->AddListener([cardRef] {
-                if (auto* c = cardRef.Get()) c->ChooseCard();
-            });
-        }
-        draft->_turnSystem = turns;
-        draft->_draftCanvas = group;
-        draft->_prompt = prompt;
-        draft->_leftCard = offered[0];
-        draft->_middleCard = offered[1];
-        draft->_rightCard = offered[2];
-        panel->SetActive(false);
+    // A draft's card view: the real card as the hand shows it, only looked at.
+    auto DraftCardView = [](DraftCard& card, GameObject* holder, float width) {
+        GameObject* view = MenuScene::MakeCardView(holder, width);
+        card._cardFormatter = view->GetComponent<CardFormatter>();
+        if (GameObject* gem = view->Find("Cost Gem")) card._costParts.emplace_back(gem);
+    };
+    // An offer: a button over the card view; the card's own parts pass the tap up to it.
+    DraftCard* offered[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = CombatScene::DraftCardNames[i];
+        GameObject* g = CreateUIObject(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {(static_cast<float>(i) - 1.f) * DraftCardGap, DraftCardY}, DraftCardSize);
+        auto* hit = g->AddComponent<Image>();
+        hit->color = Color(1, 1, 1, 0);
+        hit->raycastTarget = true;
+        auto* button = g->AddComponent<Button>();
+        button->targetGraphic = hit;
+        button->interactable = false; // usable once the offer's delay has passed
+        g->AddComponent<ButtonSFX>()->SetType(ButtonSFXType::DraftCard);
+        auto* card = g->AddComponent<DraftCard>();
+        card->_makeSelection = button;
+        DraftCardView(*card, g, DraftCardSize.x);
+        offered[i] = card;
     }
 
-    // The close-up of a resting finger's card, above the fight's screen widgets and below the draft.
-    {
-        GameObject* closeUpCanvas = MakeCanvas("Card Close-Up Canvas", 40);
-        auto* closeUp = closeUpCanvas->AddComponent<Quorvane::Deck::Card::CardCloseUp>();
-        GameObject* panel = CreateUIObject(CombatScene::CloseUpName, closeUpCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        auto* dim = panel->AddComponent<Image>();
-        dim->color = Palette::Ink.WithAlpha(0.6f);
-        GameObject* holder =
-            CreateUIObject("Card Close-Up Card", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, CloseUpCardPos, CloseUpCardSize);
-        GameObject* view = MenuScene::MakeCardView(holder, CloseUpCardSize.x);
-        if (GameObject* popups = view->Find("Keyword Group"))
-            if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
-        // Only looked at: the finger's press and drag stay with the card it came down on.
-        for (Graphic* g : panel->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
-        closeUp->_hand = hand;
-        closeUp->_panel = panel;
-        closeUp->_view = view->GetComponent<CardFormatter>();
-        panel->SetActive(false);
+    // The enlarged view. The card view hangs its pop-ups on the side that faces the middle, so the
+    // card stands right of the middle and its explanations read on the left.
+    GameObject* selectedParent = CreateUIObject("Selected Card Panel", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* selectedBackdrop = selectedParent->AddComponent<Image>();
+    selectedBackdrop->color = Palette::Ink.WithAlpha(0.8f);
+    selectedBackdrop->raycastTarget = true;
+    GameObject* selectedObject = CreateUIObject("Selected Card", selectedParent, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                SelectedCardPos, HandBuilder::CardCanvasSize);
+    auto* selected = selectedObject->AddComponent<DraftCard>();
+    DraftCardView(*selected, selectedObject, HandBuilder::CardCanvasSize.x);
+    if (GameObject* popups = selectedObject->Find("Keyword Group"))
+        if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
+    engine::Ref<DraftCard> selectedRef = selected;
+    const float buttonsY = SelectedCardPos.y - 0.5f * HandBuilder::CardCanvasSize.y - ButtonsBelowCard;
+    Button* confirm = MakeButton(CombatScene::ConfirmCardButtonName, selectedParent, "Take It", {0.5f, 0.5f},
+                                 {SelectedCardPos.x + ButtonsApart, buttonsY}, ButtonSize, [selectedRef] {
+                                     if (auto* c = selectedRef.Get()) c->AddCard();
+                                 });
+    confirm->interactable = false; // until the enlarged view has its card
+    selected->_makeSelection = confirm;
+    // Any offer closes the view: they all share it.
+    engine::Ref<DraftCard> firstRef = offered[0];
+    MakeButton(DraftBackButtonName, selectedParent, "Back", {0.5f, 0.5f}, {SelectedCardPos.x - ButtonsApart, buttonsY},
+               ButtonSize, [firstRef] {
+                   if (auto* c = firstRef.Get()) c->DeselectSelected();
+               });
+    selectedParent->SetActive(false);
+    parts.Words.push_back({prompt, {selectedParent}});
+    parts.Words.push_back({draftHint, {selectedParent}});
+
+    for (DraftCard* card : offered) {
+        card->_selectedCard = selected;
+        card->_selectedCardParent = selectedParent;
+        engine::Ref<DraftCard> cardRef = card;
+        card->gameObject()->GetComponent<Button>()->AddListener([cardRef] {
+            if (auto* c = cardRef.Get()) c->ChooseCard();
+        });
     }
+    draft->_turnSystem = turns;
+    draft->_draftCanvas = group;
+    draft->_prompt = prompt;
+    draft->_leftCard = offered[0];
+    draft->_middleCard = offered[1];
+    draft->_rightCard = offered[2];
+    panel->SetActive(false);
+    return parts;
+}
 
-    // The rune's captions stand where the day's title is; the title steps aside while the rune plays.
-    if (dayTitle && summon.MinigameLayer)
-        if (GameObject* backdrop = summon.MinigameLayer->Find("Minigame Backdrop"))
-            dayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(
-                backdrop->GetComponent<Image>());
-    for (auto& [label, panels] : givingWay)
-        label->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileShown = panels;
+// The close-up of a resting finger's card, above the fight's screen widgets and below the draft.
+void CombatScene::BuildCloseUp(HandManager* hand)
+{
+    GameObject* closeUpCanvas = MakeCanvas("Card Close-Up Canvas", CanvasOrder::CloseUp);
+    auto* closeUp = closeUpCanvas->AddComponent<Quorvane::Deck::Card::CardCloseUp>();
+    GameObject* panel = CreateUIObject(CombatScene::CloseUpName, closeUpCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* dim = panel->AddComponent<Image>();
+    dim->color = Palette::Ink.WithAlpha(0.6f);
+    GameObject* holder =
+        CreateUIObject("Card Close-Up Card", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, CloseUpCardPos, CloseUpCardSize);
+    GameObject* view = MenuScene::MakeCardView(holder, CloseUpCardSize.x);
+    if (GameObject* popups = view->Find("Keyword Group"))
+        if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
+    // Only looked at: the finger's press and drag stay with the card it came down on.
+    for (Graphic* g : panel->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+    closeUp->_hand = hand;
+    closeUp->_panel = panel;
+    closeUp->_view = view->GetComponent<CardFormatter>();
+    panel->SetActive(false);
+}
 
-    // Wiring between the fight's parts.
+// Between the fight's parts, once they all exist.
+void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
+                            HandManager* hand, TargetingSystem* targeting, TurnSystem* turns, EndScreen* endScreen,
+                            DraftManager* draft)
+{
     targeting->SetHandManager(hand);
     {
         auto* flight = GameObject::Create("Card Flight")->AddComponent<Combat::UI::CardFlight>();
@@ -1038,20 +1191,24 @@ void CombatScene::Build()
             return f ? f->Fly(view, target) : 0.f;
         });
     }
-    player->SetHandManager(hand);
-    player->SetManaUI(mana);
-    player->SetTurnSystem(turns);
-    player->SetTargetingSystem(targeting);
+    player.ThePlayer->SetHandManager(hand);
+    player.ThePlayer->SetManaUI(screen.Mana);
+    player.ThePlayer->SetTurnSystem(turns);
+    player.ThePlayer->SetTargetingSystem(targeting);
     turns->_endScreen = endScreen;
     turns->_draftManager = draft;
     turns->_handManager = hand;
-    turns->_turnDisplay = caption;
-    turns->_turnDisplayBacking = backing;
-    turns->_endTurnButton = endTurn->gameObject();
-    turns->_endTurnButtonGlow = endTurnGlow;
+    turns->_turnDisplay = caption.Text;
+    turns->_turnDisplayBacking = caption.Backing;
+    turns->_endTurnButton = screen.EndTurn->gameObject();
+    turns->_endTurnButtonGlow = screen.EndTurnGlow;
+}
 
-    // The combat setup comes last: it starts after everything above, the player in particular. It
-    // stands where the client's chair goes.
+// The combat setup comes last: it starts after everything else, the player in particular. It stands
+// where the client's chair goes.
+void CombatScene::BuildCombatSetup(const Layout& L, Player* player, Button* endTurn, TurnSystem* turns,
+                                   TargetingSystem* targeting, HandManager* hand)
+{
     GameObject* setupObject = GameObject::Create("Combat Manager");
     setupObject->transform().localPosition = {L.EnemyX, L.FigureY, 0};
     auto* setup = setupObject->AddComponent<CombatManager>();
@@ -1062,6 +1219,67 @@ void CombatScene::Build()
     setup->_targetingSystem = targeting;
     setup->_handManager = hand;
     turns->_combatManager = setup;
+}
+
+// ---- the scene -------------------------------------------------------------------------------------
+
+// The regions in the order their components must start: the player before the combat setup.
+void CombatScene::Build()
+{
+    RegisterHairTemplates();
+    const Layout L = LayoutFor(Input::ScreenSize());
+
+    const SalonParts salon = BuildSalon(L);
+    BuildTooltip();
+    const PlayerParts player = BuildPlayer(L);
+    BuildImpactNumbers(L);
+
+    auto* targeting = GameObject::Create("Targeting System")->AddComponent<TargetingSystem>();
+    auto* turns = GameObject::Create("Turn System")->AddComponent<TurnSystem>();
+
+    const ScreenParts screen = BuildScreenWidgets(player.ThePlayer);
+    const CaptionParts caption = BuildPhaseCaption();
+
+    // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
+    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, screen.EndTurn, L.OrthographicSize);
+    auto* hand = handObject->GetComponent<HandManager>();
+    RegisterCombatSection();
+    SummonParts summon;
+    {
+        SummonLinks links;
+        links.Player = player.ThePlayer;
+        links.PlayerAnimation = player.Animation;
+        links.Hand = hand;
+        links.Camera = salon.Camera;
+        links.Background = salon.Background->gameObject();
+        links.HandObject = handObject;
+        links.PlayerBody = player.Figure->gameObject();
+        links.DemonPosition = {L.PlayerX + PlayerLayout::DemonOffsetX, PlayerLayout::DemonY, 0.f};
+        summon = SummonBuilder::Build(links);
+    }
+
+    BuildPileCounts(screen.Canvas, hand);
+    BuildGuide(screen.Canvas, hand, turns, player.ThePlayer, screen.EndTurn);
+
+    EndParts end = BuildEndPanels(L, turns);
+    // The wall's sign goes too: it stands where the panels' titles and texts are.
+    LinkEndPanels(end.Screen, player, {screen.Canvas, caption.Canvas, player.Hud, handObject, salon.WallSign}, summon);
+    DraftParts draft = BuildDraft(turns);
+    BuildCloseUp(hand);
+
+    // The rune's captions stand where the day's title is; the title steps aside while the rune plays.
+    if (screen.DayTitle && summon.MinigameLayer)
+        if (GameObject* backdrop = summon.MinigameLayer->Find("Minigame Backdrop"))
+            screen.DayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(
+                backdrop->GetComponent<Image>());
+    // The victory's words give way to the draft, the draft's words to its enlarged card.
+    std::vector<GivingWay> givingWay = std::move(end.Titles);
+    for (GivingWay& g : givingWay) g.Panels.emplace_back(draft.Panel);
+    for (GivingWay& g : draft.Words) givingWay.push_back(std::move(g));
+    for (const GivingWay& g : givingWay) g.Text->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileShown = g.Panels;
+
+    LinkFight(player, screen, caption, hand, targeting, turns, end.Screen, draft.Manager);
+    BuildCombatSetup(L, player.ThePlayer, screen.EndTurn, turns, targeting, hand);
 }
 
 } // namespace Quorvane::Scenes

@@ -12,23 +12,39 @@
 // canvas.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Label;
 } // namespace engine
 namespace Quorvane {
+class EndScreen;
 class TextValueChanger;
+} // namespace Quorvane
+namespace Quorvane::Combat {
+class TurnSystem;
 }
 namespace Quorvane::Combat::CharacterSystem {
 class GuardUI;
 class HealthUI;
+class Player;
 class StatusUI;
+class TargetingSystem;
 } // namespace Quorvane::Combat::CharacterSystem
+namespace Quorvane::Deck::Card {
+class HandManager;
+}
+namespace Quorvane::Progression {
+class DraftManager;
+}
 
 namespace Quorvane::Scenes {
+
+struct SummonParts;
 
 class CombatScene {
 public:
@@ -68,6 +84,35 @@ public:
     static constexpr const char* DraftCardNames[3] = {"Draft Card Left", "Draft Card Middle", "Draft Card Right"};
 
 private:
+    // The scene's regions, each made by its own builder, which returns the parts the others link to.
+    struct SalonParts;
+    struct PlayerParts;
+    struct ScreenParts;
+    struct CaptionParts;
+    struct GivingWay;
+    struct EndParts;
+    struct DraftParts;
+    static SalonParts BuildSalon(const Layout& L);
+    static void BuildTooltip();
+    static PlayerParts BuildPlayer(const Layout& L);
+    static void BuildImpactNumbers(const Layout& L);
+    static ScreenParts BuildScreenWidgets(Combat::CharacterSystem::Player* player);
+    static CaptionParts BuildPhaseCaption();
+    static void BuildPileCounts(engine::GameObject* screen, Deck::Card::HandManager* hand);
+    static void BuildGuide(engine::GameObject* screen, Deck::Card::HandManager* hand, Combat::TurnSystem* turns,
+                           Combat::CharacterSystem::Player* player, engine::Button* endTurn);
+    static EndParts BuildEndPanels(const Layout& L, Combat::TurnSystem* turns);
+    static void LinkEndPanels(EndScreen* endScreen, const PlayerParts& player,
+                              const std::vector<engine::GameObject*>& hidden, const SummonParts& summon);
+    static DraftParts BuildDraft(Combat::TurnSystem* turns);
+    static void BuildCloseUp(Deck::Card::HandManager* hand);
+    static void LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
+                          Deck::Card::HandManager* hand, Combat::CharacterSystem::TargetingSystem* targeting,
+                          Combat::TurnSystem* turns, EndScreen* endScreen, Progression::DraftManager* draft);
+    static void BuildCombatSetup(const Layout& L, Combat::CharacterSystem::Player* player, engine::Button* endTurn,
+                                 Combat::TurnSystem* turns, Combat::CharacterSystem::TargetingSystem* targeting,
+                                 Deck::Card::HandManager* hand);
+
     // The widgets, wired as an editor would.
     static Combat::CharacterSystem::HealthUI* MakeHealthBar(const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);
