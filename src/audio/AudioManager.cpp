@@ -40,17 +40,8 @@ nlohmann::json AudioSection()
 
 void AudioManager::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     Core::DumpState::AddSection("audio", AudioSection);
-}
-
-void AudioManager::OnDestroy()
-{
-    if (Instance.Get() == this) Instance.Reset();
 }
 
 void AudioManager::Start()

@@ -15,22 +15,21 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Routine.h"
 #include "progression/VolumeMixerSettings.h"
 
 namespace Quorvane::Audio {
 
-class AudioManager : public engine::Component {
+class AudioManager : public engine::Component, public engine::SingleInstance<AudioManager> {
     QV_WIRED
 
 public:
-    static inline engine::Ref<AudioManager> Instance;
 
     // A second manager that wakes while a live one is registered removes its own object.
     void Awake() override;
     // Puts the stored volume levels on the sources and starts the menu track.
     void Start() override;
-    void OnDestroy() override;
 
     void PlaySoundEffect(SoundEffects soundClips);
     // Changes the music track: a 4 s change while music plays, else the track starts at once.

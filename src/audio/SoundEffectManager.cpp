@@ -16,16 +16,7 @@ void SoundEffectManager::Awake()
             engine::Log::Error(std::string("The sound-effect table names ") + SoundEffectName(entry.SoundEffect) +
                                " twice; the first entry is kept.");
     }
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-}
-
-void SoundEffectManager::OnDestroy()
-{
-    if (Instance.Get() == this) Instance.Reset();
+    if (!ClaimInstance()) return;
 }
 
 engine::AudioClipPtr SoundEffectManager::GetSoundEffect(SoundEffects effect) const

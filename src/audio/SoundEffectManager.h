@@ -7,18 +7,17 @@
 #include "audio/SoundAudioClip.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 
 namespace Quorvane::Audio {
 
-class SoundEffectManager : public engine::Component {
+class SoundEffectManager : public engine::Component, public engine::SingleInstance<SoundEffectManager> {
     QV_WIRED
 
 public:
-    static inline engine::Ref<SoundEffectManager> Instance;
 
     // Builds the table from the entries, then registers (or, as a second manager, removes itself).
     void Awake() override;
-    void OnDestroy() override;
 
     // The clip entered for the effect, or none.
     engine::AudioClipPtr GetSoundEffect(SoundEffects effect) const;

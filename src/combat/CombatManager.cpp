@@ -22,11 +22,7 @@ using Util::Timers;
 
 void CombatManager::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
 }
 
 void CombatManager::Start()

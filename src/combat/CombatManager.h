@@ -9,6 +9,7 @@
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 
 namespace Quorvane::Deck::Card {
 class HandManager;
@@ -29,13 +30,12 @@ namespace Quorvane::Combat {
 
 class TurnSystem;
 
-class CombatManager : public engine::Component {
+class CombatManager : public engine::Component, public engine::SingleInstance<CombatManager> {
     QV_WIRED
     friend class ::Quorvane::Scenes::CombatScene;
 
 public:
     // The combat setup of the loaded combat scene.
-    static inline engine::Ref<CombatManager> Instance;
 
     // A second setup that wakes while a live one is registered removes its own object.
     void Awake() override;

@@ -24,15 +24,10 @@ const engine::Color GhostColour{1.f, 0.953f, 0.886f, 0.35f}; // cream, faint
 
 void FirstFightGuide::Awake()
 {
-    Instance = this;
+    TakeInstance();
     _seen = Progression::SaveManager::LoadFromSave<Progression::HintsShown>();
     if (auto* bubble = _links.Bubble.Get()) bubble->gameObject()->SetActive(false);
     if (auto* line = _links.PlayLine.Get()) line->SetActive(false);
-}
-
-void FirstFightGuide::OnDestroy()
-{
-    if (Instance.Get() == this) Instance = nullptr;
 }
 
 void FirstFightGuide::Show(Hint hint)

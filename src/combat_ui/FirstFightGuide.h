@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/UI.h"
 #include "progression/HintsShown.h"
 
@@ -27,7 +28,7 @@ class HandManager;
 
 namespace Quorvane::Combat::UI {
 
-class FirstFightGuide : public engine::Component {
+class FirstFightGuide : public engine::Component, public engine::SingleInstance<FirstFightGuide> {
 public:
     static constexpr const char* PlayCardHint = "Drag a card above the line to play it.";
     static constexpr const char* IntentHint = "Your client's next move. Touch it to read what's coming.";
@@ -53,9 +54,7 @@ public:
     };
     void Wire(Links links) { _links = std::move(links); }
 
-    static inline engine::Ref<FirstFightGuide> Instance;
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
     // The bubble's action.

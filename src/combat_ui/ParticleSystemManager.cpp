@@ -91,11 +91,7 @@ void ParticleSystemManager::LoadTemplates()
 
 void ParticleSystemManager::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     for (int t = 0; t < ParticleTypeCount; ++t) {
         const auto type = static_cast<ParticleType>(t);
         const std::string name = AssetName(type);

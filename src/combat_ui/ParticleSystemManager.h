@@ -11,14 +11,14 @@
 #include "combat_ui/ParticleTemplate.h"
 #include "combat_ui/ParticleType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 
 namespace Quorvane::Combat::UI {
 
-class ParticleSystemManager : public engine::Component {
+class ParticleSystemManager : public engine::Component, public engine::SingleInstance<ParticleSystemManager> {
 public:
     ParticleSystemManager();
 
-    static inline engine::Ref<ParticleSystemManager> Instance;
 
     // A second manager that wakes while one is registered removes its own object.
     void Awake() override;

@@ -14,7 +14,7 @@ void App::Bootstrap()
         appObject = engine::Instantiate(*t);
         App* app = appObject ? appObject->GetComponent<App>() : nullptr;
         if (!app) throw std::runtime_error("The \"App\" template did not make an application object");
-        Instance = app;
+        app->TakeInstance(); // its wake may be held back by a build in progress
     }
     engine::DontDestroyOnLoad(appObject);
 }

@@ -2,13 +2,13 @@
 // wakes and kept across every scene load. It carries the application-long managers.
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 
 namespace Quorvane {
 
-class App : public engine::Component {
+class App : public engine::Component, public engine::SingleInstance<App> {
 public:
-    static inline engine::Ref<App> Instance;
-    void Awake() override { Instance = this; }
+    void Awake() override { TakeInstance(); }
     // Run by the engine before the first scene's components wake.
     static void Bootstrap();
 };

@@ -35,11 +35,7 @@ const char* GameManager::StateName(GameState s)
 void GameManager::Awake()
 {
     if (auto* d = DeckViewer()) d->DisplayButtonActive(false);
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     _state = GameState::Menu;
 }
 

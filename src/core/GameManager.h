@@ -2,6 +2,7 @@
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 
 namespace Quorvane::Progression {
 class ProgressionSystem;
@@ -9,11 +10,10 @@ class ProgressionSystem;
 
 namespace Quorvane::Core {
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public engine::SingleInstance<GameManager> {
     QV_WIRED
 public:
     enum class GameState : int { None = -1, Menu = 0, Combat = 1, Calendar = 2 };
-    static inline engine::Ref<GameManager> Instance;
 
     void Awake() override;
     void Start() override;

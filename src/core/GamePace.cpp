@@ -8,19 +8,14 @@ namespace Quorvane::Core {
 
 void GamePace::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     _setting = Progression::SaveManager::LoadFromSave<Progression::GameSpeedSetting>();
     Apply();
 }
 
 void GamePace::OnDestroy()
 {
-    if (Instance.Get() != this) return;
-    Instance = nullptr;
+    if (!HoldsInstance()) return;
     engine::Time::SetPace(1.f);
 }
 

@@ -3,16 +3,16 @@
 // rules wait for — scaled and real-time waits, tweens — follows the pace; the music does not.
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "progression/GameSpeedSetting.h"
 
 namespace Quorvane::Core {
 
-class GamePace : public engine::Component {
+class GamePace : public engine::Component, public engine::SingleInstance<GamePace> {
 public:
     // A summon's waits tapped through run this many times faster than the chosen speed.
     static constexpr float SkipPace = 12.f;
 
-    static inline engine::Ref<GamePace> Instance;
     void Awake() override;
     void OnDestroy() override;
     void Update() override;

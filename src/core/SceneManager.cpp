@@ -9,11 +9,7 @@ namespace Quorvane {
 
 void SceneManager::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     _activeScene = engine::SceneManager::ActiveSceneBuildIndex();
     StartRoutine(FadeIn());
 }

@@ -3,17 +3,17 @@
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/UI.h"
 
 namespace Quorvane {
 
-class SceneManager : public engine::Component {
+class SceneManager : public engine::Component, public engine::SingleInstance<SceneManager> {
     QV_WIRED
 public:
     static constexpr int MENU_SCENE = 0;
     static constexpr int COMBAT_SCENE = 1;
     static constexpr int CALENDAR_MENU_SCENE = 2;
-    static inline engine::Ref<SceneManager> Instance;
 
     void Awake() override;
     engine::Routine LoadSceneAsync(int buildIndex);

@@ -12,11 +12,7 @@ namespace Quorvane::Core {
 
 void SettingsManager::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     _settings = Progression::SaveManager::LoadFromSave<Progression::Settings>();
     if (auto* toggle = _rightHandToggle.Get()) {
         toggle->SetIsOnWithoutNotify(_settings.RightHandMode);

@@ -5,6 +5,7 @@
 #pragma once
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "progression/Settings.h"
 
 namespace engine {
@@ -16,12 +17,11 @@ class MenuScene;
 
 namespace Quorvane::Core {
 
-class SettingsManager : public engine::Component {
+class SettingsManager : public engine::Component, public engine::SingleInstance<SettingsManager> {
     QV_WIRED
     friend class ::Quorvane::Scenes::MenuScene;
 
 public:
-    static inline engine::Ref<SettingsManager> Instance;
     // Registers (a second manager removes its own object), loads the settings record and ties the
     // right-hand switch to it.
     void Awake() override;

@@ -20,11 +20,7 @@ namespace {
 
 void CardDisplayUtil::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
 }
 
 engine::SpritePtr CardDisplayUtil::BackgroundFromCardType(const Card::CardScriptable& card) const

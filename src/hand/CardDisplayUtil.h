@@ -6,6 +6,7 @@
 #include "cards/EffectType.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/render/Sprite.h"
 
 namespace Quorvane::Scenes {
@@ -14,12 +15,11 @@ class HandBuilder;
 
 namespace Quorvane::Deck {
 
-class CardDisplayUtil : public engine::Component {
+class CardDisplayUtil : public engine::Component, public engine::SingleInstance<CardDisplayUtil> {
     QV_WIRED
     friend class ::Quorvane::Scenes::HandBuilder;
 
 public:
-    static inline engine::Ref<CardDisplayUtil> Instance;
 
     // A second holder that wakes while one is registered removes its own object.
     void Awake() override;

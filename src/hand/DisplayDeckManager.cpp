@@ -83,11 +83,7 @@ bool DecimalRows(float h, float ch, float sy, std::int64_t& rows)
 
 void DisplayDeckManager::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
 }
 
 void DisplayDeckManager::SetAvailableDeck(const Cards& cards) { _availableCards = std::make_shared<Cards>(cards); }

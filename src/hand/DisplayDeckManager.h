@@ -13,6 +13,7 @@
 #include "cards/CardScriptable.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
 
@@ -29,7 +30,7 @@ namespace Card {
 class DisplayCard;
 }
 
-class DisplayDeckManager : public engine::Component {
+class DisplayDeckManager : public engine::Component, public engine::SingleInstance<DisplayDeckManager> {
     QV_WIRED
     friend class ::Quorvane::Scenes::MenuScene;
 
@@ -44,7 +45,6 @@ public:
     // The narrowest grid; 701 rather than 700, as the rule has always had it.
     static constexpr float MinimumGridWidth = 701.f;
 
-    static inline engine::Ref<DisplayDeckManager> Instance;
     void Awake() override;
 
     // Shows a copy of these cards: a fight's draw pile is never reordered by being looked at.

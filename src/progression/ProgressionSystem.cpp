@@ -89,11 +89,7 @@ nlohmann::json RunSection()
 
 void ProgressionSystem::Awake()
 {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance()) return;
     Core::DumpState::AddSection("run", RunSection);
 }
 

@@ -20,6 +20,7 @@
 #include "combat/characters/EnemyScriptable.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Saturating.h"
 #include "progression/Highscores.h"
 #include "progression/PersistentSaveInfo.h"
@@ -31,7 +32,7 @@ class CatalogueWiring;
 
 namespace Quorvane::Progression {
 
-class ProgressionSystem : public engine::Component {
+class ProgressionSystem : public engine::Component, public engine::SingleInstance<ProgressionSystem> {
     QV_WIRED
     friend class ::Quorvane::Scenes::CatalogueWiring;
 
@@ -41,7 +42,6 @@ public:
     using Cards = Quorvane::Deck::CardList::Cards;
 
     static constexpr int FightsBeforeBoss = 4;
-    static inline engine::Ref<ProgressionSystem> Instance;
 
     void Awake() override;
 

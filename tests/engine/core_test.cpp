@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 
 using namespace engine;
 
@@ -24,6 +25,19 @@ struct Probe : Component {
 
 struct Runner : Component {
     std::vector<std::string> steps;
+};
+
+struct FirstWins : Component, SingleInstance<FirstWins> {
+    bool woke = false;
+    void Awake() override
+    {
+        if (!ClaimInstance()) return;
+        woke = true;
+    }
+};
+
+struct LatestWins : Component, SingleInstance<LatestWins> {
+    void Awake() override { TakeInstance(); }
 };
 } // namespace
 
@@ -113,6 +127,34 @@ TEST_F(CoreTest, DestroyingParentTakesChildrenAndEmptiesRefs)
     EXPECT_FALSE(probeRef);
     EXPECT_THROW(probeRef->id, std::logic_error);
     EXPECT_EQ(events.back(), "c:OnDestroy");
+}
+
+TEST_F(CoreTest, SingleInstanceKeepsItsPlaceUntilItsHolderGoes)
+{
+    auto* first = GameObject::Create("first")->AddComponent<FirstWins>();
+    auto* second = GameObject::Create("second")->AddComponent<FirstWins>();
+    Ref<GameObject> secondObject(second->gameObject());
+    EXPECT_TRUE(first->woke);
+    EXPECT_FALSE(second->woke) << "a copy stops its wake";
+    Frames(1);
+    EXPECT_FALSE(secondObject) << "a copy takes its whole object with it";
+    EXPECT_EQ(FirstWins::Instance.Get(), first) << "a copy going does not empty the place";
+
+    DestroyImmediate(first->gameObject());
+    EXPECT_EQ(FirstWins::Instance.RawUnchecked(), nullptr);
+    auto* third = GameObject::Create("third")->AddComponent<FirstWins>();
+    EXPECT_TRUE(third->woke) << "the place is free again";
+    EXPECT_EQ(FirstWins::Instance.Get(), third);
+    DestroyImmediate(third->gameObject());
+
+    // The latest takes the place; the older one going later leaves it with the latest.
+    auto* older = GameObject::Create("older")->AddComponent<LatestWins>();
+    auto* newer = GameObject::Create("newer")->AddComponent<LatestWins>();
+    EXPECT_EQ(LatestWins::Instance.Get(), newer);
+    DestroyImmediate(older->gameObject());
+    EXPECT_EQ(LatestWins::Instance.Get(), newer);
+    DestroyImmediate(newer->gameObject());
+    EXPECT_EQ(LatestWins::Instance.RawUnchecked(), nullptr);
 }
 
 TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked)
