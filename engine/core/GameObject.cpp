@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <exception>
 #include <unordered_map>
 
@@ -379,6 +382,34 @@ void Lifecycle::Invoke(Component* c, void (Component::*fn)(), const char* what)
     }
 }
 
+namespace {
+// The class's own name, without its namespaces, for messages a developer reads.
+std::string ComponentName(const Component& c)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(c).name();
+    std::free(demangled);
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// `lives[i]` tells whether `built[i]` still exists: a builder may have destroyed what it made.
+void CheckLinks(const std::vector<Component*>& built, const std::vector<std::weak_ptr<const LifeToken>>& lives)
+{
+    for (size_t i = 0; i < built.size(); ++i) {
+        auto life = lives[i].lock();
+        if (!life || !life->alive) continue;
+        const Component* c = built[i];
+        LinkCheck check;
+        c->CheckLinks(check);
+        for (const auto& link : check.Missing())
+            Log::Error((c->gameObject() ? c->gameObject()->name : std::string("?")) + ": " + ComponentName(*c) +
+                       ": the required link " + link + " is not set");
+    }
+}
+} // namespace
+
 void Lifecycle::BeginBuild() { ++R().buildDepth; }
 bool Lifecycle::Building() { return R().buildDepth > 0; }
 
@@ -392,6 +423,7 @@ void Lifecycle::EndBuild()
     std::vector<std::weak_ptr<const LifeToken>> lives;
     lives.reserve(pending.size());
     for (auto* c : pending) lives.push_back(c->Life());
+    CheckLinks(pending, lives);
     for (size_t i = 0; i < pending.size(); ++i) {
         auto l = lives[i].lock();
         if (!l || !l->alive) continue;

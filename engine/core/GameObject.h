@@ -10,6 +10,8 @@
 //   builder can wire fields first (as an editor would).
 // - OnEnable/OnDisable follow "enabled and active in hierarchy".
 // - Start runs before the component's first Update, in the order components were created.
+// - When the outermost build ends, before anything wakes, every new component's required links are
+//   checked (Component::CheckLinks); each one missing is logged as an error.
 // - Destroy takes effect at the end of the frame (or after its delay); Refs then read empty.
 #pragma once
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/LinkCheck.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -63,6 +66,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The links this component cannot work without (see LinkCheck.h), checked when its build ends.
+    virtual void CheckLinks(LinkCheck&) const {}
     // Only the UI rectangle answers this; it lets the transform find its rectangle cheaply.
     virtual RectTransform* AsRectTransform() { return nullptr; }
     // Drawing finds its components without a dynamic_cast per component per frame.

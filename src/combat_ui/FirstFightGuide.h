@@ -53,6 +53,16 @@ public:
         engine::Ref<engine::RectTransform> EndTurn;
     };
     void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Hand", _links.Hand)
+            .Require("Turns", _links.Turns)
+            .Require("ThePlayer", _links.ThePlayer)
+            .Require("Bubble", _links.Bubble)
+            .Require("BubbleText", _links.BubbleText)
+            .Require("PlayLine", _links.PlayLine)
+            .Require("EndTurn", _links.EndTurn);
+    }
 
     void Awake() override;
     void LateUpdate() override;

@@ -41,7 +41,7 @@ void GameManager::Awake()
 
 void GameManager::Start()
 {
-    if (_progressionSystem) _progressionSystem->Initialize();
+    _links.Progression->Initialize();
 }
 
 void GameManager::OpenCalendar()
@@ -49,8 +49,7 @@ void GameManager::OpenCalendar()
     if (_state == GameState::Calendar) return;
     if (auto* d = DeckViewer()) {
         std::vector<Deck::Card::CardPtr> cards;
-        if (_progressionSystem)
-            for (const auto& c : _progressionSystem->AllPlayerCards()) cards.push_back(c);
+        for (const auto& c : _links.Progression->AllPlayerCards()) cards.push_back(c);
         d->SetAvailableDeck(cards);
         d->HideDeck();
     }
@@ -83,7 +82,7 @@ void GameManager::BeginCombatRoutine()
 
 engine::Routine GameManager::CombatEntry()
 {
-    bool boss = _progressionSystem && _progressionSystem->SaveState().Day == 5;
+    bool boss = _links.Progression->SaveState().Day == 5;
     SetMusic(boss ? MusicClips::BossBattle : MusicClips::Battle);
     if (auto* d = DeckViewer()) d->HideDeck();
     if (auto* s = SettingsPanel()) {
@@ -101,15 +100,13 @@ engine::Routine GameManager::EndOfFight(bool playerHasWon)
 {
     if (_state != GameState::Combat) co_return;
     if (playerHasWon) {
-        if (_progressionSystem) _progressionSystem->NextEnemy();
+        _links.Progression->NextEnemy();
         SetMusic(MusicClips::Menu);
         OpenCalendar();
         _state = GameState::Calendar;
     } else {
-        if (_progressionSystem) {
-            engine::AddSaturating(_progressionSystem->PersistentSave().FailedRuns, 1);
-            _progressionSystem->ClearProgression();
-        }
+        engine::AddSaturating(_links.Progression->PersistentSave().FailedRuns, 1);
+        _links.Progression->ClearProgression();
         GoToMenu();
         _state = GameState::Menu;
     }

@@ -1,6 +1,5 @@
 // The top-level game state (menu, calendar, combat) and every switch between them.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 
@@ -11,9 +10,14 @@ class ProgressionSystem;
 namespace Quorvane::Core {
 
 class GameManager : public engine::Component, public engine::SingleInstance<GameManager> {
-    QV_WIRED
 public:
     enum class GameState : int { None = -1, Menu = 0, Combat = 1, Calendar = 2 };
+
+    struct Links {
+        engine::Ref<Progression::ProgressionSystem> Progression;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Progression", _links.Progression); }
 
     void Awake() override;
     void Start() override;
@@ -30,7 +34,7 @@ private:
     engine::Routine CombatEntry();
     engine::Routine EndOfFight(bool playerHasWon);
 
-    engine::Ref<Progression::ProgressionSystem> _progressionSystem;
+    Links _links;
     GameState _state = GameState::None;
 };
 

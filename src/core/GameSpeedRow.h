@@ -14,6 +14,7 @@ public:
         std::vector<engine::Ref<engine::Image>> Buttons;
     };
     void Wire(Links links) { _buttons = std::move(links.Buttons); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.RequireEach("Buttons", _buttons); }
 
     void OnEnable() override { Refresh(); }
     void Choose(int speed);

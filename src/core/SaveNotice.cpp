@@ -21,10 +21,10 @@ void SaveNotice::Update()
     } else {
         _sinceRetry = 0.f;
     }
-    if (_label) _label->text = health == PrefsStore::Health::DeviceFull ? DeviceFullText : FailingText;
-    if (_strip && _strip->activeSelf() != failing) _strip->SetActive(failing);
+    _links.Text->text = health == PrefsStore::Health::DeviceFull ? DeviceFullText : FailingText;
+    if (_links.Strip->activeSelf() != failing) _links.Strip->SetActive(failing);
 }
 
-bool SaveNotice::Showing() const { return _strip && _strip->activeSelf(); }
+bool SaveNotice::Showing() const { return _links.Strip->activeSelf(); }
 
 } // namespace Quorvane::Core

@@ -36,8 +36,7 @@ engine::Tween FadeOverlay(engine::Image* overlay, float to, float duration)
 
 engine::Routine SceneManager::FadeOut()
 {
-    if (!_screenFadeOverlay) co_return;
-    engine::Image* overlay = _screenFadeOverlay.Get();
+    engine::Image* overlay = &*_links.ScreenFade;
     overlay->SetEnabled(true);
     overlay->color.a = 0.f;
     engine::Tween t = FadeOverlay(overlay, 1.f, _fadeDuration);
@@ -46,12 +45,11 @@ engine::Routine SceneManager::FadeOut()
 
 engine::Routine SceneManager::FadeIn()
 {
-    if (!_screenFadeOverlay) co_return;
-    engine::Image* overlay = _screenFadeOverlay.Get();
+    engine::Image* overlay = &*_links.ScreenFade;
     overlay->color.a = 1.f;
     engine::Tween t = FadeOverlay(overlay, 0.f, _fadeDuration);
     co_await engine::WaitForCompletion(t);
-    if (_screenFadeOverlay) _screenFadeOverlay->SetEnabled(false);
+    _links.ScreenFade->SetEnabled(false);
 }
 
 void SceneManager::LoadSideScene(int buildIndex)

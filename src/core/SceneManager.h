@@ -1,7 +1,6 @@
 // The game's scene loader: one scene at a time by build index, behind a full-screen fade, and at
 // most one extra scene loaded on top.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/UI.h"
@@ -9,11 +8,16 @@
 namespace Quorvane {
 
 class SceneManager : public engine::Component, public engine::SingleInstance<SceneManager> {
-    QV_WIRED
 public:
     static constexpr int MENU_SCENE = 0;
     static constexpr int COMBAT_SCENE = 1;
     static constexpr int CALENDAR_MENU_SCENE = 2;
+
+    struct Links {
+        engine::Ref<engine::Image> ScreenFade; // the curtain over every screen
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("ScreenFade", _links.ScreenFade); }
 
     void Awake() override;
     engine::Routine LoadSceneAsync(int buildIndex);
@@ -29,7 +33,7 @@ private:
     engine::Routine FadeIn();
 
     float _fadeDuration = 0.35f;
-    engine::Ref<engine::Image> _screenFadeOverlay;
+    Links _links;
     int _activeScene = -1;
     int _sideLoadedScene = -1;
 };

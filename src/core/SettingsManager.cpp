@@ -14,10 +14,8 @@ void SettingsManager::Awake()
 {
     if (!ClaimInstance()) return;
     _settings = Progression::SaveManager::LoadFromSave<Progression::Settings>();
-    if (auto* toggle = _rightHandToggle.Get()) {
-        toggle->SetIsOnWithoutNotify(_settings.RightHandMode);
-        toggle->onValueChanged.AddListener([this](bool on) { RightHandMode(on); });
-    }
+    _links.RightHandToggle->SetIsOnWithoutNotify(_settings.RightHandMode);
+    _links.RightHandToggle->onValueChanged.AddListener([this](bool on) { RightHandMode(on); });
 }
 
 void SettingsManager::VolumeSettings(VolumeMixerSettings value)
@@ -32,11 +30,11 @@ void SettingsManager::RightHandMode(bool value)
     Progression::SaveManager::Save(_settings);
 }
 
-bool SettingsManager::IsActive() const { return _panel && _panel->activeSelf(); }
+bool SettingsManager::IsActive() const { return _links.Panel->activeSelf(); }
 
 void SettingsManager::IsActive(bool value)
 {
-    if (auto* panel = _panel.Get()) panel->SetActive(value);
+    _links.Panel->SetActive(value);
     KeepPlaying();
     // The game stands still behind the open panel, so nothing of a turn runs on unseen.
     if (auto* pace = GamePace::Instance.Get()) pace->SetPaused(value);
@@ -47,45 +45,45 @@ void SettingsManager::IsActive(bool value)
 
 void SettingsManager::SetGearActive(bool isActive)
 {
-    if (auto* gear = _gear.Get()) gear->SetActive(isActive);
+    _links.Gear->SetActive(isActive);
 }
 
 void SettingsManager::InBattleScene(bool isInBattle)
 {
     if (!isInBattle) return;
-    if (auto* button = _abandonRun.Get()) button->SetActive(!IsFinalVictory);
-    if (auto* button = _goToMenu.Get()) button->SetActive(IsFinalVictory);
+    _links.AbandonRun->SetActive(!IsFinalVictory);
+    _links.GoToMenu->SetActive(IsFinalVictory);
 }
 
 void SettingsManager::InCalendarScene(bool isInCalendar)
 {
     if (!isInCalendar) return;
-    if (auto* button = _goToMenu.Get()) button->SetActive(true);
-    if (auto* button = _abandonRun.Get()) button->SetActive(false);
+    _links.GoToMenu->SetActive(true);
+    _links.AbandonRun->SetActive(false);
 }
 
 void SettingsManager::GoToMenu()
 {
-    if (auto* button = _abandonRun.Get()) button->SetActive(false);
+    _links.AbandonRun->SetActive(false);
     if (auto* game = GameManager::Instance.Get()) game->GoToMenu();
     IsActive(false);
 }
 
 void SettingsManager::AskAbandonRun()
 {
-    if (auto* confirm = _abandonConfirm.Get()) confirm->SetActive(true);
+    _links.AbandonConfirm->SetActive(true);
 }
 
 void SettingsManager::KeepPlaying()
 {
-    if (auto* confirm = _abandonConfirm.Get()) confirm->SetActive(false);
+    _links.AbandonConfirm->SetActive(false);
 }
 
-bool SettingsManager::IsAskingToAbandon() const { return _abandonConfirm && _abandonConfirm->activeSelf(); }
+bool SettingsManager::IsAskingToAbandon() const { return _links.AbandonConfirm->activeSelf(); }
 
 void SettingsManager::AbandonRun()
 {
-    if (auto* button = _abandonRun.Get()) button->SetActive(false);
+    _links.AbandonRun->SetActive(false);
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) {
         engine::AddSaturating(progression->PersistentSave().AbandonedRuns, 1);
         progression->ClearProgression(); // stores the emptied run and the counters

@@ -3,7 +3,6 @@
 // run in a fight, going to the main menu in the calendar and after the final victory. Every change of
 // a setting is stored at once.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "progression/Settings.h"
@@ -11,17 +10,30 @@
 namespace engine {
 class Toggle;
 }
-namespace Quorvane::Scenes {
-class MenuScene;
-}
 
 namespace Quorvane::Core {
 
 class SettingsManager : public engine::Component, public engine::SingleInstance<SettingsManager> {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::MenuScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::GameObject> Panel;
+        engine::Ref<engine::GameObject> Gear;
+        engine::Ref<engine::GameObject> AbandonRun;     // the fight's way out
+        engine::Ref<engine::GameObject> GoToMenu;       // the calendar's, and the final victory's
+        engine::Ref<engine::GameObject> AbandonConfirm; // the question Abandon Run asks first
+        engine::Ref<engine::Toggle> RightHandToggle;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Panel", _links.Panel)
+            .Require("Gear", _links.Gear)
+            .Require("AbandonRun", _links.AbandonRun)
+            .Require("GoToMenu", _links.GoToMenu)
+            .Require("AbandonConfirm", _links.AbandonConfirm)
+            .Require("RightHandToggle", _links.RightHandToggle);
+    }
+
     // Registers (a second manager removes its own object), loads the settings record and ties the
     // right-hand switch to it.
     void Awake() override;
@@ -35,6 +47,8 @@ public:
     VolumeMixerSettings VolumeSettings() const { return _settings.AudioSettings; }
     void VolumeSettings(VolumeMixerSettings value);
     bool RightHandMode() const { return _settings.RightHandMode; }
+    // The right-hand switch's action; stores the record.
+    void RightHandMode(bool value);
     const Progression::Settings& SettingsRecord() const { return _settings; }
 
     // Whether the panel is shown; showing or hiding it also picks its way out by the scene shown.
@@ -55,15 +69,9 @@ public:
     static constexpr const char* AbandonQuestion = "Abandon this run? It counts as abandoned.";
 
 private:
-    void RightHandMode(bool value);
     void InCalendarScene(bool isInCalendar);
 
-    engine::Ref<engine::GameObject> _panel;
-    engine::Ref<engine::GameObject> _gear;
-    engine::Ref<engine::GameObject> _abandonRun;
-    engine::Ref<engine::GameObject> _goToMenu;
-    engine::Ref<engine::GameObject> _abandonConfirm;
-    engine::Ref<engine::Toggle> _rightHandToggle;
+    Links _links;
     Progression::Settings _settings;
 };
 

@@ -1,6 +1,5 @@
 // The gear button's action: opens the settings panel, or closes it when it is open.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace Quorvane::Core {
@@ -8,7 +7,6 @@ namespace Quorvane::Core {
 class SettingsManager;
 
 class ToggleSettingsWindow : public engine::Component {
-    QV_WIRED
 public:
     void Start() override;
     void ToggleSettings();

@@ -13,9 +13,9 @@ void PileCounts::LateUpdate()
     const size_t discard = deck ? deck->DiscardPile().size() : 0;
     // Texts change only with the piles, so the labels are not laid out again every frame.
     if (draw != _shownDraw)
-        if (auto* label = _links.DrawCount.Get()) label->text = DrawText(draw);
+        _links.DrawCount->text = DrawText(draw);
     if (discard != _shownDiscard)
-        if (auto* label = _links.DiscardCount.Get()) label->text = DiscardText(discard);
+        _links.DiscardCount->text = DiscardText(discard);
     _shownDraw = draw;
     _shownDiscard = discard;
 }

@@ -16,6 +16,10 @@ public:
         engine::Ref<engine::Label> DiscardCount;
     };
     void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Hand", _links.Hand).Require("DrawCount", _links.DrawCount).Require("DiscardCount", _links.DiscardCount);
+    }
 
     void LateUpdate() override;
     // The discard count's action.

@@ -241,12 +241,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     });
     gear->SetActive(false);
 
-    settings._panel = root;
-    settings._gear = gear;
-    settings._abandonRun = abandon->gameObject();
-    settings._goToMenu = menu->gameObject();
-    settings._abandonConfirm = confirm;
-    settings._rightHandToggle = toggle;
+    settings.Wire({root, gear, abandon->gameObject(), menu->gameObject(), confirm, toggle});
 }
 
 // ---- shared widgets --------------------------------------------------------------------------------

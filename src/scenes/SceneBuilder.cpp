@@ -46,7 +46,7 @@ void SceneBuilder::BuildApp(GameObject& app)
     auto* progression = app.AddComponent<Progression::ProgressionSystem>();
     auto* settings = app.AddComponent<Core::SettingsManager>();
     BuildAudio(app);
-    gameManager->_progressionSystem = progression;
+    gameManager->Wire({progression});
     CatalogueWiring::WireProgression(app, *progression, CatalogueStore::Get());
 
     GameObject* overlay = MakeCanvas("App Overlay", 100, &app);
@@ -78,14 +78,13 @@ void SceneBuilder::BuildApp(GameObject& app)
     Label* noticeLabel = MakeLabel("Save Notice Text", strip, "", {0.5f, 0.5f}, {0, 0}, {960, 84}, 42, Palette::Cream, true);
     noticeLabel->bestFit = true;
     strip->SetActive(false);
-    notice->_strip = strip;
-    notice->_label = noticeLabel;
+    notice->Wire({strip, noticeLabel});
 
     GameObject* fadeCanvas = MakeCanvas("Fade Canvas", 1000, &app);
     GameObject* fade = MakeFullImage("Screen Fade", fadeCanvas, "", Palette::Ink);
     auto* fadeImage = fade->GetComponent<Image>();
     fadeImage->raycastTarget = true; // nothing is pressed through the curtain
-    loader->_screenFadeOverlay = fadeImage;
+    loader->Wire({fadeImage});
 }
 
 void SceneBuilder::BuildAudio(GameObject& app)

@@ -94,6 +94,48 @@ TEST_F(CoreTest, TemplateWakesOnlyAfterBuildAndStartsInCreationOrder)
     EXPECT_NE(obj->Find("child"), nullptr);
 }
 
+namespace {
+// Needs its target; its label is optional.
+struct Pointer : Component {
+    struct Links {
+        Ref<GameObject> Target;
+        Ref<GameObject> Label;
+    };
+    void Wire(Links links) { this->links = std::move(links); }
+    void CheckLinks(LinkCheck& check) const override { check.Require("Target", links.Target); }
+    Links links;
+};
+} // namespace
+
+TEST_F(CoreTest, ARequiredLinkLeftUnsetIsAnErrorNamingObjectComponentAndLinkOnceTheOuterBuildEnds)
+{
+    const std::string missing = "Arrow: Pointer: the required link Target is not set";
+    Template inner{"Inner", [](GameObject& g) { GameObject::Create("Arrow", &g)->AddComponent<Pointer>(); }};
+    // The outer builder wires what the inner template made: nothing is missing when it ends.
+    Template outer{"Outer", [&](GameObject& g) {
+                       GameObject* made = Instantiate(inner, &g);
+                       EXPECT_EQ(Log::ErrorCount(), 0) << "checked when the outermost build ends";
+                       made->Find("Arrow")->GetComponent<Pointer>()->Wire({&g, nullptr});
+                   }};
+    Instantiate(outer);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+
+    Instantiate(inner);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(Log::Contains(missing));
+
+    // A target destroyed before the build ends is as good as none.
+    Log::ResetCounts();
+    Template dangling{"Dangling", [](GameObject& g) {
+                          auto* target = GameObject::Create("Gone", &g);
+                          g.AddComponent<Pointer>()->Wire({target, nullptr});
+                          DestroyImmediate(target);
+                      }};
+    Instantiate(dangling);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(Log::Contains("Dangling: Pointer: the required link Target is not set"));
+}
+
 TEST_F(CoreTest, InactiveObjectWakesWhenFirstActivated)
 {
     auto* go = GameObject::Create("a");

@@ -11,17 +11,12 @@
 #include "analytics/AnalyticsEvents.h"
 #include "core/SettingsManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
 
 using namespace hand_test;
 using engine::PointerButton;
 using engine::Vec2;
 
-struct TestAccess {
-    static void HandRightHandMode(Quorvane::Core::SettingsManager& settings, bool on)
-    {
-        settings._settings.RightHandMode = on;
-    }
-};
 
 namespace {
 
@@ -244,8 +239,15 @@ TEST_F(Pointer, WithoutEnoughManaTheGaugeSignalsAndTheCardReturns)
 
 TEST_F(Pointer, LeftHandedPlayersHoldTheCardRightOfTheFinger)
 {
-    auto* settings = engine::GameObject::Create("Settings", root)->AddComponent<Quorvane::Core::SettingsManager>();
-    TestAccess::HandRightHandMode(*settings, false);
+    // Wired as the app's overlay wires it, with bare objects for the panel's parts.
+    const engine::Template settingsTemplate{"Settings", [](engine::GameObject& g) {
+        auto part = [&g](const char* name) { return engine::GameObject::Create(name, &g); };
+        g.AddComponent<Quorvane::Core::SettingsManager>()->Wire(
+            {part("Panel"), part("Gear"), part("Abandon Run"), part("Go To Menu"), part("Abandon Confirm"),
+             part("Right Hand")->AddComponent<engine::Toggle>()});
+    }};
+    auto* settings = engine::Instantiate(settingsTemplate, root)->GetComponent<Quorvane::Core::SettingsManager>();
+    settings->RightHandMode(false);
     EXPECT_NEAR(drag->HandedHeldOffset().x, 19.2f, 1e-4f);
     EXPECT_NEAR(drag->HandedHeldOffset().y, 22.08f, 1e-4f);
     PickUp();
