@@ -102,16 +102,18 @@ bool LabelStyle(const DrawItem& d, TextStyle& style, Vec2& box)
     float w = across.Length(), ht = down.Length();
     if (w < 1 || ht < 1 || d.fontPixels < 1) return false;
     float scale = d.fontPixels / (l->fontSize > 0 ? l->fontSize : 1.f);
+    const float grow = Label::TextScale();
     style = TextStyle{};
-    style.FontSize = d.fontPixels;
+    style.FontSize = d.fontPixels * grow;
     style.Bold = l->bold;
     style.BaseColor = l->color.WithAlpha(1.f);
     style.Horizontal = HOf(l->alignment);
     style.Vertical = VOf(l->alignment);
     style.Wrap = l->wrap;
-    style.AutoSize = l->bestFit;
-    style.MinSize = std::max(6.f, l->minFontSize * scale);
-    style.MaxSize = d.fontPixels;
+    // A larger text size grows a text only as far as its box has room for it.
+    style.AutoSize = l->bestFit || grow > 1.f;
+    style.MinSize = std::max(6.f, l->bestFit ? l->minFontSize * scale : d.fontPixels);
+    style.MaxSize = d.fontPixels * grow;
     // Rasterise at whole pixels so that a tween of the box does not re-render the text every frame.
     box = {std::round(w), std::round(ht)};
     return true;
@@ -207,7 +209,7 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
         Mix(key, static_cast<std::uint64_t>(d.blend));
         if (d.kind == DrawItem::Kind::Text && d.label) {
             Mix(key, static_cast<std::uint64_t>(std::hash<std::string>{}(d.label->text)));
-            Mix(key, d.fontPixels);
+            Mix(key, d.fontPixels * Label::TextScale());
             Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(d.label)));
         }
     }

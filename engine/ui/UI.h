@@ -143,6 +143,15 @@ public:
     bool bestFit = false; // shrink to fit the rectangle, down to minFontSize
     float minFontSize = 12.f;
     Label() { raycastTarget = false; }
+
+    // The player's text size, for every label at once: each is drawn up to this many times its font
+    // size, as large as its rectangle holds, and never smaller than it would be at 1 (a label with
+    // best fit still shrinks to its minimum). Layouts made for 1 therefore stay whole at any size.
+    static void SetTextScale(float scale) { _textScale = scale > 1.f ? scale : 1.f; }
+    static float TextScale() { return _textScale; }
+
+private:
+    static inline float _textScale = 1.f;
 };
 
 class Button : public Component, public IPointerClickHandler, public IPointerDownHandler,

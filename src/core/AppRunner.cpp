@@ -199,7 +199,8 @@ void RegisterCoreSections()
     DumpState::AddSection("scene", [] { return nlohmann::json(engine::SceneManager::ActiveSceneBuildIndex()); });
     DumpState::AddSection("records", [] {
         nlohmann::json r = nlohmann::json::object();
-        for (const char* key : {"Progression", "PersistentSave", "Highscores", "Settings", "GameSpeed", "Hints"}) {
+        for (const char* key : {"Progression", "PersistentSave", "Highscores", "Settings", "GameSpeed", "Hints",
+                                "TextSize", "ReducedMotion"}) {
             std::string text = engine::PrefsStore::GetString(key);
             auto parsed = nlohmann::json::parse(text, nullptr, false);
             r[key] = parsed.is_discarded() ? nlohmann::json() : parsed;

@@ -2,7 +2,9 @@
 
 #include "audio/AudioSlider.h"
 #include "audio/ButtonSFX.h"
-#include "core/GameSpeedRow.h"
+#include "core/Accessibility.h"
+#include "core/ChoiceRow.h"
+#include "core/GamePace.h"
 #include "core/SettingsManager.h"
 #include "core/ToggleSettingsWindow.h"
 #include "engine/render/Camera.h"
@@ -145,15 +147,31 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     viewer._displayButton = open->gameObject();
 }
 
-void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& settings)
+std::string MenuScene::TextSizeButtonName(int size)
+{
+    return std::string("Text Size ") + Progression::TextSizeSetting::Name(size) + " Button";
+}
+
+void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& settings, Core::Accessibility& access)
 {
     Ref<Core::SettingsManager> settingsRef = &settings;
+    Ref<Core::Accessibility> accessRef = &access;
 
     GameObject* root = CreateUIObject(MenuScene::SettingsPanelName, overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     MenuScene::MakeBlocker("Settings Backdrop", root, 0.6f);
     GameObject* window = MenuScene::MakePanel("Settings Window", root, Centre, Centre, {0, 0}, SettingsWindowSize);
     MakeLabel("Settings Title", window, "<b>Settings</b>", {0.5f, 1}, {0, -70}, {800, 100}, 72, Palette::Plum, true);
 
+    // The volumes in the left column, the two switches in the right one, then the two choices
+    // across both: each row a label and its control, on one line however large the text is.
+    constexpr float LabelX = -560.f, RightLabelX = 270.f, LabelWidth = 460.f, RightLabelWidth = 480.f;
+    constexpr float SliderX = -170.f, SliderWidth = 260.f;
+    constexpr float SwitchX = 610.f;
+    constexpr float ChoiceWidth = 300.f, ChoiceStep = 330.f, FirstChoiceX = -150.f;
+    auto rowLabel = [&](const std::string& name, const char* text, float x, float width, float y) {
+        MakeLabel(name, window, text, Centre, {x, y}, {width, 90}, 46, Palette::Ink, false, TextAnchor::MiddleLeft)
+            ->wrap = false;
+    };
     struct Row {
         const char* label;
         const char* slider;
@@ -164,32 +182,66 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
                         {"Sound Effects", "Sound Effects Volume Slider", Audio::AudioSources::SoundEffects}};
     float y = SettingsFirstRowY;
     for (const Row& row : rows) {
-        MakeLabel(std::string(row.label) + " Label", window, row.label, Centre, {-230, y}, {400, 90}, 46, Palette::Ink,
-                  false, TextAnchor::MiddleLeft);
-        Slider* slider = MenuScene::MakeSlider(row.slider, window, Centre, {200, y}, {420, 48}, 0.f, 1.f, false);
+        rowLabel(std::string(row.label) + " Label", row.label, LabelX, LabelWidth, y);
+        Slider* slider = MenuScene::MakeSlider(row.slider, window, Centre, {SliderX, y}, {SliderWidth, 48}, 0.f, 1.f,
+                                               false);
         auto* audio = slider->gameObject()->AddComponent<Audio::AudioSlider>();
         audio->_slider = slider;
         audio->_audioSource = row.source;
         y -= SettingsRowStep;
     }
-    MakeLabel("Right Hand Label", window, "Right-Handed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
-              TextAnchor::MiddleLeft);
-    Toggle* toggle = MenuScene::MakeToggle(MenuScene::RightHandToggleName, window, Centre, {30, y}, FingerSize);
-    y -= SettingsRowStep;
 
-    MakeLabel("Game Speed Label", window, "Game Speed", Centre, {-230, y}, {400, 90}, 46, Palette::Ink, false,
-              TextAnchor::MiddleLeft);
-    auto* speedRow = window->AddComponent<Core::GameSpeedRow>();
-    Ref<Core::GameSpeedRow> speedRef = speedRow;
-    Core::GameSpeedRow::Links speedLinks;
-    for (int speed = 1; speed <= 3; ++speed) {
-        Button* b = MakeButton(GameSpeedButtonName(speed), window, std::to_string(speed) + "\xC3\x97", Centre,
-                               {70.f + 140.f * static_cast<float>(speed - 1), y}, {124, FingerSize}, [speedRef, speed] {
-                                   if (auto* r = speedRef.Get()) r->Choose(speed);
-                               });
-        speedLinks.Buttons.emplace_back(b->gameObject()->GetComponent<Image>());
+    y = SettingsFirstRowY;
+    rowLabel("Right Hand Label", "Right-Handed", RightLabelX, RightLabelWidth, y);
+    Toggle* toggle = MenuScene::MakeToggle(MenuScene::RightHandToggleName, window, Centre, {SwitchX, y}, FingerSize);
+    y -= SettingsRowStep;
+    rowLabel("Reduced Motion Label", "Reduced Motion", RightLabelX, RightLabelWidth, y);
+    Toggle* motion = MenuScene::MakeToggle(MenuScene::ReducedMotionToggleName, window, Centre, {SwitchX, y}, FingerSize);
+    access.Wire({motion});
+    y = SettingsFirstRowY - 3 * SettingsRowStep;
+
+    // A row of three options; `choose` is called with the option's index.
+    auto choiceRow = [&](const char* label, const std::string& labelName, const std::vector<std::string>& names,
+                         const std::vector<std::string>& texts, std::function<int()> chosen,
+                         std::function<void(int)> choose) {
+        rowLabel(labelName, label, LabelX, LabelWidth, y);
+        auto* row = window->AddComponent<Core::ChoiceRow>();
+        Ref<Core::ChoiceRow> rowRef = row;
+        Core::ChoiceRow::Links links;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const int index = static_cast<int>(i);
+            Button* b = MakeButton(names[i], window, texts[i], Centre,
+                                   {FirstChoiceX + ChoiceStep * static_cast<float>(i), y}, {ChoiceWidth, FingerSize},
+                                   [rowRef, index] {
+                                       if (auto* r = rowRef.Get()) r->Choose(index);
+                                   });
+            links.Buttons.emplace_back(b->gameObject()->GetComponent<Image>());
+        }
+        links.Chosen = std::move(chosen);
+        links.Choose = std::move(choose);
+        row->Wire(std::move(links));
+        y -= SettingsRowStep;
+    };
+    std::vector<std::string> speedNames, speedTexts, sizeNames, sizeTexts;
+    for (int speed = Progression::GameSpeedSetting::Slowest; speed <= Progression::GameSpeedSetting::Fastest; ++speed) {
+        speedNames.push_back(GameSpeedButtonName(speed));
+        speedTexts.push_back(std::to_string(speed) + "\xC3\x97");
     }
-    speedRow->Wire(std::move(speedLinks));
+    for (int size = Progression::TextSizeSetting::Normal; size <= Progression::TextSizeSetting::Largest; ++size) {
+        sizeNames.push_back(TextSizeButtonName(size));
+        sizeTexts.push_back(Progression::TextSizeSetting::Name(size));
+    }
+    choiceRow(
+        "Game Speed", "Game Speed Label", speedNames, speedTexts,
+        [] { return Core::GamePace::Instance ? Core::GamePace::Instance->Speed() - 1 : 0; },
+        [](int index) {
+            if (auto* pace = Core::GamePace::Instance.Get()) pace->SetSpeed(index + 1);
+        });
+    choiceRow(
+        "Text Size", "Text Size Label", sizeNames, sizeTexts, [accessRef] { return accessRef ? accessRef->TextSize() : 0; },
+        [accessRef](int size) {
+            if (auto* a = accessRef.Get()) a->SetTextSize(size);
+        });
 
     Button* abandon = MakeButton(MenuScene::AbandonRunButtonName, window, "Abandon Run", Centre,
                                  {-220, SettingsButtonsY}, {400, 120}, [settingsRef] {
@@ -399,7 +451,9 @@ void MenuScene::BuildAppOverlay(GameObject& app, GameObject* overlayCanvas, Disp
     // The deck viewer shows cards on the calendar too, so the card frames live with the App.
     HandBuilder::BuildCardDisplay(&app);
     BuildDeckViewer(overlayCanvas, deckViewer);
-    BuildSettingsPanel(overlayCanvas, settings);
+    auto* access = app.GetComponent<Core::Accessibility>();
+    if (!access) access = app.AddComponent<Core::Accessibility>();
+    BuildSettingsPanel(overlayCanvas, settings, *access);
 }
 
 } // namespace Quorvane::Scenes

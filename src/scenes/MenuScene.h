@@ -16,6 +16,7 @@ class Slider;
 class Toggle;
 } // namespace engine
 namespace Quorvane::Core {
+class Accessibility;
 class SettingsManager;
 }
 namespace Quorvane::Deck {
@@ -49,12 +50,15 @@ public:
     static constexpr const char* KeepPlayingButtonName = "Keep Playing Button";
     // "Game Speed 1x Button" .. "Game Speed 3x Button".
     static std::string GameSpeedButtonName(int speed) { return "Game Speed " + std::to_string(speed) + "x Button"; }
+    static std::string TextSizeButtonName(int size);
+    static constexpr const char* ReducedMotionToggleName = "Reduced Motion Toggle";
 
     // The settings window: title, three volume rows, the hand switch and the speed row, then the
     // way out beside Close along the bottom.
-    static constexpr engine::Vec2 SettingsWindowSize{1000.f, 1000.f};
-    static constexpr float SettingsFirstRowY = 300.f;
-    static constexpr float SettingsRowStep = 110.f;
+    // Two columns of settings and a row across both; narrow enough to clear the gear on a 16:9 screen.
+    static constexpr engine::Vec2 SettingsWindowSize{1640.f, 1000.f};
+    static constexpr float SettingsFirstRowY = 290.f;
+    static constexpr float SettingsRowStep = 125.f;
     static constexpr float SettingsButtonsY = -390.f;
 
     // The deck viewer's grid: cells of a card 260 × 364, two rows in the frame.
@@ -88,7 +92,8 @@ public:
 private:
     static engine::Template DisplayCardTemplate();
     static void BuildDeckViewer(engine::GameObject* overlay, Deck::DisplayDeckManager& viewer);
-    static void BuildSettingsPanel(engine::GameObject* overlay, Core::SettingsManager& settings);
+    static void BuildSettingsPanel(engine::GameObject* overlay, Core::SettingsManager& settings,
+                                   Core::Accessibility& access);
 };
 
 } // namespace Quorvane::Scenes

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundEffectManager.h"
 #include "engine/audio/AudioSource.h"
+#include "core/Accessibility.h"
 #include "core/App.h"
 #include "core/GameManager.h"
 #include "core/SaveNotice.h"
@@ -40,6 +41,7 @@ void SceneBuilder::BuildApp(GameObject& app)
     // Wake order matters: the deck viewer registers before the game manager's first wake step uses it.
     app.AddComponent<App>();
     app.AddComponent<Core::GamePace>();
+    app.AddComponent<Core::Accessibility>();
     auto* deckViewer = app.AddComponent<DisplayDeckManager>();
     auto* gameManager = app.AddComponent<GameManager>();
     auto* loader = app.AddComponent<Quorvane::SceneManager>();

@@ -1,5 +1,7 @@
 #include "scenes/Ui.h"
 
+#include <algorithm>
+
 #include "audio/ButtonSFX.h"
 
 namespace Quorvane::Scenes {
@@ -61,7 +63,9 @@ Button* MakeButton(const std::string& name, GameObject* parent, const std::strin
     b->targetGraphic = img;
     if (onClick) b->AddListener(std::move(onClick));
     g->AddComponent<ButtonSFX>(); // every button clicks; the deck and draft buttons change the kind
-    auto* l = MakeLabel(name + " Label", g, text, {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 20}, fontSize,
+    // The text keeps clear of the pill's round ends, where a large text size would touch the outline.
+    const float sideRoom = std::max(30.f, 0.5f * size.y);
+    auto* l = MakeLabel(name + " Label", g, text, {0.5f, 0.5f}, {0, 4}, {size.x - sideRoom, size.y - 20}, fontSize,
                         Palette::Ink, true);
     l->bestFit = true;
     return b;

@@ -3,12 +3,14 @@
 #include "../menu/MenusFixture.h"
 #include "combat/TurnSystem.h"
 #include "combat/characters/Player.h"
+#include "core/Accessibility.h"
 #include "core/GamePace.h"
 #include "core/SettingsManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/PrefsStore.h"
+#include "progression/AccessSettings.h"
 #include "progression/GameSpeedSetting.h"
 #include "scenes/CombatScene.h"
 #include "engine/ui/Slider.h"
@@ -18,7 +20,10 @@
 #include "scenes/MenuScene.h"
 
 using Quorvane::Combat::TurnSystem;
+using Quorvane::Core::Accessibility;
 using Quorvane::Core::GamePace;
+using Quorvane::Progression::ReducedMotionSetting;
+using Quorvane::Progression::TextSizeSetting;
 using Quorvane::Core::SettingsManager;
 using Quorvane::Progression::GameSpeedSetting;
 using Quorvane::Core::VolumeMixerSettings;
@@ -191,6 +196,57 @@ TEST_F(SettingsTest, TheGameSpeedIsStoredUnderItsOwnKeyAndRunsTheClocksFaster)
     Seconds(1.f);
     EXPECT_NEAR(engine::Time::GameTimeD() - game, 3.0 * (engine::Time::WallTimeD() - wall), 1e-3);
     EXPECT_NEAR(engine::Time::RealTimeD() - real, 3.0 * (engine::Time::WallTimeD() - wall), 1e-3);
+}
+
+// The text size and reduced motion each live under a key of their own; a stored choice shows on the
+// panel and is in force from the start, and every tap is in force and stored at once.
+TEST_F(SettingsTest, TheTextSizeAndReducedMotionAreStoredUnderTheirOwnKeysAndTakeEffectAtOnce)
+{
+    TextSizeSetting large;
+    large.Size = TextSizeSetting::Large;
+    SaveManager::Save(large);
+    ReducedMotionSetting motion;
+    motion.On = true;
+    SaveManager::Save(motion);
+    BootAndSettle();
+    EXPECT_FLOAT_EQ(engine::Label::TextScale(), 1.2f) << "the stored size is in force from the start";
+    EXPECT_TRUE(Accessibility::ReducedMotion());
+    OpenCalendarOnDay(1);
+    const std::string settingsBefore = engine::PrefsStore::GetString("Settings");
+    OpenPanel();
+    auto* toggle = Object(MenuScene::ReducedMotionToggleName)->GetComponent<engine::Toggle>();
+    EXPECT_TRUE(toggle->isOn());
+    auto tint = [&](int size) {
+        return Object(MenuScene::TextSizeButtonName(size))->GetComponent<engine::Image>()->color;
+    };
+    EXPECT_NE(tint(TextSizeSetting::Large), engine::Color::White()) << "the size in force is lit";
+    EXPECT_EQ(tint(TextSizeSetting::Largest), engine::Color::White());
+
+    TapObject(MenuScene::TextSizeButtonName(TextSizeSetting::Largest));
+    EXPECT_FLOAT_EQ(engine::Label::TextScale(), 1.4f);
+    EXPECT_EQ(SaveManager::LoadFromSave<TextSizeSetting>().Size, TextSizeSetting::Largest);
+    EXPECT_EQ(tint(TextSizeSetting::Large), engine::Color::White());
+    TapObject(MenuScene::ReducedMotionToggleName);
+    EXPECT_FALSE(Accessibility::ReducedMotion());
+    EXPECT_FALSE(SaveManager::LoadFromSave<ReducedMotionSetting>().On);
+    TapObject(MenuScene::TextSizeButtonName(TextSizeSetting::Normal));
+    EXPECT_FLOAT_EQ(engine::Label::TextScale(), 1.f);
+    EXPECT_EQ(engine::PrefsStore::GetString("Settings"), settingsBefore) << "the settings record keeps its text";
+    EXPECT_EQ(engine::PrefsStore::GetString("TextSize"), R"({"Size":0})");
+    EXPECT_EQ(engine::PrefsStore::GetString("ReducedMotion"), R"({"On":false})");
+}
+
+TEST(TextSizeSettingTest, AStoredSizeOutsideTheOfferedOnesShowsNormal)
+{
+    const struct {
+        int stored;
+        float scale;
+    } cases[] = {{0, 1.f}, {1, 1.2f}, {2, 1.4f}, {3, 1.f}, {-1, 1.f}, {2147483647, 1.f}};
+    for (const auto& c : cases) {
+        TextSizeSetting setting;
+        setting.Size = c.stored;
+        EXPECT_FLOAT_EQ(setting.Scale(), c.scale) << c.stored;
+    }
 }
 
 TEST(GameSpeedSettingTest, AStoredSpeedOutsideTheOfferedOnesPlaysAtOneTimes)

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
+#include "engine/render/Presenter.h"
 #include "engine/render/Text.h"
+#include "engine/ui/UI.h"
 
 using namespace engine;
 
@@ -267,4 +270,55 @@ TEST_F(RenderTextLayout, EmptyTextsHaveNoLines)
     EXPECT_EQ(l.Extent.W, 0.f);
     l = LayoutText("<b></b>", s, {100.f, 100.f});
     EXPECT_TRUE(l.Lines.empty());
+}
+
+// The player's text size: a label grows by it as far as its box has room, never below the size it has
+// without it (so a layout that holds at the normal size holds at every size), and a label with best
+// fit still shrinks to its minimum.
+TEST_F(RenderTextLayout, TheTextScaleGrowsALabelAsFarAsItsBoxHoldsAndNeverBelowItsOwnSize)
+{
+    const std::string text = "Game Speed";
+    const float own = 40.f;
+    const float width = Width(text, Style(own));
+    const struct {
+        const char* what;
+        float scale, boxWidth;
+        bool bestFit;
+        int drawn;
+        bool fits;
+    } cases[] = {
+        {"at the normal size nothing changes", 1.f, 3 * width, false, 40, true},
+        {"a roomy box takes the whole scale", 1.4f, 3 * width, false, 56, true},
+        {"a box just wide enough keeps the own size", 1.4f, width + 2, false, 40, true},
+        {"a box between the two grows part way", 1.4f, 1.2f * width, false, 48, true},
+        {"a box too narrow already stays as it was", 1.4f, 0.8f * width, false, 40, false},
+        {"best fit still shrinks to fit", 1.4f, 0.8f * width, true, 32, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label label;
+        label.text = text;
+        label.fontSize = own;
+        label.wrap = false;
+        label.bestFit = c.bestFit;
+        label.minFontSize = 12.f;
+        DrawItem d;
+        d.kind = DrawItem::Kind::Text;
+        d.label = &label;
+        d.fontPixels = own; // one pixel a unit
+        d.corners[0] = {0, 0};
+        d.corners[1] = {0, 100};
+        d.corners[2] = {c.boxWidth, 100};
+        d.corners[3] = {c.boxWidth, 0};
+        Label::SetTextScale(c.scale);
+        TextStyle style;
+        Vec2 box;
+        ASSERT_TRUE(LabelStyle(d, style, box));
+        const TextLayout l = LayoutText(text, style, box);
+        // Sizes in between land within a pixel of the share of the box, whatever the hinting does.
+        EXPECT_NEAR(l.FontSize, c.drawn, 1);
+        EXPECT_EQ(l.Fits, c.fits);
+        EXPECT_EQ(LabelFits(d), c.fits);
+    }
+    Label::SetTextScale(1.f);
 }

@@ -3,8 +3,10 @@
 // 7 % of the screen height on its shorter side; no two controls overlap (the fanned cards of the hand
 // excepted); every label lies on the screen and its text fits its box.
 //
+// The walk runs at each of the player's text sizes too: a larger text must stay inside its box.
+//
 // With QUORVANE_CONTACT_SHEETS=DIR the walk also leaves a screenshot of every screen in DIR, named
-// SIZE_SCREEN.png, for a person to look over.
+// SIZE_SCREEN.png (SIZE_textN_SCREEN.png at a larger text size), for a person to look over.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -138,11 +141,29 @@ struct Screen {
     bool holdsCard = false;
 };
 
-class LayoutWalk : public ::testing::TestWithParam<Size> {
+// A screen shape and the player's text size (0 Normal, 1 Large, 2 Largest).
+using WalkParam = std::tuple<Size, int>;
+
+class LayoutWalk : public ::testing::TestWithParam<WalkParam> {
 protected:
+    Size ScreenSize() const { return std::get<0>(GetParam()); }
+    int TextSize() const { return std::get<1>(GetParam()); }
+    std::string ShotName(const std::string& screen) const
+    {
+        return ScreenSize().Name() + (TextSize() ? "_text" + std::to_string(TextSize()) : "") + "_" + screen;
+    }
+    // A fresh store holding only the text size, as the settings panel stores it.
+    std::string FreshDataDirAtTextSize() const
+    {
+        const std::string dir = FreshDataDir();
+        if (TextSize())
+            std::ofstream(fs::path(dir) / "prefs.json")
+                << nlohmann::json{{"TextSize", "{\"Size\":" + std::to_string(TextSize()) + "}"}}.dump();
+        return dir;
+    }
     nlohmann::json Dump(const std::string& dir, const std::string& script, double seconds, const std::string& shot)
     {
-        std::vector<std::string> args{"--headless", "--seed", "3", "--size", GetParam().Name(), "--data-dir", dir,
+        std::vector<std::string> args{"--headless", "--seed", "3", "--size", ScreenSize().Name(), "--data-dir", dir,
                                       "--seconds", std::to_string(seconds), "--dump-state"};
         if (!script.empty()) {
             args.push_back("--input");
@@ -151,7 +172,7 @@ protected:
         if (const char* sheets = std::getenv("QUORVANE_CONTACT_SHEETS"); sheets && !shot.empty()) {
             fs::create_directories(sheets);
             args.push_back("--screenshot");
-            args.push_back((fs::path(sheets) / (GetParam().Name() + "_" + shot + ".png")).string());
+            args.push_back((fs::path(sheets) / (ShotName(shot) + ".png")).string());
         }
         const ProgramResult r = RunProgram(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -159,8 +180,8 @@ protected:
     }
 };
 
-// One picture of every screen of a size, left to right and top to bottom in the walk's order.
-void WriteContactSheet(const fs::path& dir, Size size, const std::vector<std::string>& shots)
+// One picture of every screen of a size and text size, left to right and top to bottom in the walk's order.
+void WriteContactSheet(const fs::path& dir, Size size, const std::vector<std::string>& shots, const std::string& name)
 {
     constexpr int Columns = 4, TileWidth = 640, Gap = 8;
     const int tileHeight = TileWidth * size.h / size.w;
@@ -170,14 +191,14 @@ void WriteContactSheet(const fs::path& dir, Size size, const std::vector<std::st
     ASSERT_NE(sheet, nullptr) << SDL_GetError();
     SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 20, 30, 255));
     for (size_t i = 0; i < shots.size(); ++i) {
-        SDL_Surface* shot = IMG_Load((dir / (size.Name() + "_" + shots[i] + ".png")).string().c_str());
+        SDL_Surface* shot = IMG_Load((dir / (shots[i] + ".png")).string().c_str());
         if (!shot) continue;
         SDL_Rect to{Gap + static_cast<int>(i % Columns) * (TileWidth + Gap),
                     Gap + static_cast<int>(i / Columns) * (tileHeight + Gap), TileWidth, tileHeight};
         SDL_BlitScaled(shot, nullptr, sheet, &to);
         SDL_FreeSurface(shot);
     }
-    EXPECT_EQ(IMG_SavePNG(sheet, (dir / (size.Name() + "_sheet.png")).string().c_str()), 0) << IMG_GetError();
+    EXPECT_EQ(IMG_SavePNG(sheet, (dir / (name + ".png")).string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(sheet);
 }
 
@@ -216,7 +237,7 @@ std::string Join(std::initializer_list<std::string> parts)
 
 TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
 {
-    const Size size = GetParam();
+    const Size size = ScreenSize();
     auto veteran = [](nlohmann::ordered_json& prefs) {
         EditRecord(prefs, "PersistentSave", [](auto& r) { r["FailedRuns"] = 1; });
         EditRecord(prefs, "Highscores", [](auto& r) {
@@ -258,7 +279,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
     std::string handCard; // a resting card's middle, as script fractions, from the fight at rest
     std::vector<std::string> shots;
     for (const Screen& s : screens) {
-        const std::string dir = FreshDataDir();
+        const std::string dir = FreshDataDirAtTextSize();
         if (s.records) {
             Dump(dir, NewRun, 2.0, "");
             EditRecords(dir, s.records);
@@ -269,8 +290,8 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
             for (size_t at; (at = script.find("%HAND%")) != std::string::npos;) script.replace(at, 6, handCard);
         }
         const nlohmann::json state = Dump(dir, script, s.seconds, s.name);
-        shots.push_back(s.name);
-        CheckLayout(state, size, size.Name() + " " + s.name);
+        shots.push_back(ShotName(s.name));
+        CheckLayout(state, size, ShotName(s.name));
         if (s.name == "fight") {
             EXPECT_EQ(state["state"], "Combat");
             for (const auto& c : state["ui"]["clickable"]) {
@@ -288,10 +309,17 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
             EXPECT_EQ(state["combat"]["player"]["health"], 0);
         }
     }
-    if (const char* sheets = std::getenv("QUORVANE_CONTACT_SHEETS")) WriteContactSheet(sheets, size, shots);
+    if (const char* sheets = std::getenv("QUORVANE_CONTACT_SHEETS")) WriteContactSheet(sheets, size, shots, ShotName("sheet"));
+}
+
+std::string WalkName(const ::testing::TestParamInfo<WalkParam>& info)
+{
+    const int textSize = std::get<1>(info.param);
+    return std::get<0>(info.param).Name() + (textSize == 2 ? "_LargestText" : textSize == 1 ? "_LargeText" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutWalk,
-                         ::testing::Values(Size{2340, 1080}, Size{2520, 1080}, Size{2048, 1536}, Size{1024, 768},
-                                           Size{1920, 1080}, Size{1280, 720}),
-                         [](const auto& info) { return info.param.Name(); });
+                         ::testing::Combine(::testing::Values(Size{2340, 1080}, Size{2520, 1080}, Size{2048, 1536},
+                                                              Size{1024, 768}, Size{1920, 1080}, Size{1280, 720}),
+                                            ::testing::Values(0, 1, 2)),
+                         WalkName);
