@@ -9,7 +9,7 @@ namespace Quorvane {
 
 void GoToWork::StartButtonGlow()
 {
-    Combat::UI::StartButtonGlow(_buttonGlow.Get());
+    Combat::UI::StartButtonGlow(_links.ButtonGlow.Get());
 }
 
 } // namespace Quorvane

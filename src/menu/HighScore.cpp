@@ -17,16 +17,16 @@ std::string HighScore::ScoreText(const Progression::Highscores& scores)
 
 void HighScore::OpenHighScoreWindow()
 {
-    if (auto* label = _scores.Get()) {
+    if (auto* label = _links.Scores.Get()) {
         auto* progression = Progression::ProgressionSystem::Instance.Get();
         label->text = progression ? ScoreText(progression->Highscores()) : std::string(NoScores);
     }
-    if (auto* window = _window.Get()) window->SetActive(true);
+    _links.Window->SetActive(true);
 }
 
 void HighScore::CloseHighScoreWindow()
 {
-    if (auto* window = _window.Get()) window->SetActive(false);
+    _links.Window->SetActive(false);
 }
 
 } // namespace Quorvane::Menu

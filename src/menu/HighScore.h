@@ -2,7 +2,6 @@
 #pragma once
 #include <string>
 
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -11,17 +10,22 @@ class Label;
 namespace Quorvane::Progression {
 class Highscores;
 }
-namespace Quorvane::Scenes {
-class MenuScene;
-}
 
 namespace Quorvane::Menu {
 
 class HighScore : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::MenuScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::GameObject> Window;
+        engine::Ref<engine::Label> Scores;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Window", _links.Window)
+            .Require("Scores", _links.Scores);
+    }
+
     static constexpr const char* NoScores = "No scores available";
 
     // Fills the text from the run progression's best scores, then shows the window.
@@ -32,8 +36,7 @@ public:
     static std::string ScoreText(const Progression::Highscores& scores);
 
 private:
-    engine::Ref<engine::GameObject> _window;
-    engine::Ref<engine::Label> _scores;
+    Links _links;
 };
 
 } // namespace Quorvane::Menu

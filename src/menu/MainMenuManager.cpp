@@ -14,8 +14,8 @@ void MainMenuManager::Start()
 {
     _progression = ProgressionSystem::Instance.Get();
     ProgressionSystem* progression = _progression.Get();
-    if (auto* button = _continue.Get()) button->interactable = progression && progression->SaveState().Day > 0;
-    if (auto* button = _highScoreButton.Get())
+    _links.Continue->interactable = progression && progression->SaveState().Day > 0;
+    if (auto* button = _links.HighScoreButton.Get())
         button->interactable = progression && progression->Highscores().IsScoreValid();
 }
 
@@ -38,7 +38,7 @@ void MainMenuManager::BeginNewRun()
 
 void MainMenuManager::MakeHighScoreAvailable()
 {
-    if (auto* button = _highScoreButton.Get()) button->gameObject()->SetActive(true);
+    _links.HighScoreButton->gameObject()->SetActive(true);
 }
 
 } // namespace Quorvane

@@ -1,6 +1,5 @@
 // The main menu: continue the saved run, begin a new one, and offer the best scores once there are any.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -9,17 +8,22 @@ class Button;
 namespace Quorvane::Progression {
 class ProgressionSystem;
 }
-namespace Quorvane::Scenes {
-class MenuScene;
-}
 
 namespace Quorvane {
 
 class MainMenuManager : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::MenuScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::Button> Continue;
+        engine::Ref<engine::Button> HighScoreButton;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Continue", _links.Continue)
+            .Require("HighScoreButton", _links.HighScoreButton);
+    }
+
     // Reads the run the game manager has already rebuilt: continue needs a run under way, the
     // high-score button needs a won run.
     void Start() override;
@@ -31,9 +35,8 @@ public:
     void MakeHighScoreAvailable();
 
 private:
+    Links _links;
     engine::Ref<Progression::ProgressionSystem> _progression;
-    engine::Ref<engine::Button> _continue;
-    engine::Ref<engine::Button> _highScoreButton;
 };
 
 } // namespace Quorvane

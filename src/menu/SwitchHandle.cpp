@@ -7,23 +7,23 @@ namespace Quorvane {
 
 void SwitchHandle::OnChanged()
 {
-    const engine::Slider* slider = _slider.Get();
+    const engine::Slider* slider = _links.Slider.Get();
     if (!slider) return;
     const float value = slider->value();
-    engine::SpritePtr sprite = _easy;
+    engine::SpritePtr sprite = _links.Easy;
     const char* text = EasyText;
-    engine::Color color = _easyColor;
+    engine::Color color = _links.EasyColor;
     if (value == 1.f) {
-        sprite = _medium;
+        sprite = _links.Medium;
         text = MediumText;
-        color = _medColor;
+        color = _links.MediumColor;
     } else if (value == 2.f) {
-        sprite = _hard;
+        sprite = _links.Hard;
         text = HardText;
-        color = _hardColor;
+        color = _links.HardColor;
     }
-    if (auto* img = _img.Get()) img->sprite = sprite;
-    if (auto* label = _text.Get()) {
+    _links.Icon->sprite = sprite;
+    if (auto* label = _links.Text.Get()) {
         label->text = text;
         label->color = color;
     }

@@ -1,7 +1,6 @@
 // The difficulty slider's label on the opening pose-card choice: a name, a picture and a colour for
 // each of the three difficulties.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 
@@ -10,17 +9,30 @@ class Image;
 class Label;
 class Slider;
 } // namespace engine
-namespace Quorvane::Scenes {
-class CalendarScene;
-}
 
 namespace Quorvane {
 
 class SwitchHandle : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CalendarScene;
-
 public:
+    struct Links {
+        engine::SpritePtr Easy;
+        engine::SpritePtr Medium;
+        engine::SpritePtr Hard;
+        engine::Ref<engine::Slider> Slider;
+        engine::Ref<engine::Image> Icon;
+        engine::Ref<engine::Label> Text;
+        engine::Color EasyColor = engine::Color::White();
+        engine::Color MediumColor = engine::Color::White();
+        engine::Color HardColor = engine::Color::White();
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Slider", _links.Slider)
+            .Require("Icon", _links.Icon)
+            .Require("Text", _links.Text);
+    }
+
     static constexpr const char* EasyText = "NORMAL";
     static constexpr const char* MediumText = "INTERMEDIATE";
     static constexpr const char* HardText = "MASTER";
@@ -29,15 +41,7 @@ public:
     void OnChanged();
 
 private:
-    engine::SpritePtr _easy;
-    engine::SpritePtr _medium;
-    engine::SpritePtr _hard;
-    engine::Ref<engine::Slider> _slider;
-    engine::Ref<engine::Image> _img;
-    engine::Ref<engine::Label> _text;
-    engine::Color _easyColor = engine::Color::White();
-    engine::Color _medColor = engine::Color::White();
-    engine::Color _hardColor = engine::Color::White();
+    Links _links;
 };
 
 } // namespace Quorvane

@@ -23,7 +23,7 @@ void DraftCard::Start()
     ProgressionSystem* progression = _progression.Get();
     const bool offerDifficulty =
         progression && !progression->HasChosenPoseCard() && progression->PersistentSave().TotalRuns() > 0;
-    if (auto* slider = slideBar.Get()) slider->gameObject()->SetActive(offerDifficulty);
+    if (auto* slider = _links.DifficultySlider.Get()) slider->gameObject()->SetActive(offerDifficulty);
 }
 
 void DraftCard::ChooseInitialPoseCard()
@@ -31,8 +31,8 @@ void DraftCard::ChooseInitialPoseCard()
     ProgressionSystem* progression = ProgressionSystem::Instance.Get();
     if (!progression || !_cardScriptable || progression->HasChosenPoseCard()) return; // one choice per run
     progression->SelectInitialPoseCard(_cardScriptable);
-    if (auto* calendar = _calendarManager.Get()) calendar->DisplayPoseDraft(false);
-    if (auto* slider = slideBar.Get()) {
+    if (auto* calendar = _links.Calendar.Get()) calendar->DisplayPoseDraft(false);
+    if (auto* slider = _links.DifficultySlider.Get()) {
         progression->Difficulty(static_cast<int>(slider->value()));
         slider->gameObject()->SetActive(false);
     }
@@ -45,48 +45,48 @@ void DraftCard::SetCard(const CardPtr& card, DraftManager* draftManager, float c
     _confirmed = false;
     // A view shows one card after another (the enlarged view every chosen card in turn): a card shown
     // before must not leave its pop-ups behind.
-    if (auto* view = _cardFormatter.Get()) view->ClearTooltips();
+    _links.Formatter->ClearTooltips();
     Show();
     _draftManager = draftManager;
-    if (auto* button = _makeSelection.Get()) button->interactable = false;
+    _links.MakeSelection->interactable = false;
     StartRoutine(EnableSelectionAfter(canSelectDelay));
 }
 
 engine::Routine DraftCard::EnableSelectionAfter(float seconds)
 {
     co_await engine::WaitForSecondsRealtime(seconds);
-    if (auto* button = _makeSelection.Get()) button->interactable = true;
+    _links.MakeSelection->interactable = true;
 }
 
 bool DraftCard::CanSelect() const
 {
-    auto* button = _makeSelection.Get();
+    auto* button = _links.MakeSelection.Get();
     return button && button->interactable;
 }
 
 void DraftCard::Show()
 {
     if (!_cardScriptable) return;
-    if (auto* view = _cardFormatter.Get()) view->Initialize(_cardScriptable);
+    _links.Formatter->Initialize(_cardScriptable);
     const bool hasCost = _cardScriptable->SpecialReward == Quorvane::Deck::Card::Reward::None;
-    for (const auto& part : _costParts)
+    for (const auto& part : _links.CostParts)
         if (auto* g = part.Get()) g->SetActive(hasCost);
 }
 
 void DraftCard::ChooseCard()
 {
-    DraftCard* enlarged = _selectedCard.Get();
+    DraftCard* enlarged = _links.SelectedCard.Get();
     if (!enlarged) return;
-    if (auto* parent = _selectedCardParent.Get()) parent->SetActive(true);
+    if (auto* parent = _links.SelectedCardParent.Get()) parent->SetActive(true);
     enlarged->SetCard(_cardScriptable, _draftManager.Get(), 0.f);
-    if (auto* view = enlarged->_cardFormatter.Get()) view->DisplayEffects(true);
+    if (auto* view = enlarged->_links.Formatter.Get()) view->DisplayEffects(true);
 }
 
 void DraftCard::DeselectSelected()
 {
-    if (DraftCard* enlarged = _selectedCard.Get())
-        if (auto* view = enlarged->_cardFormatter.Get()) view->ClearTooltips();
-    if (auto* parent = _selectedCardParent.Get()) parent->SetActive(false);
+    if (DraftCard* enlarged = _links.SelectedCard.Get())
+        if (auto* view = enlarged->_links.Formatter.Get()) view->ClearTooltips();
+    if (auto* parent = _links.SelectedCardParent.Get()) parent->SetActive(false);
 }
 
 void DraftCard::AddCard()

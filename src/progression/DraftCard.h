@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cards/CardScriptable.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -17,10 +16,6 @@ class Slider;
 namespace Quorvane::Deck::Card {
 class CardFormatter;
 }
-namespace Quorvane::Scenes {
-class CalendarScene;
-class CombatScene;
-} // namespace Quorvane::Scenes
 namespace Quorvane::Progression::Calendar {
 class CalendarManager;
 }
@@ -31,12 +26,31 @@ class DraftManager;
 class ProgressionSystem;
 
 class DraftCard : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-    friend class ::Quorvane::Scenes::CalendarScene;
-
 public:
     using CardPtr = Quorvane::Deck::Card::CardPtr;
+
+    struct Links {
+        engine::Ref<Quorvane::Deck::Card::CardFormatter> Formatter;
+        // Parts of the card view that only a card with a cost has a use for (the cost gem): a special
+        // reward shows without them.
+        std::vector<engine::Ref<engine::GameObject>> CostParts;
+        engine::Ref<engine::Button> MakeSelection;
+        engine::Ref<DraftCard> SelectedCard;
+        engine::Ref<engine::GameObject> SelectedCardParent;
+        engine::Ref<engine::Slider> DifficultySlider;
+        engine::Ref<Calendar::CalendarManager> Calendar; // the opening pose-card choice only
+        CardPtr PresetCard; // a pose card offered from the start; else SetCard offers one
+    };
+    void Wire(Links links)
+    {
+        _links = std::move(links);
+        _cardScriptable = _links.PresetCard;
+    }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Formatter", _links.Formatter)
+            .Require("MakeSelection", _links.MakeSelection);
+    }
 
     void Start() override;
 
@@ -53,24 +67,16 @@ public:
 
     const CardPtr& Card() const { return _cardScriptable; }
     bool CanSelect() const;
-    Quorvane::Deck::Card::CardFormatter* Formatter() const { return _cardFormatter.Get(); }
+    Quorvane::Deck::Card::CardFormatter* Formatter() const { return _links.Formatter.Get(); }
 
 private:
     engine::Routine EnableSelectionAfter(float seconds);
     void Show();
 
+    Links _links;
     engine::Ref<ProgressionSystem> _progression;
-    engine::Ref<DraftCard> _selectedCard;
-    engine::Ref<engine::GameObject> _selectedCardParent;
-    engine::Ref<engine::Slider> slideBar;
     CardPtr _cardScriptable;
-    engine::Ref<Quorvane::Deck::Card::CardFormatter> _cardFormatter;
-    engine::Ref<Calendar::CalendarManager> _calendarManager; // the opening pose-card choice only
-    engine::Ref<engine::Button> _makeSelection;
     engine::Ref<DraftManager> _draftManager;
-    // Parts of the card view that only a card with a cost has a use for (the cost gem): a special
-    // reward shows without them.
-    std::vector<engine::Ref<engine::GameObject>> _costParts;
     bool _offered = false; // the card came through SetCard, not from the editor
     bool _confirmed = false;
 };

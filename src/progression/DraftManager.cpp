@@ -13,7 +13,7 @@ namespace Quorvane::Progression {
 void DraftManager::LoadCardDraft()
 {
     _ending = false;
-    if (auto* canvas = _draftCanvas.Get()) {
+    if (auto* canvas = _links.Canvas.Get()) {
         engine::TweenManager::KillAll(canvas);
         canvas->alpha = 0.f;
         engine::Tween::To(
@@ -28,13 +28,13 @@ void DraftManager::LoadCardDraft()
         return;
     }
     const bool rewards = progression->SaveState().Day == 4;
-    if (auto* prompt = _prompt.Get()) prompt->text = rewards ? RewardPrompt : CardPrompt;
+    _links.Prompt->text = rewards ? RewardPrompt : CardPrompt;
     Quorvane::Deck::Deck<Quorvane::Deck::Card::CardPtr> deck =
         rewards ? progression->RewardDraftDeck() : progression->CardDraftDeck();
-    if (auto* canvas = _draftCanvas.Get()) canvas->gameObject()->SetActive(true);
+    _links.Canvas->gameObject()->SetActive(true);
     deck.Shuffle();
     // Three different entries of the pool; the catalogue check guarantees at least three.
-    for (const engine::Ref<DraftCard>& slot : {_leftCard, _middleCard, _rightCard}) {
+    for (const engine::Ref<DraftCard>& slot : {_links.LeftCard, _links.MiddleCard, _links.RightCard}) {
         if (!deck.HasNextCard()) break;
         Quorvane::Deck::Card::CardPtr card = deck.DrawCard();
         if (auto* view = slot.Get()) view->SetCard(card, this, SelectDelay);
@@ -51,12 +51,12 @@ void DraftManager::EndCardDraft()
 
 engine::Routine DraftManager::EndOfDraft()
 {
-    if (auto* canvas = _draftCanvas.Get()) canvas->gameObject()->SetActive(false);
+    _links.Canvas->gameObject()->SetActive(false);
     co_await engine::WaitWhile([] {
         auto* progression = ProgressionSystem::Instance.Get();
         return progression && progression->RemovingCard;
     });
-    if (auto* turns = _turnSystem.Get()) turns->EndCardDraft();
+    _links.Turns->EndCardDraft();
 }
 
 } // namespace Quorvane::Progression

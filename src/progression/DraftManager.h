@@ -4,7 +4,6 @@
 // The panel fades in after the victory panel has had a moment of its own; the offers wait a little
 // longer still, in real time, so that a tap meant for the fight cannot take a card unseen.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -14,19 +13,32 @@ class Label;
 namespace Quorvane::Combat {
 class TurnSystem;
 }
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Progression {
 
 class DraftCard;
 
 class DraftManager : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<Quorvane::Combat::TurnSystem> Turns;
+        engine::Ref<engine::CanvasGroup> Canvas;
+        engine::Ref<engine::Label> Prompt;
+        engine::Ref<DraftCard> LeftCard;
+        engine::Ref<DraftCard> MiddleCard;
+        engine::Ref<DraftCard> RightCard;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Turns", _links.Turns)
+            .Require("Canvas", _links.Canvas)
+            .Require("Prompt", _links.Prompt)
+            .Require("LeftCard", _links.LeftCard)
+            .Require("MiddleCard", _links.MiddleCard)
+            .Require("RightCard", _links.RightCard);
+    }
+
     static constexpr const char* CardPrompt = "Choose A Card";
     static constexpr const char* RewardPrompt = "Choose A Special Reward";
     static constexpr float FadeDelay = 2.5f;
@@ -39,14 +51,9 @@ public:
     void EndCardDraft();
 
 private:
+    Links _links;
     engine::Routine EndOfDraft();
 
-    engine::Ref<Quorvane::Combat::TurnSystem> _turnSystem;
-    engine::Ref<engine::CanvasGroup> _draftCanvas;
-    engine::Ref<engine::Label> _prompt;
-    engine::Ref<DraftCard> _leftCard;
-    engine::Ref<DraftCard> _middleCard;
-    engine::Ref<DraftCard> _rightCard;
     bool _ending = false;
 };
 

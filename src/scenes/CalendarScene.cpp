@@ -79,6 +79,7 @@ void CalendarScene::Build()
     Ref<CalendarManager> managerRef = manager;
 
     // The days, left to right.
+    std::vector<Ref<CalendarOption>> days;
     for (int i = 0; i < Days; ++i) {
         const std::string name = std::string(DayName) + " " + std::to_string(i + 1);
         GameObject* dayObject = CreateUIObject(name, canvas, Centre, Centre,
@@ -98,14 +99,12 @@ void CalendarScene::Build()
         Label* question = MakeLabel(name + " Question Mark", dayObject, "?", Centre, PicturePos,
                                     {PictureSize, PictureSize}, 150, Palette::Plum, true);
         auto* option = dayObject->AddComponent<CalendarOption>();
-        option->_display = pictureImage;
-        option->_questionMark = question;
-        option->_selectionButton = button;
+        option->Wire({pictureImage, question, button});
         Ref<CalendarOption> optionRef = option;
         button->AddListener([optionRef] {
             if (auto* o = optionRef.Get()) o->ChooseEnemy();
         });
-        manager->_calendarOptions.emplace_back(option);
+        days.emplace_back(option);
     }
 
     // Go to work, with its pulsing glow between the button's face and its text.
@@ -119,15 +118,15 @@ void CalendarScene::Build()
     glow->alpha = 0.f;
     glow->blocksRaycasts = false;
     auto* pulse = work->gameObject()->AddComponent<GoToWork>();
-    pulse->_buttonGlow = glow;
+    pulse->Wire({glow});
     work->gameObject()->SetActive(false); // until the days are laid out
-    manager->_goToWork = work->gameObject();
+
 
     // The opening pose-card choice: a canvas of its own above the days, switched on when due.
     GameObject* draftCanvasObject = MakeCanvas(PoseDraftCanvasName, 10);
     auto* draftCanvas = draftCanvasObject->GetComponent<Canvas>();
     draftCanvas->SetEnabled(false);
-    manager->_initialPoseDraft = draftCanvas;
+    manager->Wire({work->gameObject(), std::move(days), draftCanvas});
     // The week's titles step aside while the pose draft, drawn over them, is up.
     for (Label* l : {title, dayLabel}) l->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(draftCanvas);
     MenuScene::MakeBlocker("Pose Draft Backdrop", draftCanvasObject, 0.94f);
@@ -145,15 +144,15 @@ void CalendarScene::Build()
     icon->GetComponent<Image>()->preserveAspect = true;
     Label* levelText = MakeLabel("Difficulty Text", slider->gameObject(), SwitchHandle::EasyText, {0.5f, 1}, {0, 62},
                                  {700, 70}, 54, Color(0.47f, 0.86f, 0.62f, 1), true);
-    handle->_easy = Sprite("svg/ui/heart.svg");
-    handle->_medium = Sprite("svg/intents/attack.svg");
-    handle->_hard = Sprite("svg/intents/burn.svg");
-    handle->_slider = slider;
-    handle->_img = icon->GetComponent<Image>();
-    handle->_text = levelText;
-    handle->_easyColor = Color(0.47f, 0.86f, 0.62f, 1); // fresh green
-    handle->_medColor = Palette::Apricot;
-    handle->_hardColor = Color(1.f, 0.45f, 0.42f, 1); // hot coral, bright on the dark backdrop
+    handle->Wire({.Easy = Sprite("svg/ui/heart.svg"),
+                  .Medium = Sprite("svg/intents/attack.svg"),
+                  .Hard = Sprite("svg/intents/burn.svg"),
+                  .Slider = slider,
+                  .Icon = icon->GetComponent<Image>(),
+                  .Text = levelText,
+                  .EasyColor = Color(0.47f, 0.86f, 0.62f, 1), // fresh green
+                  .MediumColor = Palette::Apricot,
+                  .HardColor = Color(1.f, 0.45f, 0.42f, 1)}); // hot coral, bright on the dark backdrop
     Ref<SwitchHandle> handleRef = handle;
     slider->onValueChanged.AddListener([handleRef](float) {
         if (auto* h = handleRef.Get()) h->OnChanged();
@@ -165,17 +164,14 @@ void CalendarScene::Build()
     GameObject* enlargedObject =
         CreateUIObject("Selected Pose Card", preview, Centre, Centre, {0, 40}, HandBuilder::CardCanvasSize);
     auto* enlarged = enlargedObject->AddComponent<DraftCard>();
-    enlarged->_cardFormatter =
-        MenuScene::MakeCardView(enlargedObject, HandBuilder::CardCanvasSize.x)->GetComponent<CardFormatter>();
-    enlarged->slideBar = slider;
-    enlarged->_calendarManager = manager;
+    CardFormatter* enlargedView = MenuScene::MakeCardView(enlargedObject, HandBuilder::CardCanvasSize.x).Formatter;
     Ref<DraftCard> enlargedRef = enlarged;
     Button* confirm = MakeButton(ConfirmPoseButtonName, preview, "Take It", Centre, {180, -400}, {320, 115},
                                  [enlargedRef] {
                                      if (auto* c = enlargedRef.Get()) c->ChooseInitialPoseCard();
                                  });
     confirm->interactable = false; // usable once the enlarged card shows its card
-    enlarged->_makeSelection = confirm;
+    enlarged->Wire({.Formatter = enlargedView, .MakeSelection = confirm, .DifficultySlider = slider, .Calendar = manager});
     preview->SetActive(false);
 
     // One preset card per pose card of the run, left to right.
@@ -192,13 +188,13 @@ void CalendarScene::Build()
             auto* button = entry->AddComponent<Button>();
             entry->AddComponent<ButtonSFX>()->SetType(ButtonSFXType::DraftCard);
             auto* card = entry->AddComponent<DraftCard>();
-            card->_cardScriptable = poses[i];
-            card->_cardFormatter = MenuScene::MakeCardView(entry, PoseCardSize.x)->GetComponent<CardFormatter>();
-            card->_makeSelection = button;
-            card->slideBar = slider;
-            card->_calendarManager = manager;
-            card->_selectedCard = enlarged;
-            card->_selectedCardParent = preview;
+            card->Wire({.Formatter = MenuScene::MakeCardView(entry, PoseCardSize.x).Formatter,
+                        .MakeSelection = button,
+                        .SelectedCard = enlarged,
+                        .SelectedCardParent = preview,
+                        .DifficultySlider = slider,
+                        .Calendar = manager,
+                        .PresetCard = poses[i]});
             Ref<DraftCard> cardRef = card;
             button->AddListener([cardRef] {
                 if (auto* c = cardRef.Get()) c->ChooseCard();

@@ -1082,14 +1082,13 @@ CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
     Label* draftHint = MakeLabel("Draft Hint", panel, "Tap a card to look at it closely", {0.5f, 0.5f},
                                  {0, DraftPromptY - HintBelowPrompt}, HintSize, HintFont, Palette::Cream.WithAlpha(0.8f));
 
-    // A draft's card view: the real card as the hand shows it, only looked at.
-    auto DraftCardView = [](DraftCard& card, GameObject* holder, float width) {
-        GameObject* view = MenuScene::MakeCardView(holder, width);
-        card._cardFormatter = view->GetComponent<CardFormatter>();
-        if (GameObject* gem = view->Find("Cost Gem")) card._costParts.emplace_back(gem);
+    // A draft's card shows the real card as the hand shows it, only looked at.
+    auto ShowsCard = [](const HandBuilder::CardParts& view) {
+        return DraftCard::Links{.Formatter = view.Formatter, .CostParts = {view.CostGem}};
     };
     // An offer: a button over the card view; the card's own parts pass the tap up to it.
     DraftCard* offered[3];
+    DraftCard::Links offeredLinks[3];
     for (int i = 0; i < 3; ++i) {
         const std::string name = CombatScene::DraftCardNames[i];
         GameObject* g = CreateUIObject(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f},
@@ -1101,10 +1100,9 @@ CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
         button->targetGraphic = hit;
         button->interactable = false; // usable once the offer's delay has passed
         g->AddComponent<ButtonSFX>()->SetType(ButtonSFXType::DraftCard);
-        auto* card = g->AddComponent<DraftCard>();
-        card->_makeSelection = button;
-        DraftCardView(*card, g, DraftCardSize.x);
-        offered[i] = card;
+        offered[i] = g->AddComponent<DraftCard>();
+        offeredLinks[i] = ShowsCard(MenuScene::MakeCardView(g, DraftCardSize.x));
+        offeredLinks[i].MakeSelection = button;
     }
 
     // The enlarged view. The card view hangs its pop-ups on the side that faces the middle, so the
@@ -1116,9 +1114,9 @@ CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
     GameObject* selectedObject = CreateUIObject("Selected Card", selectedParent, {0.5f, 0.5f}, {0.5f, 0.5f},
                                                 SelectedCardPos, HandBuilder::CardCanvasSize);
     auto* selected = selectedObject->AddComponent<DraftCard>();
-    DraftCardView(*selected, selectedObject, HandBuilder::CardCanvasSize.x);
-    if (GameObject* popups = selectedObject->Find("Keyword Group"))
-        if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
+    const HandBuilder::CardParts selectedView = MenuScene::MakeCardView(selectedObject, HandBuilder::CardCanvasSize.x);
+    selectedView.KeywordGroup->anchoredPosition.x = SelectedPopupGap;
+    DraftCard::Links selectedLinks = ShowsCard(selectedView);
     engine::Ref<DraftCard> selectedRef = selected;
     const float buttonsY = SelectedCardPos.y - 0.5f * HandBuilder::CardCanvasSize.y - ButtonsBelowCard;
     Button* confirm = MakeButton(CombatScene::ConfirmCardButtonName, selectedParent, "Take It", {0.5f, 0.5f},
@@ -1126,7 +1124,8 @@ CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
                                      if (auto* c = selectedRef.Get()) c->AddCard();
                                  });
     confirm->interactable = false; // until the enlarged view has its card
-    selected->_makeSelection = confirm;
+    selectedLinks.MakeSelection = confirm;
+    selected->Wire(std::move(selectedLinks));
     // Any offer closes the view: they all share it.
     engine::Ref<DraftCard> firstRef = offered[0];
     MakeButton(DraftBackButtonName, selectedParent, "Back", {0.5f, 0.5f}, {SelectedCardPos.x - ButtonsApart, buttonsY},
@@ -1137,20 +1136,17 @@ CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
     parts.Words.push_back({prompt, {selectedParent}});
     parts.Words.push_back({draftHint, {selectedParent}});
 
-    for (DraftCard* card : offered) {
-        card->_selectedCard = selected;
-        card->_selectedCardParent = selectedParent;
+    for (int i = 0; i < 3; ++i) {
+        DraftCard* card = offered[i];
+        offeredLinks[i].SelectedCard = selected;
+        offeredLinks[i].SelectedCardParent = selectedParent;
+        card->Wire(std::move(offeredLinks[i]));
         engine::Ref<DraftCard> cardRef = card;
         card->gameObject()->GetComponent<Button>()->AddListener([cardRef] {
             if (auto* c = cardRef.Get()) c->ChooseCard();
         });
     }
-    draft->_turnSystem = turns;
-    draft->_draftCanvas = group;
-    draft->_prompt = prompt;
-    draft->_leftCard = offered[0];
-    draft->_middleCard = offered[1];
-    draft->_rightCard = offered[2];
+    draft->Wire({turns, group, prompt, offered[0], offered[1], offered[2]});
     panel->SetActive(false);
     return parts;
 }
@@ -1165,14 +1161,13 @@ void CombatScene::BuildCloseUp(HandManager* hand)
     dim->color = Palette::Ink.WithAlpha(0.6f);
     GameObject* holder =
         CreateUIObject("Card Close-Up Card", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, CloseUpCardPos, CloseUpCardSize);
-    GameObject* view = MenuScene::MakeCardView(holder, CloseUpCardSize.x);
-    if (GameObject* popups = view->Find("Keyword Group"))
-        if (auto* rect = popups->transform().rect()) rect->anchoredPosition.x = SelectedPopupGap;
+    const HandBuilder::CardParts view = MenuScene::MakeCardView(holder, CloseUpCardSize.x);
+    view.KeywordGroup->anchoredPosition.x = SelectedPopupGap;
     // Only looked at: the finger's press and drag stay with the card it came down on.
     for (Graphic* g : panel->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
     closeUp->_hand = hand;
     closeUp->_panel = panel;
-    closeUp->_view = view->GetComponent<CardFormatter>();
+    closeUp->_view = view.Formatter;
     panel->SetActive(false);
 }
 

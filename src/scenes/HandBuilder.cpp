@@ -154,70 +154,74 @@ Template HandBuilder::KeywordPopupTemplate()
 
 Template HandBuilder::CardTemplate()
 {
-    return Template{"Card", [](GameObject& card) {
-        auto* view = card.AddComponent<CardFormatter>();
-        auto* draggable = card.AddComponent<CardDraggable>();
-        view->CardDraggable = draggable;
+    return Template{"Card", [](GameObject& card) { BuildCard(card); }};
+}
 
-        GameObject* canvasObject = GameObject::Create("Card Canvas", &card);
-        auto* canvasRect = canvasObject->AddComponent<RectTransform>();
-        canvasRect->sizeDelta = CardCanvasSize;
-        auto* canvas = canvasObject->AddComponent<Canvas>();
-        canvas->renderMode = RenderMode::World;
-        canvas->sortingLayerName = CardSortingLayer;
-        canvas->drawnAsOnePicture = true; // one quad per card in the fan, not one per part
-        canvasObject->transform().localScale = {CanvasUnitInCard, CanvasUnitInCard, 1};
+HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
+{
+    auto* view = card.AddComponent<CardFormatter>();
+    auto* draggable = card.AddComponent<CardDraggable>();
+    view->CardDraggable = draggable;
 
-        // The whole card answers the pointer, whatever parts of it are switched off.
-        Image* hit = AddImage(Stretched("Hit Area", canvasObject), "");
-        hit->color = Color(1, 1, 1, 0);
-        hit->raycastTarget = true;
-        // Reward cards have no frame of their own kind; this one shows through where the frame is off.
-        AddImage(Stretched("Reward Frame", canvasObject), "svg/ui/card_reward.svg");
-        view->_background = AddImage(Stretched("Background", canvasObject), "");
+    GameObject* canvasObject = GameObject::Create("Card Canvas", &card);
+    auto* canvasRect = canvasObject->AddComponent<RectTransform>();
+    canvasRect->sizeDelta = CardCanvasSize;
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::World;
+    canvas->sortingLayerName = CardSortingLayer;
+    canvas->drawnAsOnePicture = true; // one quad per card in the fan, not one per part
+    canvasObject->transform().localScale = {CanvasUnitInCard, CanvasUnitInCard, 1};
 
-        GameObject* picture = CreateUIObject("Picture", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, PicturePos, PictureSize);
-        view->_image = AddImage(picture, "");
-        view->_image->preserveAspect = true;
+    // The whole card answers the pointer, whatever parts of it are switched off.
+    Image* hit = AddImage(Stretched("Hit Area", canvasObject), "");
+    hit->color = Color(1, 1, 1, 0);
+    hit->raycastTarget = true;
+    // Reward cards have no frame of their own kind; this one shows through where the frame is off.
+    AddImage(Stretched("Reward Frame", canvasObject), "svg/ui/card_reward.svg");
+    view->_background = AddImage(Stretched("Background", canvasObject), "");
 
-        GameObject* name = CreateUIObject("Name", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, NamePos, NameSize);
-        view->_name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
-        view->_name->wrap = false;
+    GameObject* picture = CreateUIObject("Picture", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, PicturePos, PictureSize);
+    view->_image = AddImage(picture, "");
+    view->_image->preserveAspect = true;
 
-        view->_name->bestFit = true;
-        view->_name->minFontSize = NameMinFont;
+    GameObject* name = CreateUIObject("Name", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, NamePos, NameSize);
+    view->_name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
+    view->_name->wrap = false;
 
-        // The main amount on the picture's lower left corner: the fan covers each card's right side.
-        GameObject* badge = CreateUIObject("Amount Badge", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                           PicturePos + Vec2{AmountPos.x, -0.5f * PictureSize.y + 0.5f * AmountSize.y},
-                                           AmountSize);
-        AddImage(badge, "svg/ui/amount_badge.svg");
-        GameObject* amount = Stretched("Amount", badge);
-        amount->transform().rect()->anchoredPosition = {0, 4};
-        view->_amount = AddLabel(amount, AmountFont, Palette::Ink, true, TextAnchor::MiddleCenter);
-        view->_amount->wrap = false;
-        view->_amountBadge = badge;
-        badge->SetActive(false);
+    view->_name->bestFit = true;
+    view->_name->minFontSize = NameMinFont;
 
-        GameObject* description =
-            CreateUIObject("Description", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, DescriptionPos, DescriptionSize);
-        view->_description = AddLabel(description, DescriptionFont, Palette::Ink, false, TextAnchor::MiddleCenter);
+    // The main amount on the picture's lower left corner: the fan covers each card's right side.
+    GameObject* badge = CreateUIObject("Amount Badge", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       PicturePos + Vec2{AmountPos.x, -0.5f * PictureSize.y + 0.5f * AmountSize.y},
+                                       AmountSize);
+    AddImage(badge, "svg/ui/amount_badge.svg");
+    GameObject* amount = Stretched("Amount", badge);
+    amount->transform().rect()->anchoredPosition = {0, 4};
+    view->_amount = AddLabel(amount, AmountFont, Palette::Ink, true, TextAnchor::MiddleCenter);
+    view->_amount->wrap = false;
+    view->_amountBadge = badge;
+    badge->SetActive(false);
 
-        GameObject* gem = CreateUIObject("Cost Gem", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, GemPos, GemSize);
-        AddImage(gem, "svg/ui/cost_gem.svg");
-        GameObject* cost = Stretched("Cost", gem);
-        view->_cost = AddLabel(cost, CostFont, Color::White(), true, TextAnchor::MiddleCenter);
-        view->_cost->wrap = false;
+    GameObject* description =
+        CreateUIObject("Description", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, DescriptionPos, DescriptionSize);
+    view->_description = AddLabel(description, DescriptionFont, Palette::Ink, false, TextAnchor::MiddleCenter);
 
-        // Pop-ups hang beside the card's right edge, top down, last effect first.
-        GameObject* group = CreateUIObject("Keyword Group", canvasObject, {1, 1}, {1, 1}, {PopupGap, 0},
-                                           {PopupSize.x, CardCanvasSize.y}, {0, 1});
-        auto* layout = group->AddComponent<VerticalLayoutGroup>();
-        layout->spacing = PopupSpacing;
-        layout->childAlignment = TextAnchor::UpperLeft;
-        view->_hoverTooltipGroup = group->transform().rect();
-        view->_hoverTooltip = KeywordPopupTemplate();
-    }};
+    GameObject* gem = CreateUIObject("Cost Gem", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, GemPos, GemSize);
+    AddImage(gem, "svg/ui/cost_gem.svg");
+    GameObject* cost = Stretched("Cost", gem);
+    view->_cost = AddLabel(cost, CostFont, Color::White(), true, TextAnchor::MiddleCenter);
+    view->_cost->wrap = false;
+
+    // Pop-ups hang beside the card's right edge, top down, last effect first.
+    GameObject* group = CreateUIObject("Keyword Group", canvasObject, {1, 1}, {1, 1}, {PopupGap, 0},
+                                       {PopupSize.x, CardCanvasSize.y}, {0, 1});
+    auto* layout = group->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = PopupSpacing;
+    layout->childAlignment = TextAnchor::UpperLeft;
+    view->_hoverTooltipGroup = group->transform().rect();
+    view->_hoverTooltip = KeywordPopupTemplate();
+    return {&card, canvasObject, gem, group->transform().rect(), view, draggable};
 }
 
 void HandBuilder::RegisterTemplates()

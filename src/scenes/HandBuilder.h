@@ -22,8 +22,17 @@
 namespace engine {
 class Button;
 }
+namespace engine {
+class RectTransform;
+}
 namespace Quorvane::Combat::CharacterSystem {
 class TargetingSystem;
+}
+namespace Quorvane {
+class CardDraggable;
+}
+namespace Quorvane::Deck::Card {
+class CardFormatter;
 }
 
 namespace Quorvane::Scenes {
@@ -35,8 +44,20 @@ public:
     static constexpr float CanvasUnitInCard = CardWidthInHand / CardCanvasSize.x;
     static constexpr float HandUnit = 0.1f;
 
-    // The card view: frame, cost gem, name, picture, description, keyword pop-up group, pointer
-    // behaviour. Registered with engine::Resources as "Card" by RegisterTemplates.
+    // What a card view is made of, for builders that show it elsewhere (scaled, only looked at, its
+    // pop-ups on the other side).
+    struct CardParts {
+        engine::GameObject* Root = nullptr;
+        engine::GameObject* Canvas = nullptr; // the card's own world canvas, CardCanvasSize big
+        engine::GameObject* CostGem = nullptr;
+        engine::RectTransform* KeywordGroup = nullptr;
+        Deck::Card::CardFormatter* Formatter = nullptr;
+        CardDraggable* Draggable = nullptr;
+    };
+    // Fills `card` with the card view: frame, cost gem, name, picture, description, keyword pop-up
+    // group, pointer behaviour.
+    static CardParts BuildCard(engine::GameObject& card);
+    // BuildCard as a template, registered with engine::Resources as "Card" by RegisterTemplates.
     static engine::Template CardTemplate();
     // One keyword pop-up (a HoverTooltip with its label).
     static engine::Template KeywordPopupTemplate();

@@ -61,8 +61,7 @@ Template MenuScene::DisplayCardTemplate()
                         hit->raycastTarget = true;
                         auto* button = entry.AddComponent<DeckEntryButton>();
                         auto* display = entry.AddComponent<DisplayCard>();
-                        GameObject* view = MenuScene::MakeCardView(&entry, MenuScene::GridCellSize.x);
-                        display->_formatter = view->GetComponent<CardFormatter>();
+                        display->_formatter = MenuScene::MakeCardView(&entry, MenuScene::GridCellSize.x).Formatter;
                         Ref<DisplayCard> displayRef = display;
                         button->AddListener([displayRef] {
                             if (auto* d = displayRef.Get()) d->ChooseCard();
@@ -106,7 +105,7 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     MenuScene::MakeBlocker("Preview Backdrop", preview, 0.72f);
     GameObject* big = CreateUIObject("Preview Card", preview, Centre, Centre, {380, 20}, HandBuilder::CardCanvasSize);
     auto* previewCard = big->AddComponent<DisplayCard>();
-    previewCard->_formatter = MenuScene::MakeCardView(big, HandBuilder::CardCanvasSize.x)->GetComponent<CardFormatter>();
+    previewCard->_formatter = MenuScene::MakeCardView(big, HandBuilder::CardCanvasSize.x).Formatter;
     previewCard->_selectedCardParent = preview;
     Ref<DisplayCard> previewRef = previewCard;
     // Closing the preview also gives the open button back, so the viewer can be closed again.
@@ -364,21 +363,19 @@ Toggle* MenuScene::MakeToggle(const std::string& name, GameObject* parent, Vec2 
     return toggle;
 }
 
-GameObject* MenuScene::MakeCardView(GameObject* parent, float width)
+HandBuilder::CardParts MenuScene::MakeCardView(GameObject* parent, float width)
 {
     GameObject* card = GameObject::Create("Card View", parent);
-    HandBuilder::CardTemplate().build(*card);
+    const HandBuilder::CardParts parts = HandBuilder::BuildCard(*card);
     card->AddComponent<RectTransform>()->Stretch();
     // Only looked at: no hovering, picking up or playing.
-    if (auto* draggable = card->GetComponent<CardDraggable>()) draggable->SetEnabled(false);
-    if (GameObject* canvas = card->Find("Card Canvas")) {
-        const float scale = width / HandBuilder::CardCanvasSize.x;
-        canvas->transform().localScale = {scale, scale, 1};
-        // The card's own world canvas has no say on a screen canvas; switched off, it can never draw
-        // the card into the world while the screen canvas above is switched off.
-        if (auto* own = canvas->GetComponent<Canvas>()) own->SetEnabled(false);
-    }
-    return card;
+    parts.Draggable->SetEnabled(false);
+    const float scale = width / HandBuilder::CardCanvasSize.x;
+    parts.Canvas->transform().localScale = {scale, scale, 1};
+    // The card's own world canvas has no say on a screen canvas; switched off, it can never draw
+    // the card into the world while the screen canvas above is switched off.
+    parts.Canvas->GetComponent<Canvas>()->SetEnabled(false);
+    return parts;
 }
 
 // ---- scene 0 ---------------------------------------------------------------------------------------
@@ -439,10 +436,8 @@ void MenuScene::Build()
     });
     window->SetActive(false);
 
-    menu->_continue = cont;
-    menu->_highScoreButton = high;
-    highScore->_window = window;
-    highScore->_scores = scores;
+    menu->Wire({cont, high});
+    highScore->Wire({window, scores});
 }
 
 void MenuScene::BuildAppOverlay(GameObject& app, GameObject* overlayCanvas, DisplayDeckManager& deckViewer,

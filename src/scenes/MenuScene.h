@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "scenes/HandBuilder.h"
 
 namespace engine {
 class GameObject;
@@ -85,9 +86,9 @@ public:
                                       bool wholeNumbers);
     static engine::Toggle* MakeToggle(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                                       engine::Vec2 pos, float size);
-    // A card view (the hand's card template) that only shows a card, `width` units wide, under a
-    // rectangle that it fills; returns the card object (it carries the CardFormatter).
-    static engine::GameObject* MakeCardView(engine::GameObject* parent, float width);
+    // A card view (the hand's card) that only shows a card, `width` units wide, under a rectangle
+    // that it fills.
+    static HandBuilder::CardParts MakeCardView(engine::GameObject* parent, float width);
 
 private:
     static engine::Template DisplayCardTemplate();

@@ -37,7 +37,7 @@ engine::Routine CalendarManager::Opening()
     }
 
     if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->DisplayButtonActive(true);
-    if (auto* button = _goToWork.Get()) button->SetActive(true);
+    _links.GoToWork->SetActive(true);
     LayOutDays();
     _ready = true;
 }
@@ -46,14 +46,14 @@ void CalendarManager::LayOutDays()
 {
     const int n = static_cast<int>(_enemies.size());
     if (n < 1) return; // no run under way: every day stays hidden
-    const int options = static_cast<int>(_calendarOptions.size());
+    const int options = static_cast<int>(_links.Options.size());
     if (options < n) {
         engine::Log::Error("CalendarManager: " + std::to_string(n) + " enemies drawn but only " +
                            std::to_string(options) + " days in the calendar");
         return;
     }
     for (int i = 0; i <= n - 2; ++i) {
-        CalendarOption* option = _calendarOptions[static_cast<size_t>(i)].Get();
+        CalendarOption* option = _links.Options[static_cast<size_t>(i)].Get();
         if (!option) continue;
         option->Enemy(_enemies[static_cast<size_t>(i)]);
         option->RevealEnemyInstantaneous();
@@ -62,7 +62,7 @@ void CalendarManager::LayOutDays()
         else
             option->MarkCompleted(0.f); // the fight just won
     }
-    if (CalendarOption* today = _calendarOptions[static_cast<size_t>(n - 1)].Get()) {
+    if (CalendarOption* today = _links.Options[static_cast<size_t>(n - 1)].Get()) {
         today->Enemy(_progression ? _progression->CurrentEnemy() : _enemies.back());
         today->RevealEnemy(n < 2 ? 0.f : _delay);
         today->EnableButton();
@@ -76,7 +76,7 @@ void CalendarManager::GoToWork()
 
 void CalendarManager::DisplayPoseDraft(bool shouldDisplay)
 {
-    if (auto* canvas = _initialPoseDraft.Get()) canvas->SetEnabled(shouldDisplay);
+    _links.PoseDraft->SetEnabled(shouldDisplay);
 }
 
 } // namespace Quorvane::Progression::Calendar

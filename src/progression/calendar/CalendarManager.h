@@ -5,14 +5,10 @@
 #include <vector>
 
 #include "combat/characters/EnemyScriptable.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 class Canvas;
-}
-namespace Quorvane::Scenes {
-class CalendarScene;
 }
 
 namespace Quorvane::Progression {
@@ -24,10 +20,18 @@ namespace Quorvane::Progression::Calendar {
 class CalendarOption;
 
 class CalendarManager : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CalendarScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::GameObject> GoToWork;
+        std::vector<engine::Ref<CalendarOption>> Options; // the days, Monday first
+        engine::Ref<engine::Canvas> PoseDraft;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("GoToWork", _links.GoToWork).RequireEach("Options", _links.Options).Require("PoseDraft", _links.PoseDraft);
+    }
+
     using EnemyPtr = Quorvane::Combat::CharacterSystem::EnemyPtr;
 
     // Runs the opening: the pose-card choice when one is due, then the days.
@@ -41,18 +45,16 @@ public:
     // True once the days are laid out and the go-to-work button is shown.
     bool IsReady() const { return _ready; }
     float Delay() const { return _delay; }
-    const std::vector<engine::Ref<CalendarOption>>& Options() const { return _calendarOptions; }
+    const std::vector<engine::Ref<CalendarOption>>& Options() const { return _links.Options; }
 
 private:
+    Links _links;
     engine::Routine Opening();
     void LayOutDays();
 
     engine::Ref<ProgressionSystem> _progression;
-    engine::Ref<engine::GameObject> _goToWork;
-    std::vector<engine::Ref<CalendarOption>> _calendarOptions;
     // Today's client is revealed after the beaten mark of the day before has begun to show.
     float _delay = 1.25f;
-    engine::Ref<engine::Canvas> _initialPoseDraft;
     std::vector<EnemyPtr> _enemies;
     bool _ready = false;
 };

@@ -34,40 +34,40 @@ void CalendarOption::ChooseEnemy()
 
 void CalendarOption::EnableButton()
 {
-    if (auto* button = _selectionButton.Get()) button->interactable = true;
+    _links.SelectionButton->interactable = true;
 }
 
 bool CalendarOption::IsButtonEnabled() const
 {
-    const auto* button = _selectionButton.Get();
+    const auto* button = _links.SelectionButton.Get();
     return button && button->interactable;
 }
 
 void CalendarOption::SetSprite()
 {
-    if (auto* display = _display.Get()) display->sprite = _enemy ? _enemy->EnemyThumbnail : nullptr;
+    _links.Display->sprite = _enemy ? _enemy->EnemyThumbnail : nullptr;
 }
 
 void CalendarOption::RevealEnemyInstantaneous()
 {
-    if (auto* mark = _questionMark.Get()) mark->color = engine::Color(0, 0, 0, 0);
-    if (auto* display = _display.Get()) display->color = engine::Color(1, 1, 1, 1);
+    _links.QuestionMark->color = engine::Color(0, 0, 0, 0);
+    _links.Display->color = engine::Color(1, 1, 1, 1);
 }
 
 void CalendarOption::RevealEnemy(float delay)
 {
-    FadeAlpha(_questionMark.Get(), 0.f, delay);
-    FadeAlpha(_display.Get(), 1.f, delay);
+    FadeAlpha(_links.QuestionMark.Get(), 0.f, delay);
+    FadeAlpha(_links.Display.Get(), 1.f, delay);
 }
 
 void CalendarOption::MarkCompletedInstantaneous()
 {
-    if (auto* display = _display.Get()) display->sprite = _enemy ? _enemy->EnemyBeatenThumbnail : nullptr;
+    _links.Display->sprite = _enemy ? _enemy->EnemyBeatenThumbnail : nullptr;
 }
 
 void CalendarOption::MarkCompleted(float delay)
 {
-    engine::Image* display = _display.Get();
+    engine::Image* display = _links.Display.Get();
     if (!display) return;
     display->color = engine::Color(1, 1, 1, 0);
     display->sprite = _enemy ? _enemy->EnemyBeatenThumbnail : nullptr;

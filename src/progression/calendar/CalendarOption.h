@@ -2,7 +2,6 @@
 // beaten picture once the day is won, and the button that starts the day's fight.
 #pragma once
 #include "combat/characters/EnemyScriptable.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -10,17 +9,24 @@ class Button;
 class Graphic;
 class Image;
 } // namespace engine
-namespace Quorvane::Scenes {
-class CalendarScene;
-}
 
 namespace Quorvane::Progression::Calendar {
 
 class CalendarOption : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CalendarScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::Image> Display;
+        engine::Ref<engine::Graphic> QuestionMark;
+        engine::Ref<engine::Button> SelectionButton;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Display", _links.Display)
+            .Require("QuestionMark", _links.QuestionMark)
+            .Require("SelectionButton", _links.SelectionButton);
+    }
+
     using EnemyPtr = Quorvane::Combat::CharacterSystem::EnemyPtr;
 
     static constexpr float RevealDuration = 1.5f;
@@ -47,10 +53,8 @@ public:
     bool IsButtonEnabled() const;
 
 private:
-    engine::Ref<engine::Image> _display;
+    Links _links;
     // Any graphic will do: the scenes use a big "?" in the day's window.
-    engine::Ref<engine::Graphic> _questionMark;
-    engine::Ref<engine::Button> _selectionButton;
     EnemyPtr _enemy;
 };
 
