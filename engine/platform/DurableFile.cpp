@@ -54,6 +54,25 @@ int FsyncRetry(int fd)
     return rc;
 }
 
+// Writes all of `text`; on a failure closes `fd` and reports it.
+bool WriteFully(int fd, const std::string& text, const std::string& path, std::string& error)
+{
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return Fail(error, "cannot write", path, err);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 DurableFile::ReadResult DurableFile::ReadAll(const std::string& path, std::string& out, std::string& error,
@@ -134,19 +153,7 @@ bool DurableFile::WriteSynced(const std::string& path, const std::string& text, 
         ::close(fd);
         return Fail(error, "cannot write", path, ENOSPC);
     }
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return Fail(error, "cannot write", path, err);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    if (!WriteFully(fd, text, path, error)) return false;
     // A full device often shows only here: the bytes were taken into the cache, room for them is
     // found (or not) when they go to the disk.
     if (FsyncRetry(fd) != 0) {
@@ -156,6 +163,26 @@ bool DurableFile::WriteSynced(const std::string& path, const std::string& text, 
     }
     if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
     return true;
+}
+
+bool DurableFile::Append(const std::string& path, const std::string& text, std::string& error)
+{
+    int fd = OpenRetry(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) return Fail(error, "cannot open", path, errno);
+    if (fullDevice.load()) {
+        ::close(fd);
+        return Fail(error, "cannot write", path, ENOSPC);
+    }
+    if (!WriteFully(fd, text, path, error)) return false;
+    if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
+    return true;
+}
+
+long long DurableFile::SizeOf(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
 }
 
 bool DurableFile::Rename(const std::string& from, const std::string& to, std::string& error)

@@ -26,6 +26,14 @@ public:
     // fsynced before anything else happens. The file is created or truncated.
     static bool WriteSynced(const std::string& path, const std::string& text, std::string& error);
 
+    // Adds `text` at the end of `path` (created when missing) in one write, without waiting for the
+    // disk: for logs whose every line must not cost a frame an fsync. A kill leaves at worst the
+    // last line torn, never an earlier one. A full device fails as WriteSynced does.
+    static bool Append(const std::string& path, const std::string& text, std::string& error);
+
+    // The file's size in bytes; -1 when there is no such file.
+    static long long SizeOf(const std::string& path);
+
     // Atomic replace of `to` by `from` (same folder).
     static bool Rename(const std::string& from, const std::string& to, std::string& error);
 

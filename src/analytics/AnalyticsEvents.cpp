@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "analytics/AnalyticsLog.h"
 #include "engine/core/Log.h"
 #include "engine/services/PrefsStore.h"
 
@@ -33,6 +34,7 @@ void Deliver(AnalyticsReport report)
     auto& kept = Kept();
     if (kept.size() >= AnalyticsClient::KeptReports) kept.pop_front();
     kept.push_back(std::move(report));
+    AnalyticsLog::Write(kept.back());
     if (Listener()) Listener()(kept.back());
 }
 
@@ -49,15 +51,26 @@ std::string MakeDeviceId()
     return id;
 }
 
-// A custom event: "User" first, then the event's own parameters.
-void Custom(const char* name, std::vector<AnalyticsParameter> parameters = {})
+// "User" first, then the event's own parameters.
+std::vector<AnalyticsParameter> WithUser(std::vector<AnalyticsParameter> parameters)
 {
     std::vector<AnalyticsParameter> all;
     all.reserve(parameters.size() + 1);
     all.push_back({"User", AnalyticsEvents::UserIdentity()});
     for (auto& p : parameters) all.push_back(std::move(p));
+    return all;
+}
+
+void Custom(const char* name, std::vector<AnalyticsParameter> parameters = {})
+{
+    auto all = WithUser(std::move(parameters));
     engine::Log::Info("gaming");
     AnalyticsClient::CustomEvent(name, std::move(all));
+}
+
+void Local(const char* name, std::vector<AnalyticsParameter> parameters)
+{
+    AnalyticsClient::LocalEvent(name, WithUser(std::move(parameters)));
 }
 
 AnalyticsValue Int(int value) { return static_cast<std::int64_t>(value); }
@@ -75,6 +88,15 @@ void AnalyticsClient::CustomEvent(const std::string& name, std::vector<Analytics
 {
     AnalyticsReport r;
     r.Type = AnalyticsReport::Kind::Custom;
+    r.Name = name;
+    r.Parameters = std::move(parameters);
+    Deliver(std::move(r));
+}
+
+void AnalyticsClient::LocalEvent(const std::string& name, std::vector<AnalyticsParameter> parameters)
+{
+    AnalyticsReport r;
+    r.Type = AnalyticsReport::Kind::Local;
     r.Name = name;
     r.Parameters = std::move(parameters);
     Deliver(std::move(r));
@@ -180,6 +202,39 @@ void AnalyticsEvents::CardDrafted(const std::string& CardName) { Custom(__func__
 void AnalyticsEvents::SpecialRewardChosen(const std::string& Reward)
 {
     Custom(__func__, {{"Reward: ", Reward}});
+}
+
+const char* AnalyticsEvents::DifficultyName(int difficulty)
+{
+    return difficulty == 0 ? "easy" : difficulty == 1 ? "medium" : "hard";
+}
+
+void AnalyticsEvents::CardPlayed(const std::string& CardName) { Local(__func__, {{"Card", CardName}}); }
+
+void AnalyticsEvents::DemonSummoned(EffectType summon)
+{
+    const char* demon = summon == EffectType::Summon_Attack    ? "Style"
+                        : summon == EffectType::Summon_Defense ? "Lush"
+                        : summon == EffectType::Summon_Status  ? "Dye"
+                                                               : nullptr;
+    if (demon) Local(__func__, {{"Demon", std::string(demon)}});
+}
+
+void AnalyticsEvents::RunEnded(const RunOutcome& run)
+{
+    std::string deck;
+    for (const std::string& card : run.Deck) {
+        if (!deck.empty()) deck += '\n';
+        deck += card;
+    }
+    Local(__func__, {{"Result", run.Result},
+                     {"Difficulty", std::string(DifficultyName(run.Difficulty))},
+                     {"Day", Int(run.Day)},
+                     {"Mana Used", Int(run.ManaUsed)},
+                     {"Cards Used", Int(run.CardsUsed)},
+                     {"Turns", Int(run.Turns)},
+                     {"Duration", Int(run.Duration)},
+                     {"Deck", deck}});
 }
 
 } // namespace Quorvane

@@ -4,8 +4,13 @@
 // its own parameters in a fixed order; integers travel as 64-bit integers, flags as booleans. An
 // event is named after the operation that reports it, so renaming an operation renames its event.
 //
-// The client here is ours: it keeps the latest reports in memory (tests and tools read them) and
-// forwards each one to a listener when one is installed. A real analytics service plugs in there.
+// The client here is ours: it keeps the latest reports in memory (tests and tools read them),
+// forwards each one to a listener when one is installed (a real analytics service plugs in there)
+// and writes it to the device's own analytics log (AnalyticsLog), which the run history reads.
+//
+// Local events feed only that history: what a service was never promised (the cards played, the
+// demons summoned, how a run ended and with which deck). They carry "User" first like the others,
+// keep fixed keys of their own, and a service listener should pass them by.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -27,10 +32,10 @@ struct AnalyticsParameter {
 };
 
 struct AnalyticsReport {
-    enum class Kind { Custom, ProgressionStart, ProgressionComplete };
+    enum class Kind { Custom, ProgressionStart, ProgressionComplete, Local };
     Kind Type = Kind::Custom;
     std::string Name;
-    // Custom events: "User" first, then the event's own parameters in order.
+    // Custom and local events: "User" first, then the event's own parameters in order.
     std::vector<AnalyticsParameter> Parameters;
     // Progression events only.
     std::int64_t Difficulty = 0; // start: the run's day travels here
@@ -48,6 +53,7 @@ public:
     static constexpr size_t KeptReports = 256; // a long session must not grow without bound
 
     static void CustomEvent(const std::string& name, std::vector<AnalyticsParameter> parameters);
+    static void LocalEvent(const std::string& name, std::vector<AnalyticsParameter> parameters);
     static void ProgressionStart(const std::string& name, std::int64_t difficulty, const std::string& source);
     static void ProgressionComplete(const std::string& name, bool success, std::int64_t duration,
                                     std::vector<std::pair<std::string, std::int64_t>> spentResources);
@@ -83,6 +89,27 @@ public:
     static void SummonCardDrafted(const std::string& CardName, bool WasFisrtDraft);
     static void CardDrafted(const std::string& CardName);
     static void SpecialRewardChosen(const std::string& Reward);
+
+    // ---- local events, for the run history alone ----------------------------------------------------
+
+    // "easy", "medium" or "hard" for the run record's 0, 1, 2 (anything else: "hard").
+    static const char* DifficultyName(int difficulty);
+    // "Card": the card's name; once for each target the played card resolves on, as the run's count
+    // of cards used goes.
+    static void CardPlayed(const std::string& CardName);
+    // "Demon": "Style", "Lush" or "Dye"; the unsummon reports nothing.
+    static void DemonSummoned(Quorvane::Deck::Card::EffectType summon);
+    // How a run left the game, reported where its lifetime counter is raised. "Result": "Won",
+    // "Lost" or "Abandoned"; "Difficulty"; "Day": the day reached; "Mana Used", "Cards Used",
+    // "Turns", "Duration" (seconds in fights); "Deck": the card names of the final deck, one a line.
+    struct RunOutcome {
+        std::string Result;
+        int Difficulty = 0;
+        int Day = 0;
+        int ManaUsed = 0, CardsUsed = 0, Turns = 0, Duration = 0;
+        std::vector<std::string> Deck;
+    };
+    static void RunEnded(const RunOutcome& run);
 };
 
 } // namespace Quorvane

@@ -105,7 +105,7 @@ engine::Routine GameManager::EndOfFight(bool playerHasWon)
         OpenCalendar();
         _state = GameState::Calendar;
     } else {
-        engine::AddSaturating(_links.Progression->PersistentSave().FailedRuns, 1);
+        _links.Progression->CountRunEnding(Progression::ProgressionSystem::RunEnding::Lost);
         _links.Progression->ClearProgression();
         GoToMenu();
         _state = GameState::Menu;

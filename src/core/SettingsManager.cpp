@@ -85,7 +85,7 @@ void SettingsManager::AbandonRun()
 {
     _links.AbandonRun->SetActive(false);
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) {
-        engine::AddSaturating(progression->PersistentSave().AbandonedRuns, 1);
+        progression->CountRunEnding(Progression::ProgressionSystem::RunEnding::Abandoned);
         progression->ClearProgression(); // stores the emptied run and the counters
     }
     if (auto* game = GameManager::Instance.Get()) game->GoToMenu();

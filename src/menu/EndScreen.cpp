@@ -101,7 +101,7 @@ void EndScreen::ReturnToMenu()
     _leaving = true;
     AnalyticsEvents::TriedAgain();
     if (auto* progression = _progression.Get()) {
-        engine::AddSaturating(progression->PersistentSave().FailedRuns, 1);
+        progression->CountRunEnding(Progression::ProgressionSystem::RunEnding::Lost);
         progression->BeginNewRun();
     }
     if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();

@@ -30,7 +30,7 @@ void MainMenuManager::BeginNewRun()
     AnalyticsEvents::StartedNewRun();
     if (auto* progression = _progression.Get() ? _progression.Get() : ProgressionSystem::Instance.Get()) {
         // BeginNewRun empties the run and stores the counters with it.
-        if (progression->SaveState().Day > 0) engine::AddSaturating(progression->PersistentSave().AbandonedRuns, 1);
+        if (progression->SaveState().Day > 0) progression->CountRunEnding(ProgressionSystem::RunEnding::Abandoned);
         progression->BeginNewRun();
     }
     if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();

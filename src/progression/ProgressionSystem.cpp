@@ -426,7 +426,7 @@ void ProgressionSystem::RemoveCardFromDeck(const CardPtr& card)
 void ProgressionSystem::Difficulty(int value)
 {
     _saveState.Difficulty = value;
-    AnalyticsEvents::DifficultyChosen(value == 0 ? "easy" : value == 1 ? "medium" : "hard");
+    AnalyticsEvents::DifficultyChosen(AnalyticsEvents::DifficultyName(value));
     SaveManager::Save(_saveState);
 }
 
@@ -464,6 +464,28 @@ void ProgressionSystem::UpdateHighscores()
         _highscores.HighestOverallScore = score;
     SaveManager::Save(_persistentSave);
     SaveManager::Save(_highscores);
+    ReportRunEnded("Won");
+}
+
+void ProgressionSystem::CountRunEnding(RunEnding ending)
+{
+    engine::AddSaturating(ending == RunEnding::Lost ? _persistentSave.FailedRuns : _persistentSave.AbandonedRuns, 1);
+    ReportRunEnded(ending == RunEnding::Lost ? "Lost" : "Abandoned");
+}
+
+void ProgressionSystem::ReportRunEnded(const char* result) const
+{
+    AnalyticsEvents::RunOutcome run;
+    run.Result = result;
+    run.Difficulty = _saveState.Difficulty;
+    run.Day = _saveState.Day;
+    run.ManaUsed = _saveState.TotalManaUsed;
+    run.CardsUsed = _saveState.TotalCardsUsed;
+    run.Turns = _saveState.TotalTurnNum;
+    run.Duration = _saveState.CurrentRunDuration;
+    for (const CardPtr& card : AllPlayerCards())
+        if (card) run.Deck.push_back(card->Name);
+    AnalyticsEvents::RunEnded(run);
 }
 
 } // namespace Quorvane::Progression

@@ -69,8 +69,13 @@ public:
     void IncreaseTotalManaUsed(int manaUsed);
     void IncreaseTotalTurnNum();
     void IncreaseTotalCardsUsed();
-    // Once, when the boss has been beaten.
+    // Once, when the boss has been beaten: counts the won run, keeps the best scores and reports the
+    // run to the history.
     void UpdateHighscores();
+    enum class RunEnding { Lost, Abandoned };
+    // Counts a run that ends without a win in the lifetime counters and reports it to the history,
+    // before the caller empties the run.
+    void CountRunEnding(RunEnding ending);
 
     Save& SaveState() { return _saveState; }
     const Save& SaveState() const { return _saveState; }
@@ -130,6 +135,7 @@ private:
     const Cards& StarterDeckCards() const;
     const Cards& StarterCardDraftPoolCards() const;
     void RememberPoseDraftPool();
+    void ReportRunEnded(const char* result) const;
     void RebuildRun();
 };
 

@@ -20,6 +20,7 @@
 #include "hand/DisplayDeckManager.h"
 #include "menu/HighScore.h"
 #include "menu/MainMenuManager.h"
+#include "menu/RunHistoryScreen.h"
 #include "scenes/HandBuilder.h"
 #include "scenes/Ui.h"
 
@@ -41,6 +42,8 @@ constexpr Vec2 SliderTouchMargin{40.f, 58.f};
 // The least a control may be on its shorter side: 7 % of the 1440 units a 4:3 screen is high.
 constexpr float FingerSize = 106.f;
 constexpr Vec2 DeckButtonSize{240.f, FingerSize};
+// A run's card in the history: apricot thinned towards the panel's cream.
+constexpr Color RowFace{0.992f, 0.886f, 0.741f, 1.f};
 
 // The menu's salon stations: centred this share of the screen's width from its middle.
 constexpr float MirrorShareFromMiddle = 0.34f;
@@ -424,6 +427,8 @@ void MenuScene::Build()
                                   if (auto* h = highScoreRef.Get()) h->OpenHighScoreWindow();
                               });
     high->interactable = false;
+    // Opened once the history window below is built.
+    Button* history = MakeButton(RunHistoryButtonName, canvas, "Run History", Centre, {0, -450}, {480, 130}, [] {});
 
     GameObject* window = CreateUIObject(HighScoreWindowName, canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     MakeBlocker("High Score Backdrop", window, 0.6f);
@@ -435,9 +440,104 @@ void MenuScene::Build()
         if (auto* h = highScoreRef.Get()) h->CloseHighScoreWindow();
     });
     window->SetActive(false);
+    BuildRunHistory(canvas, history);
 
     menu->Wire({cont, high});
     highScore->Wire({window, scores});
+}
+
+// ---- the run history -------------------------------------------------------------------------------
+
+Template MenuScene::RunHistoryRowTemplate()
+{
+    using Menu::RunHistoryRow;
+    using Menu::RunHistoryScreen;
+    return Template{"Run History Entry", [](GameObject& entry) {
+                        auto* rect = entry.AddComponent<RectTransform>();
+                        rect->anchorMin = {0, 1};
+                        rect->anchorMax = {1, 1};
+                        rect->pivot = {0.5f, 1};
+                        rect->sizeDelta = {0, RunHistoryScreen::RowHeight};
+                        auto* group = entry.AddComponent<CanvasGroup>();
+                        auto* ink = entry.AddComponent<Image>();
+                        ink->color = Palette::Ink;
+                        ink->raycastTarget = false; // a drag on a row moves the list below it
+                        GameObject* face = MakeFullImage("Run History Entry Face", &entry, "", RowFace);
+                        face->transform().rect()->sizeDelta = {-10, -10};
+                        face->GetComponent<Image>()->raycastTarget = false;
+                        auto line = [&](const char* name, float y, float height, float size) {
+                            Label* l = MakeLabel(name, &entry, "", {0.5f, 1}, {0, y}, {0, height}, size, Palette::Ink,
+                                                 false, TextAnchor::MiddleLeft);
+                            auto* r = l->transform().rect();
+                            r->anchorMin = {0, 1};
+                            r->anchorMax = {1, 1};
+                            r->sizeDelta = {-60, height};
+                            l->bestFit = true;
+                            l->minFontSize = size * 0.6f;
+                            return l;
+                        };
+                        RunHistoryRow::Links links;
+                        links.Heading = line("Run History Entry Heading", -45, 60, 42);
+                        links.Scores = line("Run History Entry Scores", -100, 50, 34);
+                        links.Demons = line("Run History Entry Demons", -148, 46, 32);
+                        links.Deck = line("Run History Entry Deck", -212, 80, 28);
+                        links.Group = group;
+                        entry.AddComponent<RunHistoryRow>()->Wire(std::move(links));
+                    }};
+}
+
+void MenuScene::BuildRunHistory(GameObject* canvas, Button* button)
+{
+    using Menu::RunHistoryScreen;
+    // The lifetime column keeps this width on the left; the list takes the rest of the width.
+    constexpr float ColumnWidth = 620.f;
+    GameObject* window = CreateUIObject(RunHistoryWindowName, canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeBlocker("Run History Backdrop", window, 0.6f);
+    GameObject* frame = MakePanel("Run History Frame", window, {0, 0}, {1, 1}, {0, 0}, {-80, -60});
+    auto* screen = window->AddComponent<RunHistoryScreen>();
+    Ref<RunHistoryScreen> screenRef = screen;
+
+    MakeLabel("Run History Title", frame, "<b>Run History</b>", {0, 1}, {ColumnWidth * 0.5f + 10, -80},
+              {ColumnWidth - 40, 100}, 64, Palette::Plum, true);
+    Label* lifetime = MakeLabel("Run History Lifetime", frame, "", {0, 1}, {ColumnWidth * 0.5f + 10, -455},
+                                {ColumnWidth - 60, 600}, 34, Palette::Ink, false, TextAnchor::UpperLeft);
+    lifetime->bestFit = true;
+    lifetime->minFontSize = 22;
+    Label* hint = MakeLabel("Run History Scroll Hint", frame, "", {0, 0}, {ColumnWidth * 0.5f + 10, 215},
+                            {ColumnWidth - 60, 90}, 30, Palette::Plum, false, TextAnchor::MiddleLeft);
+    MakeButton(RunHistoryBackButtonName, frame, "Back", {0, 0}, {ColumnWidth * 0.5f + 10, 110}, {400, 120},
+               [screenRef] {
+                   if (auto* s = screenRef.Get()) s->Close();
+               });
+
+    // The list's area leaves the spill margin above and below it inside the frame, where a row that
+    // is scrolled half out still fades on the screen.
+    const float margin = RunHistoryScreen::Spill;
+    GameObject* viewport = CreateUIObject(RunHistoryListName, frame, {0, 0}, {1, 1}, {ColumnWidth * 0.5f - 20, 0},
+                                          {-ColumnWidth - 40 - 30, -2 * margin});
+    auto* dragArea = viewport->AddComponent<Image>();
+    dragArea->color = Color(1, 1, 1, 0);
+    dragArea->raycastTarget = true;
+    viewport->AddComponent<Menu::RunHistoryDrag>()->Wire(screenRef);
+    GameObject* content = CreateUIObject("Run History Rows", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0});
+    content->transform().rect()->pivot = {0.5f, 1};
+    Label* empty = MakeLabel("Run History Empty", viewport, RunHistoryScreen::NoRuns, Centre, {0, 0}, {900, 200}, 40,
+                             Palette::Ink, false);
+
+    RunHistoryScreen::Links links;
+    links.Window = window;
+    links.Viewport = viewport->transform().rect();
+    links.Content = content->transform().rect();
+    links.Lifetime = lifetime;
+    links.Empty = empty;
+    links.ScrollHint = hint;
+    links.Row = RunHistoryRowTemplate();
+    screen->Wire(std::move(links));
+    window->SetActive(false);
+
+    button->AddListener([screenRef] {
+        if (auto* s = screenRef.Get()) s->Open();
+    });
 }
 
 void MenuScene::BuildAppOverlay(GameObject& app, GameObject* overlayCanvas, DisplayDeckManager& deckViewer,

@@ -15,6 +15,7 @@ class GameObject;
 struct Template;
 class Slider;
 class Toggle;
+class Button;
 } // namespace engine
 namespace Quorvane::Core {
 class Accessibility;
@@ -34,6 +35,10 @@ public:
     static constexpr const char* HighScoreButtonName = "High Score Button";
     static constexpr const char* HighScoreWindowName = "High Score Window";
     static constexpr const char* HighScoreTextName = "High Score Text";
+    static constexpr const char* RunHistoryButtonName = "Run History Button";
+    static constexpr const char* RunHistoryWindowName = "Run History Window";
+    static constexpr const char* RunHistoryListName = "Run History List";
+    static constexpr const char* RunHistoryBackButtonName = "Run History Back Button";
     static constexpr const char* DeckButtonName = "Deck Button";
     static constexpr const char* DeckGridName = "Deck Grid";
     static constexpr const char* DeckHeadingName = "Deck Heading";
@@ -92,6 +97,8 @@ public:
 
 private:
     static engine::Template DisplayCardTemplate();
+    static engine::Template RunHistoryRowTemplate();
+    static void BuildRunHistory(engine::GameObject* canvas, engine::Button* button);
     static void BuildDeckViewer(engine::GameObject* overlay, Deck::DisplayDeckManager& viewer);
     static void BuildSettingsPanel(engine::GameObject* overlay, Core::SettingsManager& settings,
                                    Core::Accessibility& access);

@@ -259,6 +259,11 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
         {"menu", nullptr, "", 2.0},
         {"high_scores", veteran, "1.0 tap-object High Score Button\n", 2.5},
         {"menu_settings", nullptr, "1.0 tap-object Settings Gear\n", 2.0},
+        // The run begun first is abandoned by the next, so the history lists one.
+        {"run_history", [](nlohmann::ordered_json&) {},
+         "1.0 tap-object New Run Button\n3.0 tap-object Settings Gear\n3.5 tap-object Go To Menu Button\n"
+         "5.5 tap-object Run History Button\n",
+         6.5},
         {"calendar", nullptr, NewRun, 3.0},
         {"pose_draft", veteran, Continue, 3.5},
         {"calendar_settings", nullptr, Join({NewRun, "3.0 tap-object Settings Gear\n"}), 4.0},

@@ -64,6 +64,7 @@ void Player::ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicat
         if (hand) hand->UpdateCardsBySummon(summonType, _minigameScore);
     }
     AnalyticsEvents::MinigameOccured(summonType, _minigameScore);
+    AnalyticsEvents::DemonSummoned(summonType);
     if (auto* bar = _healthBar.Get()) bar->UpdatePlayerIndicatorTooltip(summonType, _summonBenefit, _summonDrawback);
     _summonType = summonType;
     if (auto* icon = _attackIndicator.Get()) {

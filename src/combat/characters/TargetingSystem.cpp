@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/AnalyticsEvents.h"
 #include "combat/characters/Character.h"
 #include "combat/characters/Enemy.h"
 #include "combat/characters/EnemyHair.h"
@@ -153,8 +154,10 @@ engine::Routine TargetingSystem::EffectOnTarget(engine::Ref<Character> target, C
     }
     if (!_enemyHair && !_enemies.empty())
         if (Enemy* first = _enemies.front().Get()) _enemyHair = first->GetEnemyHair();
-    if (Player* player = _player.Get(); player && _actingCharacter.Get() == player)
+    if (Player* player = _player.Get(); player && _actingCharacter.Get() == player) {
         if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalCardsUsed();
+        AnalyticsEvents::CardPlayed(card->Name);
+    }
 
     // A later play may replace the system's actor while this one still resolves.
     const engine::Ref<Character> actor = _actingCharacter;

@@ -1,0 +1,101 @@
+// The run history, opened from the main menu: the last runs, newest first, one card a run (date,
+// difficulty, result, score lines, day reached, duration, demons, final deck), beside the lifetime
+// statistics. Read from the device's analytics log each time it opens.
+//
+// The list scrolls by a drag anywhere on it. Our canvases draw no clipped regions, so a row shows
+// only while it lies in the list's area: one that leaves it fades out over the spill margin and is
+// switched off beyond, which keeps every drawn row on the screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/AnalyticsLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
+
+namespace Quorvane::Menu {
+
+// One run's card in the list.
+class RunHistoryRow : public engine::Component {
+public:
+    struct Links {
+        engine::Ref<engine::Label> Heading, Scores, Demons, Deck;
+        engine::Ref<engine::CanvasGroup> Group; // fades the whole card at the list's edges
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void Show(const RunRecord& run);
+    void Fade(float alpha);
+
+private:
+    Links _links;
+};
+
+class RunHistoryScreen : public engine::Component {
+public:
+    static inline engine::Ref<RunHistoryScreen> Instance;
+    static constexpr const char* NoRuns = "No runs yet. Finished, lost and abandoned runs appear here.";
+    static constexpr float RowHeight = 270.f;
+    static constexpr float RowGap = 20.f;
+    // How far beyond the list's area a row may still be drawn (fading): the room between the list
+    // and the screen's edge.
+    static constexpr float Spill = 60.f;
+
+    struct Links {
+        engine::Ref<engine::GameObject> Window;
+        engine::Ref<engine::RectTransform> Viewport; // the list's area; drags on it scroll
+        engine::Ref<engine::RectTransform> Content;  // the rows' parent, moved by the scroll
+        engine::Ref<engine::Label> Lifetime;
+        engine::Ref<engine::Label> Empty;      // shown while there is no run
+        engine::Ref<engine::Label> ScrollHint; // which runs are in view
+        engine::Template Row;                  // one row; it carries a RunHistoryRow
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+    // Reads the log of the data folder and shows the window at the newest run.
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    // Canvas units; positive moves the list up (towards older runs).
+    void ScrollBy(float units);
+    float Scroll() const { return _scroll; }
+
+    const RunHistory& History() const { return _history; }
+    // The state dump's "history": open, the entries as listed (newest first) and the lifetime counts.
+    nlohmann::json Dump() const;
+
+    // Texts of a row and of the lifetime panel.
+    static std::string DateText(std::int64_t secondsSince1970);
+    static std::string DurationText(int seconds);
+    static std::string HeadingText(const RunRecord& run);
+    static std::string ScoreText(const RunRecord& run);
+    static std::string DemonsText(const RunRecord& run);
+    static std::string DeckText(const RunRecord& run);
+    static std::string LifetimeText(const LifetimeTotals& totals);
+
+private:
+    void Place();
+    float MaxScroll() const;
+    Links _links;
+    RunHistory _history;
+    std::vector<engine::Ref<RunHistoryRow>> _rows; // newest first
+    float _scroll = 0.f;
+};
+
+// The drag surface of the list.
+class RunHistoryDrag : public engine::Component, public engine::IDragHandler {
+public:
+    void Wire(engine::Ref<RunHistoryScreen> screen) { _screen = std::move(screen); }
+    void OnDrag(engine::PointerEventData& eventData) override;
+
+private:
+    engine::Ref<RunHistoryScreen> _screen;
+};
+
+} // namespace Quorvane::Menu
