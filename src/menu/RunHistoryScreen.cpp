@@ -128,16 +128,11 @@ std::string RunHistoryScreen::LifetimeText(const LifetimeTotals& t)
 
 void RunHistoryScreen::Awake()
 {
-    Instance = this;
+    TakeInstance();
     Core::DumpState::AddSection("history", [] {
         auto* screen = Instance.Get();
         return screen ? screen->Dump() : nlohmann::json();
     });
-}
-
-void RunHistoryScreen::OnDestroy()
-{
-    if (Instance.Get() == this) Instance = nullptr;
 }
 
 bool RunHistoryScreen::IsOpen() const

@@ -13,6 +13,8 @@
 
 #include "analytics/AnalyticsLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LinkCheck.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
 
@@ -26,6 +28,11 @@ public:
         engine::Ref<engine::CanvasGroup> Group; // fades the whole card at the list's edges
     };
     void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Heading", _links.Heading).Require("Scores", _links.Scores).Require("Demons", _links.Demons);
+        check.Require("Deck", _links.Deck).Require("Group", _links.Group);
+    }
     void Show(const RunRecord& run);
     void Fade(float alpha);
 
@@ -33,9 +40,9 @@ private:
     Links _links;
 };
 
-class RunHistoryScreen : public engine::Component {
+// Of the menu scene: the newest copy is the live one (TakeInstance).
+class RunHistoryScreen : public engine::Component, public engine::SingleInstance<RunHistoryScreen> {
 public:
-    static inline engine::Ref<RunHistoryScreen> Instance;
     static constexpr const char* NoRuns = "No runs yet. Finished, lost and abandoned runs appear here.";
     static constexpr float RowHeight = 270.f;
     static constexpr float RowGap = 20.f;
@@ -53,9 +60,14 @@ public:
         engine::Template Row;                  // one row; it carries a RunHistoryRow
     };
     void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Window", _links.Window).Require("Viewport", _links.Viewport).Require("Content", _links.Content);
+        check.Require("Lifetime", _links.Lifetime).Require("Empty", _links.Empty);
+        check.Require("ScrollHint", _links.ScrollHint).Require("Row", _links.Row);
+    }
 
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
     // Reads the log of the data folder and shows the window at the newest run.
@@ -92,6 +104,7 @@ private:
 class RunHistoryDrag : public engine::Component, public engine::IDragHandler {
 public:
     void Wire(engine::Ref<RunHistoryScreen> screen) { _screen = std::move(screen); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Screen", _screen); }
     void OnDrag(engine::PointerEventData& eventData) override;
 
 private:
