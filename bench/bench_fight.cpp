@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureCache.h"

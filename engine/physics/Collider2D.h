@@ -1,7 +1,8 @@
 // Trigger colliders: circles and boxes that tell the components of both objects when they start and
 // stop overlapping. There is no physical response; this is touch areas and hit zones.
 //
-// Index: ITriggerHandler · Collider2D (base) · CircleCollider2D · BoxCollider2D · Physics2D (system).
+// Index: ITriggerHandler · Collider2D (base) · CircleCollider2D · BoxCollider2D. The system that
+// tests them each frame is Physics2D (Physics2D.h).
 //
 // What a caller must know:
 // - Shapes live in world space: the offset and the size are in the object's local units, so the
@@ -69,20 +70,6 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     WorldShape2D WorldShape() const override;
-};
-
-class Physics2D {
-public:
-    static void InstallSystem();
-    // Tests every pair and reports what started and stopped overlapping since the last step.
-    static void Step();
-    // Pairs overlapping after the last step.
-    static int ContactCount();
-    // Whether a and b overlapped at the last step.
-    static bool AreTouching(const Collider2D& a, const Collider2D& b);
-    // Every collider that exists, in creation order (active or not; the caller filters). Particles
-    // that collide test their positions against these.
-    static const std::vector<Collider2D*>& All();
 };
 
 } // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/services/JsonFieldReader.h"
 
 namespace engine {

@@ -1,10 +1,11 @@
+#include "engine/render/RenderSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UI.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "cards/CardList.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "hand/CardDisplayUtil.h"

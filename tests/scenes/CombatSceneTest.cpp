@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 #include "hand/CardFormatter.h"

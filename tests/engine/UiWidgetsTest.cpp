@@ -5,7 +5,7 @@
 #include "EngineFixture.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutGroup.h"

@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 
 using namespace engine;
 

@@ -203,8 +203,12 @@ TEST_F(AnimTest, ListenersOfDestroyedOwnersAreSkippedAndAListenerMayChangeTheSta
 
 TEST_F(AnimTest, TracksPoseTheObjectAndItsChildren)
 {
+    TempDir dir;
+    const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#ffffff"/></svg>)";
+    TempDir::Write(dir / "white.svg", square);
+    TempDir::Write(dir / "dot.svg", square);
     const std::string oldRoot = Assets::Root();
-    Assets::SetRoot(QUORVANE_ASSETS);
+    Assets::SetRoot(dir.Path());
     Sprites::Clear();
     const char* json = R"({"states":[{"name":"Bob","length":1.0,"loop":true,"tracks":[
         {"position":[{"t":0,"value":[0,0]},{"t":1,"value":[2,4]}],
@@ -212,7 +216,7 @@ TEST_F(AnimTest, TracksPoseTheObjectAndItsChildren)
         {"target":"Hair/Fringe",
          "scale":[{"t":0,"value":1},{"t":1,"value":[3,2]}],
          "color":[{"t":0,"value":"#FF000000"},{"t":1,"value":[1,0,0,1]}],
-         "sprite":[{"t":0,"value":"svg/ui/white.svg"},{"t":0.5,"value":"svg/fx/dot.svg"}]}]}]})";
+         "sprite":[{"t":0,"value":"white.svg"},{"t":0.5,"value":"dot.svg"}]}]}]})";
     GameObject* rig = GameObject::Create("rig");
     GameObject* hair = GameObject::Create("Hair", rig);
     GameObject* fringe = GameObject::Create("Fringe", hair);
@@ -231,13 +235,13 @@ TEST_F(AnimTest, TracksPoseTheObjectAndItsChildren)
     EXPECT_NEAR(fringe->transform().localScale.y, 1.25f, 1e-5f);
     EXPECT_NEAR(sr->color.a, 0.25f, 1e-5f);
     ASSERT_TRUE(sr->sprite);
-    EXPECT_EQ(sr->sprite->Path, "svg/ui/white.svg");
+    EXPECT_EQ(sr->sprite->Path, "white.svg");
     a->Step(0.5f); // 0.75 into the clip
     EXPECT_NEAR(rig->transform().localRotation, 90.f, 1e-4f) << "the last key holds";
-    EXPECT_EQ(sr->sprite->Path, "svg/fx/dot.svg");
+    EXPECT_EQ(sr->sprite->Path, "dot.svg");
     a->Step(0.5f); // 1.25: the loop starts over
     EXPECT_NEAR(rig->transform().localPosition.x, 0.5f, 1e-4f);
-    EXPECT_EQ(sr->sprite->Path, "svg/ui/white.svg");
+    EXPECT_EQ(sr->sprite->Path, "white.svg");
 }
 
 TEST_F(AnimTest, BrokenFilesAreRefusedNamingTheField)

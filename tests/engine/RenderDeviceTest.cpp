@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Presenter.h"
 #include "engine/ui/UI.h"
 #include "engine/platform/Assets.h"

@@ -7,7 +7,7 @@
 #include "EngineFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 

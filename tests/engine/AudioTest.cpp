@@ -8,12 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "AudioFixture.h"
 #include "TempDir.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/platform/Assets.h"
 
 using namespace engine;
 
@@ -80,29 +76,18 @@ void WriteOggHeaders(const std::string& path, std::uint32_t rate, std::uint64_t 
     std::ofstream(path, std::ios::binary) << f;
 }
 
-class AudioTest : public EngineTest {
-  protected:
+class AudioTest : public AudioFixture {
+protected:
     TempDir dir;
-    std::string oldRoot;
     void SetUp() override
     {
-        EngineTest::SetUp();
-        oldRoot = Assets::Root();
+        AudioFixture::SetUp();
         Assets::SetRoot(dir.Path());
-        AudioClip::ClearCache();
         WriteWav(dir.Path() + "/half.wav", 22050, 1, 11025);     // 0.5 s
         WriteWav(dir.Path() + "/stereo.wav", 44100, 2, 11025);   // 0.25 s
         WriteOggHeaders(dir.Path() + "/tune.ogg", 44100, 66150); // 1.5 s
         std::ofstream(dir.Path() + "/broken.wav") << "not a sound at all";
     }
-    void TearDown() override
-    {
-        AudioDevice::Close();
-        AudioClip::ClearCache();
-        Assets::SetRoot(oldRoot);
-        EngineTest::TearDown();
-    }
-    AudioSource* MakeSource() { return GameObject::Create("speaker")->AddComponent<AudioSource>(); }
 };
 
 } // namespace
@@ -210,32 +195,4 @@ TEST_F(AudioTest, WithAMixerClipsDecodeAndSourcesUseChannels)
     EXPECT_EQ(clip->Chunk(), nullptr);
     EXPECT_TRUE(src->isPlaying());
     src->Stop();
-}
-
-TEST_F(AudioTest, AStreamedLoopStartedBeforeTheDeviceOpensIsHeardFromItsPlace)
-{
-    // The game opens the device after its first frame, when the menu music has already started on
-    // the game clock; the stream must join in then, and hold still while the app is away.
-    Assets::SetRoot(QUORVANE_ASSETS);
-    AudioSource* music = MakeSource();
-    music->clip = AudioClip::Load("sounds/music_menu.ogg");
-    ASSERT_TRUE(music->clip);
-    EXPECT_GT(music->clip->Length(), 60.f) << "measured from its pages, nothing decoded";
-    music->loop = true;
-    music->stream = true;
-    music->Play();
-    Seconds(0.5f);
-
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    bool opened = AudioDevice::Open();
-    SDL_setenv("SDL_AUDIODRIVER", "", 1);
-    if (!opened) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_Playing(-1), 0) << "a stream takes no channel";
-    AudioDevice::Pause();
-    EXPECT_EQ(Mix_PausedMusic(), 1);
-    AudioDevice::Resume();
-    EXPECT_EQ(Mix_PausedMusic(), 0);
-    music->Stop();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
