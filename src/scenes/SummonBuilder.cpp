@@ -67,14 +67,13 @@ Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
                         line->endColor = TrailGold;
                         line->numCapVertices = 6;
                         auto* trail = root.AddComponent<Minigame::LineRendererSmoother>();
-                        trail->_runeRendererPrefab = Template{"Rune Trail Piece", [](GameObject& g) {
-                                                                  auto* piece = g.AddComponent<LineRenderer>();
-                                                                  piece->numCapVertices = 6;
-                                                              }};
+                        trail->Wire({Template{"Rune Trail Piece", [](GameObject& g) {
+                                         auto* piece = g.AddComponent<LineRenderer>();
+                                         piece->numCapVertices = 6;
+                                     }}});
                         auto* minigame = root.AddComponent<RuneMinigame>();
-                        minigame->_drawRune = trail;
-                        if (!rune) return;
-                        for (size_t i = 0; i < rune->Vertices.size(); ++i) {
+                        RuneMinigame::Links links{.Trail = trail};
+                        for (size_t i = 0; rune && i < rune->Vertices.size(); ++i) {
                             const Minigame::RuneVertexData& data = rune->Vertices[i];
                             const float size = rune->VertexSize;
                             GameObject* g = CreateUIObject("Vertex " + std::to_string(i), &root, {0.5f, 0.5f},
@@ -97,45 +96,44 @@ Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
                             auto* vertex = g->AddComponent<Minigame::RuneVertex>();
                             vertex->Delay = data.Delay;
                             vertex->Envelope = data.Envelope;
-                            vertex->_display = image;
-                            vertex->_collider = touch;
-                            vertex->_particleSystem = sparks;
+                            vertex->Wire({image, touch, sparks});
                             g->transform().localScale = {0.f, 0.f, 0.f};
-                            minigame->_vertices.emplace_back(vertex);
+                            links.Vertices.emplace_back(vertex);
                         }
+                        minigame->Wire(std::move(links));
                     }};
 }
 
 MinigameManager* SummonBuilder::BuildMinigameLayer(GameObject* parent)
 {
+    MinigameManager::Links links;
     GameObject* managerObject = GameObject::Create("Minigame Manager", parent);
     auto* manager = managerObject->AddComponent<MinigameManager>();
 
     GameObject* canvasObject = MakeCanvas(MinigameLayerName, MinigameSortingOrder, parent);
     auto* canvas = canvasObject->GetComponent<Canvas>();
-    manager->_minigameCanvas = canvas;
+    links.Canvas = canvas;
 
     // The backdrop dims the fight while the rune plays; it is switched on by each play.
     GameObject* backdrop = MakeFullImage("Minigame Backdrop", canvasObject, "", Palette::Ink.WithAlpha(0.f));
     auto* backdropImage = backdrop->GetComponent<Image>();
     backdropImage->raycastTarget = true; // nothing behind the rune is pressed while it plays
     backdropImage->SetEnabled(false);
-    manager->_minigameBackground = backdropImage;
+    links.Backdrop = backdropImage;
 
     GameObject* area = CreateUIObject("Rune Area", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, RuneAreaY},
                                       {RuneAreaHeight, RuneAreaHeight});
-    manager->_minigameParent = area->GetComponent<RectTransform>();
+    links.RuneArea = area->GetComponent<RectTransform>();
 
     auto* captions = canvasObject->AddComponent<MinigameTextAnimations>();
-    captions->_draw = Caption("Prompt Draw", canvasObject, "Draw", {-330.f, -95.f}, {360.f, 130.f}, 104.f,
-                              Palette::Cream);
-    captions->_that = Caption("Prompt That", canvasObject, "that", {0.f, -95.f}, {360.f, 130.f}, 104.f,
-                              Palette::Cream);
-    captions->_rune = Caption("Prompt Rune", canvasObject, "Rune!", {330.f, -95.f}, {360.f, 130.f}, 104.f,
-                              Palette::Apricot);
-    captions->_results = Caption("Minigame Result", canvasObject, "", {0.f, -120.f}, {1200.f, 170.f}, 140.f,
-                                 Palette::Apricot);
-    manager->_minigameTextAnimations = captions;
+    captions->Wire({
+        .Draw = Caption("Prompt Draw", canvasObject, "Draw", {-330.f, -95.f}, {360.f, 130.f}, 104.f, Palette::Cream),
+        .That = Caption("Prompt That", canvasObject, "that", {0.f, -95.f}, {360.f, 130.f}, 104.f, Palette::Cream),
+        .Rune = Caption("Prompt Rune", canvasObject, "Rune!", {330.f, -95.f}, {360.f, 130.f}, 104.f, Palette::Apricot),
+        .Results = Caption("Minigame Result", canvasObject, "", {0.f, -120.f}, {1200.f, 170.f}, 140.f,
+                           Palette::Apricot),
+    });
+    links.Captions = captions;
 
     // The follower's anchored position is in screen pixels about the centre.
     GameObject* pixels = CreateUIObject("Touch Space", canvasObject, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
@@ -152,17 +150,11 @@ MinigameManager* SummonBuilder::BuildMinigameLayer(GameObject* parent)
     fingerTouch->radius = 30.f;
     fingerTouch->SetEnabled(false);
     auto* follower = finger->AddComponent<DrawRuneTouch>();
-    follower->_showFingerTouch = true;
+    follower->Wire({.ShowFingerTouch = true});
 
     canvasObject->SetActive(false);
+    manager->Wire(std::move(links));
     return manager;
-}
-
-void SummonBuilder::SetRuneTemplates(MinigameManager& manager, Template scissors, Template comb, Template dye)
-{
-    manager._scissorPrefab = std::move(scissors);
-    manager._combPrefab = std::move(comb);
-    manager._dyePrefab = std::move(dye);
 }
 
 Combat::SummonAnimator* SummonBuilder::BuildDemon(const SummonLinks& links, MinigameManager* minigame)
@@ -213,10 +205,10 @@ SummonParts SummonBuilder::Build(const SummonLinks& links)
 {
     SummonParts parts;
     parts.Minigame = BuildMinigameLayer(links.Parent);
-    parts.MinigameLayer = parts.Minigame->_minigameCanvas->gameObject();
-    SetRuneTemplates(*parts.Minigame, RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Scissors)),
-                     RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Comb)),
-                     RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Dye)));
+    parts.MinigameLayer = parts.Minigame->Layer();
+    parts.Minigame->SetRunes(RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Scissors)),
+                             RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Comb)),
+                             RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Dye)));
     parts.Demon = BuildDemon(links, parts.Minigame);
 
     if (auto* anim = links.PlayerAnimation) {

@@ -66,10 +66,9 @@ public:
 
     // A RuneMinigame template of a rune: the root with the trail, and one vertex per entry.
     static engine::Template RuneTemplate(std::shared_ptr<const Minigame::RuneData> rune);
-    // The minigame layer and its manager, without the runes' templates (tests give their own).
+    // The minigame layer and its manager, without the runes (MinigameManager::SetRunes; tests give
+    // their own).
     static MinigameManager* BuildMinigameLayer(engine::GameObject* parent);
-    static void SetRuneTemplates(MinigameManager& manager, engine::Template scissors, engine::Template comb,
-                                 engine::Template dye);
     // The demon, hidden until its first entrance.
     static Combat::SummonAnimator* BuildDemon(const SummonLinks& links, MinigameManager* minigame);
 

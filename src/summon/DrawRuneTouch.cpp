@@ -17,7 +17,7 @@ void DrawRuneTouch::Update()
     engine::Image* image = _image.Get();
     if (engine::Input::TouchCount() > 0) {
         if (collider) collider->SetEnabled(true);
-        if (_showFingerTouch && image) image->SetEnabled(true);
+        if (_links.ShowFingerTouch && image) image->SetEnabled(true);
         if (engine::RectTransform* rect = _rectTransform.Get()) {
             const engine::Vec2 touch = engine::Input::GetTouch(0).position;
             rect->anchoredPosition = {touch.x + _offset.x, touch.y + _offset.y};
@@ -27,6 +27,6 @@ void DrawRuneTouch::Update()
         }
     } else {
         if (collider) collider->SetEnabled(false);
-        if (_showFingerTouch && image) image->SetEnabled(false);
+        if (_links.ShowFingerTouch && image) image->SetEnabled(false);
     }
 }

@@ -6,20 +6,18 @@
 // The anchored position is the touch measured from the screen centre in pixels, so the follower's
 // parent must lay its children out in screen pixels about the centre (see ScreenPixelSpace).
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/UI.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 
 class DrawRuneTouch : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        bool ShowFingerTouch = false;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     void Start() override;
     void Update() override;
 
@@ -27,7 +25,7 @@ public:
     engine::Vec3 Offset() const { return _offset; }
 
 private:
-    bool _showFingerTouch = false;
+    Links _links;
     engine::Ref<engine::RectTransform> _rectTransform;
     engine::Ref<engine::Collider2D> _collider;
     engine::Ref<engine::Image> _image;

@@ -44,7 +44,7 @@ float LineRendererSmoother::AngleBetweenVertices(Vec3 prev, Vec3 curr, Vec3 next
 
 LineRenderer* LineRendererSmoother::NewPiece()
 {
-    engine::GameObject* go = _runeRendererPrefab ? engine::Instantiate(_runeRendererPrefab, gameObject())
+    engine::GameObject* go = _links.TrailPiece ? engine::Instantiate(_links.TrailPiece, gameObject())
                                                  : engine::GameObject::Create("Rune Trail Piece", gameObject());
     LineRenderer* line = go->GetComponent<LineRenderer>();
     if (!line) line = go->AddComponent<LineRenderer>();

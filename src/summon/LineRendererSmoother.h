@@ -12,21 +12,19 @@
 #pragma once
 #include <vector>
 
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/LineRenderer.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 
 namespace Quorvane::Minigame {
 
 class LineRendererSmoother : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        engine::Template TrailPiece; // makes an object with a LineRenderer; empty: a plain one
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     void Start() override;
 
     void AddVertex(engine::Vec3 vertex);
@@ -43,12 +41,12 @@ public:
     static float AngleBetweenVertices(engine::Vec3 prev, engine::Vec3 curr, engine::Vec3 next);
 
 private:
+    Links _links;
     engine::LineRenderer* ActiveLine() const;
     engine::LineRenderer* NewPiece();
 
     std::vector<engine::Ref<engine::LineRenderer>> _lineRenderers;
     std::vector<engine::Vec3> _vertices;
-    engine::Template _runeRendererPrefab; // makes an object with a LineRenderer; empty: a plain one
     float _angleTolerance = 90.f;
     float _lineWidth = 1.f;
     engine::Color _lineColor = engine::Color::White();

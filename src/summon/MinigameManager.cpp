@@ -22,12 +22,12 @@ std::string MinigameManager::ScoreToText(int score)
 
 void MinigameManager::SetActive(bool active)
 {
-    if (auto* canvas = _minigameCanvas.Get()) canvas->gameObject()->SetActive(active);
+    _links.Canvas->gameObject()->SetActive(active);
 }
 
 bool MinigameManager::IsActive() const
 {
-    auto* canvas = _minigameCanvas.Get();
+    auto* canvas = _links.Canvas.Get();
     return canvas && canvas->gameObject()->activeSelf();
 }
 
@@ -37,12 +37,12 @@ RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void
     Core::GamePace::CloseSkipWindow(); // the rune's targets run on the clock: never hurried
     const engine::Template* prefab = nullptr;
     switch (type) {
-    case EffectType::Summon_Attack: prefab = &_scissorPrefab; break;
-    case EffectType::Summon_Defense: prefab = &_combPrefab; break;
-    case EffectType::Summon_Status: prefab = &_dyePrefab; break;
+    case EffectType::Summon_Attack: prefab = &_scissors; break;
+    case EffectType::Summon_Defense: prefab = &_comb; break;
+    case EffectType::Summon_Status: prefab = &_dye; break;
     default: throw std::invalid_argument("Invalid EffectType for Minigame");
     }
-    engine::RectTransform* parent = _minigameParent.Get();
+    engine::RectTransform* parent = _links.RuneArea.Get();
     engine::GameObject* rune = engine::Instantiate(*prefab, parent ? parent->gameObject() : gameObject());
     // The runes are laid out for a container 800 units high.
     const float scale = parent ? parent->Size().y / 800.f : 1.f;
@@ -52,7 +52,7 @@ RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void
         engine::Log::Error("The rune template \"" + prefab->name + "\" has no RuneMinigame");
         return nullptr;
     }
-    minigame->Initialize(_minigameBackground.Get(), _minigameTextAnimations.Get());
+    minigame->Initialize(_links.Backdrop.Get(), _links.Captions.Get());
     minigame->SetCompleteCallback(std::move(reportScore));
     if (auto* guide = Combat::UI::FirstFightGuide::Instance.Get()) guide->OnRuneBegins(*minigame);
     _current = minigame;

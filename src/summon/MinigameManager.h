@@ -7,13 +7,9 @@
 #include <string>
 
 #include "cards/EffectType.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 
 namespace Quorvane {
 
@@ -21,15 +17,34 @@ class MinigameTextAnimations;
 class RuneMinigame;
 
 class MinigameManager : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        engine::Ref<engine::Canvas> Canvas;
+        engine::Ref<engine::Image> Backdrop;
+        engine::Ref<MinigameTextAnimations> Captions;
+        engine::Ref<engine::RectTransform> RuneArea;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Canvas", _links.Canvas)
+            .Require("Backdrop", _links.Backdrop)
+            .Require("Captions", _links.Captions)
+            .Require("RuneArea", _links.RuneArea);
+    }
+
     using EffectType = Deck::Card::EffectType;
 
     // Summon_Attack plays the scissors, Summon_Defense the comb, Summon_Status the dye. Any other
     // kind throws std::invalid_argument("Invalid EffectType for Minigame") once the layer is shown.
     RuneMinigame* BeginMinigame(EffectType type, std::function<void(int)> reportScore);
+    // The rune (a RuneMinigame template) each summon kind plays.
+    void SetRunes(engine::Template scissors, engine::Template comb, engine::Template dye)
+    {
+        _scissors = std::move(scissors);
+        _comb = std::move(comb);
+        _dye = std::move(dye);
+    }
     void SetActive(bool active);
     bool IsActive() const;
 
@@ -38,18 +53,14 @@ public:
 
     // The play that is running (empty between plays).
     RuneMinigame* CurrentMinigame() const { return _current.Get(); }
-    engine::Image* Background() const { return _minigameBackground.Get(); }
-    MinigameTextAnimations* Captions() const { return _minigameTextAnimations.Get(); }
-    engine::RectTransform* RuneParent() const { return _minigameParent.Get(); }
+    engine::Image* Background() const { return _links.Backdrop.Get(); }
+    MinigameTextAnimations* Captions() const { return _links.Captions.Get(); }
+    engine::RectTransform* RuneParent() const { return _links.RuneArea.Get(); }
+    engine::GameObject* Layer() const { return _links.Canvas->gameObject(); }
 
 private:
-    engine::Ref<engine::Canvas> _minigameCanvas;
-    engine::Ref<engine::Image> _minigameBackground;
-    engine::Ref<MinigameTextAnimations> _minigameTextAnimations;
-    engine::Ref<engine::RectTransform> _minigameParent;
-    engine::Template _scissorPrefab;
-    engine::Template _combPrefab;
-    engine::Template _dyePrefab;
+    Links _links;
+    engine::Template _scissors, _comb, _dye;
     engine::Ref<RuneMinigame> _current;
 };
 

@@ -13,9 +13,9 @@ using engine::Tween;
 engine::Label* MinigameTextAnimations::PromptWord(int i) const
 {
     switch (i) {
-    case 0: return _draw.Get();
-    case 1: return _that.Get();
-    case 2: return _rune.Get();
+    case 0: return _links.Draw.Get();
+    case 1: return _links.That.Get();
+    case 2: return _links.Rune.Get();
     default: return nullptr;
     }
 }
@@ -32,10 +32,10 @@ void MinigameTextAnimations::ResetLabel(Label* label)
 
 void MinigameTextAnimations::Reset()
 {
-    ResetLabel(_draw.Get());
-    ResetLabel(_that.Get());
-    ResetLabel(_rune.Get());
-    ResetLabel(_results.Get());
+    ResetLabel(_links.Draw.Get());
+    ResetLabel(_links.That.Get());
+    ResetLabel(_links.Rune.Get());
+    ResetLabel(_links.Results.Get());
 }
 
 void MinigameTextAnimations::GrowIn(Label* label, float duration, float delay)
@@ -59,7 +59,7 @@ void MinigameTextAnimations::FadeAway(Label* label, float duration, float delay)
 void MinigameTextAnimations::PlayPrompt()
 {
     Reset();
-    Label* words[3] = {_draw.Get(), _that.Get(), _rune.Get()};
+    Label* words[3] = {_links.Draw.Get(), _links.That.Get(), _links.Rune.Get()};
     for (Label* w : words)
         if (w) w->SetEnabled(true);
     for (int i = 0; i < 3; ++i)
@@ -71,7 +71,7 @@ void MinigameTextAnimations::PlayPrompt()
 
 void MinigameTextAnimations::DisplayResults(int score)
 {
-    Label* results = _results.Get();
+    Label* results = _links.Results.Get();
     if (!results) return;
     results->text = MinigameManager::ScoreToText(score);
     results->SetEnabled(true);

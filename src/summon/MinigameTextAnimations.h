@@ -2,39 +2,44 @@
 // slowly fades, and the result ("Ok", "Well Done", "Excellent") that pops in after the last vertex.
 // It lives on the minigame layer across plays; every prompt resets all four labels.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 
 namespace Quorvane {
 
 class MinigameTextAnimations : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        engine::Ref<engine::Label> Draw;
+        engine::Ref<engine::Label> That;
+        engine::Ref<engine::Label> Rune;
+        engine::Ref<engine::Label> Results;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Draw", _links.Draw)
+            .Require("That", _links.That)
+            .Require("Rune", _links.Rune)
+            .Require("Results", _links.Results);
+    }
+
     // Called when a play begins.
     void PlayPrompt();
     // Called when a play ends; a score outside 0..2 shows an empty text.
     void DisplayResults(int score);
 
     engine::Label* PromptWord(int i) const;
-    engine::Label* Results() const { return _results.Get(); }
+    engine::Label* Results() const { return _links.Results.Get(); }
 
 private:
+    Links _links;
     void Reset();
     void ResetLabel(engine::Label* label);
     void GrowIn(engine::Label* label, float duration, float delay);
     void FadeAway(engine::Label* label, float duration, float delay);
 
-    engine::Ref<engine::Label> _draw;
-    engine::Ref<engine::Label> _that;
-    engine::Ref<engine::Label> _rune;
-    engine::Ref<engine::Label> _results;
     float _promptDelay = 0.5f;
     float _promptTweenTime = 0.75f;
     float _promptFadeTime = 5.f;

@@ -14,7 +14,7 @@ using Minigame::RuneVertex;
 
 void RuneMinigame::Start()
 {
-    if (!_drawRune) _drawRune = GetComponent<Minigame::LineRendererSmoother>();
+    if (!_links.Trail) _links.Trail = GetComponent<Minigame::LineRendererSmoother>();
 }
 
 void RuneMinigame::Initialize(engine::Image* background, MinigameTextAnimations* textAnimations)
@@ -22,8 +22,8 @@ void RuneMinigame::Initialize(engine::Image* background, MinigameTextAnimations*
     _background = background;
     _animations = textAnimations;
     float startTime = 0.f;
-    for (size_t i = 0; i < _vertices.size(); ++i) {
-        RuneVertex* v = _vertices[i].Get();
+    for (size_t i = 0; i < _links.Vertices.size(); ++i) {
+        RuneVertex* v = _links.Vertices[i].Get();
         if (!v) continue;
         startTime += v->Delay;
         v->Initialize(
@@ -46,21 +46,21 @@ void RuneMinigame::SetCompleteCallback(std::function<void(int)> reportResult)
     _reportScoreCallback = std::move(reportResult);
 }
 
-float RuneMinigame::HitPercentage() const
+float RuneMinigame::HitShare(int hits, int completed)
 {
-    if (_completedVertices == 0) return 0.f;
-    return static_cast<float>(_hitVertices) / static_cast<float>(_completedVertices);
+    if (completed == 0) return 0.f;
+    return static_cast<float>(hits) / static_cast<float>(completed);
 }
 
-float RuneMinigame::CalculateBrightness() const
+float RuneMinigame::BrightnessFor(int hits, int completed)
 {
-    const float x = 1.f - HitPercentage();
+    const float x = 1.f - HitShare(hits, completed);
     return (1.f - x * x) * 0.75f + 0.25f;
 }
 
-int RuneMinigame::CalculateScore() const
+int RuneMinigame::ScoreFor(int hits, int completed)
 {
-    const float r = HitPercentage();
+    const float r = HitShare(hits, completed);
     if (r > 0.95f) return 2;
     if (r > 0.6f) return 1;
     return 0;
@@ -68,8 +68,8 @@ int RuneMinigame::CalculateScore() const
 
 void RuneMinigame::AddToTrail(int index)
 {
-    auto* trail = _drawRune.Get();
-    RuneVertex* v = index >= 0 && index < static_cast<int>(_vertices.size()) ? _vertices[index].Get() : nullptr;
+    auto* trail = _links.Trail.Get();
+    RuneVertex* v = index >= 0 && index < static_cast<int>(_links.Vertices.size()) ? _links.Vertices[index].Get() : nullptr;
     if (!trail || !v) return;
     const engine::Vec3 p = v->transform().position();
     trail->AddVertex({p.x, p.y, 0.f});
@@ -84,7 +84,7 @@ void RuneMinigame::OnHitVertex(int index)
     // is in the trail, so the fade takes the whole trail with it.
     _countingHit = true;
     for (int i = _completedIndex + 1; i < index; ++i)
-        if (RuneVertex* v = _vertices[i].Get(); v && !v->Done) v->SkippedVertex();
+        if (RuneVertex* v = _links.Vertices[i].Get(); v && !v->Done) v->SkippedVertex();
     _countingHit = false;
     AddToTrail(index);
     _completedIndex = index;
@@ -101,14 +101,14 @@ void RuneMinigame::OnMissedVertex(int index)
 void RuneMinigame::CheckForEnd()
 {
     if (_countingHit || _ended) return;
-    if (_completedVertices != static_cast<int>(_vertices.size())) return;
+    if (_completedVertices != static_cast<int>(_links.Vertices.size())) return;
     _ended = true;
     EndMinigame();
 }
 
 void RuneMinigame::EndMinigame()
 {
-    if (auto* trail = _drawRune.Get()) trail->FadeOut(2.f);
+    _links.Trail->FadeOut(2.f);
     const int score = CalculateScore();
     if (auto* captions = _animations.Get()) captions->DisplayResults(score);
     if (engine::Image* bg = _background.Get()) {

@@ -13,13 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 namespace Quorvane::Minigame {
 class RuneVertex;
 class LineRendererSmoother;
@@ -30,28 +26,37 @@ namespace Quorvane {
 class MinigameTextAnimations;
 
 class RuneMinigame : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        engine::Ref<Minigame::LineRendererSmoother> Trail;
+        std::vector<engine::Ref<Minigame::RuneVertex>> Vertices;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Trail", _links.Trail); }
+
     void Start() override;
 
     void Initialize(engine::Image* background, MinigameTextAnimations* textAnimations);
     void SetCompleteCallback(std::function<void(int)> reportResult);
 
     // Share of the completed vertices that were hit, 0..1 (not a percentage).
-    float HitPercentage() const;
-    float CalculateBrightness() const;
-    int CalculateScore() const;
+    float HitPercentage() const { return HitShare(_hitVertices, _completedVertices); }
+    float CalculateBrightness() const { return BrightnessFor(_hitVertices, _completedVertices); }
+    int CalculateScore() const { return ScoreFor(_hitVertices, _completedVertices); }
+    // The same for `hits` of `completed` vertices.
+    static float HitShare(int hits, int completed);
+    static float BrightnessFor(int hits, int completed);
+    static int ScoreFor(int hits, int completed);
 
     int CompletedVertices() const { return _completedVertices; }
     int HitVertices() const { return _hitVertices; }
     int CompletedIndex() const { return _completedIndex; }
     bool HasEnded() const { return _ended; }
-    const std::vector<engine::Ref<Minigame::RuneVertex>>& Vertices() const { return _vertices; }
-    Minigame::LineRendererSmoother* Trail() const { return _drawRune.Get(); }
+    const std::vector<engine::Ref<Minigame::RuneVertex>>& Vertices() const { return _links.Vertices; }
+    Minigame::LineRendererSmoother* Trail() const { return _links.Trail.Get(); }
 
 private:
+    Links _links;
     void OnHitVertex(int index);
     void OnMissedVertex(int index);
     void AddToTrail(int index);
@@ -61,8 +66,6 @@ private:
 
     engine::Ref<MinigameTextAnimations> _animations;
     engine::Ref<engine::Image> _background;
-    std::vector<engine::Ref<Minigame::RuneVertex>> _vertices;
-    engine::Ref<Minigame::LineRendererSmoother> _drawRune;
     std::function<void(int)> _reportScoreCallback;
     int _completedVertices = 0;
     int _hitVertices = 0;

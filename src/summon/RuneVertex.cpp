@@ -20,12 +20,12 @@ void RuneVertex::Initialize(int index, float startTime, std::function<void(int)>
 
 void RuneVertex::Start()
 {
-    if (!_display) _display = GetComponent<engine::Image>();
-    if (!_collider) _collider = GetComponent<engine::Collider2D>();
+    if (!_links.Display) _links.Display = GetComponent<engine::Image>();
+    if (!_links.Collider) _links.Collider = GetComponent<engine::Collider2D>();
     // Invisible and untouchable until the Attack phase.
-    if (auto* img = _display.Get()) img->color = engine::Color::White().WithAlpha(0.f);
+    _links.Display->color = engine::Color::White().WithAlpha(0.f);
     transform().localScale = {0.f, 0.f, 0.f};
-    if (auto* c = _collider.Get()) c->SetEnabled(false);
+    _links.Collider->SetEnabled(false);
 }
 
 void RuneVertex::Update()
@@ -75,7 +75,7 @@ void RuneVertex::NextState()
 
 void RuneVertex::DoAttack()
 {
-    if (auto* c = _collider.Get()) c->SetEnabled(true);
+    _links.Collider->SetEnabled(true);
     _scaling = ScaleTo(1.f, Envelope.Attack, Ease::OutQuad);
     _fading = AlphaTo(1.f, Envelope.Attack, Ease::OutQuad);
 }
@@ -97,9 +97,9 @@ void RuneVertex::DoRelease()
 void RuneVertex::OnTriggerEnter2D(engine::Collider2D& other)
 {
     if (!other.gameObject() || other.gameObject()->tag != FingerTag) return;
-    if (auto* ps = _particleSystem.Get()) ps->Play();
+    _links.Sparks->Play();
     State = EnvelopeState::None;
-    if (auto* c = _collider.Get()) c->SetEnabled(false);
+    _links.Collider->SetEnabled(false);
     Hit();
 }
 
@@ -124,7 +124,7 @@ void RuneVertex::SkippedVertex()
 void RuneVertex::CompleteVertex(bool isHit)
 {
     if (Done) return;
-    if (auto* c = _collider.Get()) c->SetEnabled(false);
+    _links.Collider->SetEnabled(false);
     Done = true;
     if (isHit) {
         if (_onHitCallback) _onHitCallback(Index);
@@ -135,7 +135,7 @@ void RuneVertex::CompleteVertex(bool isHit)
 
 void RuneVertex::SpawnHitBurst()
 {
-    const engine::ParticleSystem* source = _particleSystem.Get();
+    const engine::ParticleSystem* source = _links.Sparks.Get();
     if (!source) return;
     // The vertex itself shrinks away at once, so the lasting burst sits beside it, under its parent.
     engine::GameObject* copy = engine::GameObject::Create(gameObject()->name + " Burst", transform().parent());
@@ -164,7 +164,7 @@ Tween RuneVertex::ScaleTo(float end, float duration, Ease ease)
 
 Tween RuneVertex::AlphaTo(float end, float duration, Ease ease)
 {
-    engine::Image* img = _display.Get();
+    engine::Image* img = _links.Display.Get();
     if (!img) return {};
     return Tween::To(
                img, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, end, duration)

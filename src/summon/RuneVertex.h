@@ -13,24 +13,30 @@
 #include <functional>
 #include <limits>
 
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 
 namespace Quorvane::Minigame {
 
 class RuneVertex : public engine::Component, public engine::ITriggerHandler {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        engine::Ref<engine::Image> Display;
+        engine::Ref<engine::Collider2D> Collider;
+        engine::Ref<engine::ParticleSystem> Sparks;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Display", _links.Display)
+            .Require("Collider", _links.Collider)
+            .Require("Sparks", _links.Sparks);
+    }
+
     enum class EnvelopeState { None = 0, Attack = 1, Sustain = 2, Release = 3 };
 
     struct VertexEnvelope {
@@ -62,13 +68,14 @@ public:
     bool IsInitialized() const { return _initialized; }
     float StartTimer() const { return _startTimer; }
     float StateTimer() const { return _stateTimer; }
-    engine::Collider2D* TouchArea() const { return _collider.Get(); }
-    engine::Image* Display() const { return _display.Get(); }
+    engine::Collider2D* TouchArea() const { return _links.Collider.Get(); }
+    engine::Image* Display() const { return _links.Display.Get(); }
 
     // The follower carries this tag; entries of any other collider are ignored.
     static constexpr const char* FingerTag = "DrawRune";
 
 private:
+    Links _links;
     void BeginEnvelope();
     void NextState();
     void DoAttack();
@@ -80,8 +87,6 @@ private:
     engine::Tween ScaleTo(float end, float duration, engine::Ease ease);
     engine::Tween AlphaTo(float end, float duration, engine::Ease ease);
 
-    engine::Ref<engine::Image> _display;
-    engine::Ref<engine::Collider2D> _collider;
     bool _initialized = false;
     float _startTimer = std::numeric_limits<float>::max();
     float _stateTimer = 0.f;
@@ -89,7 +94,6 @@ private:
     engine::Tween _fading;
     std::function<void(int)> _onHitCallback;
     std::function<void(int)> _onMissCallback;
-    engine::Ref<engine::ParticleSystem> _particleSystem;
 };
 
 } // namespace Quorvane::Minigame

@@ -83,7 +83,7 @@ protected:
     RuneMinigame* Begin(std::shared_ptr<const RuneData> rune)
     {
         auto t = SummonBuilder::RuneTemplate(std::move(rune));
-        SummonBuilder::SetRuneTemplates(*manager, t, t, t);
+        manager->SetRunes(t, t, t);
         return manager->BeginMinigame(EffectType::Summon_Attack, [this](int score) { reports.push_back(score); });
     }
 

@@ -9,30 +9,18 @@
 
 using namespace summon_test;
 
-struct TestAccess {
-    static void SetRuneCounts(RuneMinigame& game, int hits, int completed)
-    {
-        game._hitVertices = hits;
-        game._completedVertices = completed;
-    }
-};
-
 namespace {
 
 // Thresholds are strict and in single precision: exactly 0.95 and exactly 0.6 fall below.
 TEST(RuneScore, ThresholdsAndBrightnessFollowTheShareOfHits)
 {
-    engine::Engine::Shutdown();
-    engine::GameObject* g = engine::GameObject::Create("Rune");
-    auto* game = g->AddComponent<RuneMinigame>();
     struct Row {
         int hits, completed, score;
     };
     const Row rows[] = {{19, 20, 1}, {20, 20, 2}, {3, 5, 0}, {4, 5, 1}, {2, 3, 1}, {0, 4, 0}, {0, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.hits) + " of " + std::to_string(r.completed));
-        TestAccess::SetRuneCounts(*game, r.hits, r.completed);
-        EXPECT_EQ(game->CalculateScore(), r.score);
+        EXPECT_EQ(RuneMinigame::ScoreFor(r.hits, r.completed), r.score);
     }
     struct Light {
         int hits, completed;
@@ -40,10 +28,8 @@ TEST(RuneScore, ThresholdsAndBrightnessFollowTheShareOfHits)
     };
     const Light lights[] = {{4, 4, 1.f}, {0, 4, 0.25f}, {2, 4, 0.8125f}};
     for (const Light& l : lights) {
-        TestAccess::SetRuneCounts(*game, l.hits, l.completed);
-        EXPECT_FLOAT_EQ(game->CalculateBrightness(), l.brightness) << l.hits << " of " << l.completed;
+        EXPECT_FLOAT_EQ(RuneMinigame::BrightnessFor(l.hits, l.completed), l.brightness) << l.hits << " of " << l.completed;
     }
-    engine::Engine::Shutdown();
 }
 
 TEST(RuneScore, ScoreTexts)
