@@ -14,4 +14,14 @@ public:
     static std::uint64_t DrawCount();
 };
 
+// Draws for how things look — a shake's turns, where a floating number starts, an animation's first
+// frame — from a stream of their own, seeded along with the one above. Showing an effect or leaving it
+// out (reduced motion) therefore never moves the numbers the rules draw, and a seeded run plays out
+// the same either way.
+class LookRandom {
+public:
+    static int Range(int minInclusive, int maxExclusive);     // [min, max); returns min when max <= min
+    static float Range(float minInclusive, float maxInclusive); // both ends included
+};
+
 } // namespace engine

@@ -186,9 +186,9 @@ void WaypointCore::BuildPunch(Vec3 punch, float elasticity)
 void WaypointCore::BuildShake()
 {
     const std::size_t n = points.size();
-    float angle = Random::Range(0.f, 360.f);
+    float angle = LookRandom::Range(0.f, 360.f);
     for (std::size_t k = 0; k + 1 < n; ++k) {
-        if (k > 0) angle += 180.f + Random::Range(-randomness, randomness);
+        if (k > 0) angle += 180.f + LookRandom::Range(-randomness, randomness);
         const float m = fadeOut ? static_cast<float>(n - 1 - k) / static_cast<float>(n - 1) : 1.f;
         const float rad = angle * PI / 180.f;
         const float c = std::cos(rad), s = std::sin(rad);

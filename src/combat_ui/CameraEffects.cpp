@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Accessibility.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAwait.h"
@@ -14,21 +15,71 @@ using engine::Tween;
 
 void CameraEffects::Awake() { cam = GetComponent<engine::Camera>(); }
 
+namespace {
+// With reduced motion a blow dims the screen to this share of the cover at most, and a zoom dips to
+// this one before the new view shows.
+constexpr float BlowCover = 0.3f, ZoomCover = 0.6f;
+constexpr engine::Color CoverColor{0.231f, 0.122f, 0.169f, 1.f}; // ink
+constexpr int CoverCanvasOrder = 30; // over the fight's widgets, under the close-up and the draft
+} // namespace
+
+engine::Image* CameraEffects::Cover()
+{
+    if (auto* cover = _cover.Get()) return cover;
+    engine::GameObject* canvas = engine::GameObject::Create("Reduced Motion Cover");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = CoverCanvasOrder;
+    engine::GameObject* g =
+        engine::CreateUIObject("Reduced Motion Cover Image", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* cover = g->AddComponent<engine::Image>();
+    cover->color = CoverColor.WithAlpha(0.f);
+    cover->raycastTarget = false; // a dimmed screen still takes every touch as before
+    _cover = cover;
+    return cover;
+}
+
+engine::Tween CameraEffects::CoverTo(float alpha, float seconds)
+{
+    engine::Image* cover = Cover();
+    return Tween::To(
+               cover, [cover] { return cover->color.a; }, [cover](float a) { cover->color.a = a; }, alpha, seconds)
+        .SetEase(Ease::InOutSine);
+}
+
 void CameraEffects::ScreenShake(int damage)
 {
     const float f = std::min(static_cast<float>(damage) / 10.f, 1.f);
+    if (Core::Accessibility::ReducedMotion()) {
+        // The blow reads as a short dimming, as strong as the shake would have been, over its length.
+        if (_shake.IsActive()) {
+            _shake.Kill(false);
+            if (_shakeMoves) { // a shake from before the switch was turned on: back to the rest pose
+                transform().localPosition = _restPosition;
+                transform().localRotation = _restRotation;
+            }
+        }
+        _shakeMoves = false;
+        _shake = engine::Sequence::Create(gameObject());
+        _shake.Append(CoverTo(BlowCover * f, 0.3f * _shakeDuration)).Append(CoverTo(0.f, 0.7f * _shakeDuration));
+        return;
+    }
     engine::GameObject* go = gameObject();
     engine::Transform* t = &transform();
     // A shake already running is stopped where it is and the new one starts from the rest pose, so
     // offsets never pile up; at rest the current pose is the rest pose.
-    if (_shake.IsActive()) {
+    if (_shake.IsActive() && _shakeMoves) {
         _shake.Kill(false);
     } else {
+        if (_shake.IsActive()) { // a dimming from before the switch was turned off: clear it
+            _shake.Kill(false);
+            if (auto* cover = _cover.Get()) cover->color.a = 0.f;
+        }
         _restPosition = t->localPosition;
         _restRotation = t->localRotation;
     }
     t->localPosition = _restPosition;
     t->localRotation = _restRotation;
+    _shakeMoves = true;
     const engine::Vec3 restPosition = _restPosition;
     const float restRotation = _restRotation;
     auto position = engine::Tween::Shake(
@@ -82,6 +133,21 @@ engine::Routine CameraEffects::Zoom(float size, float handY, engine::Vec3 backgr
     if (_zoom.IsActive()) _zoom.Kill(false);
     _zoom = engine::Sequence::Create(gameObject());
     engine::Sequence& seq = _zoom;
+    if (Core::Accessibility::ReducedMotion()) {
+        // The view changes at once under a dip of the screen, in the zoom's own time.
+        engine::Ref<engine::Camera> camera = cam;
+        engine::Ref<engine::GameObject> handRef = _handManager, bgRef = _backgroundImage;
+        seq.Append(CoverTo(ZoomCover, 0.5f * duration))
+            .AppendCallback([camera, handRef, bgRef, size, handY, backgroundScale] {
+                if (auto* c = camera.Get()) c->orthographicSize = size;
+                if (auto* hand = handRef.Get()) SetHandY(*hand, handY);
+                if (auto* bg = bgRef.Get()) bg->transform().localScale = backgroundScale;
+            })
+            .Append(CoverTo(0.f, 0.5f * duration));
+        const engine::Sequence mine = seq;
+        co_await engine::WaitForCompletion(mine);
+        co_return;
+    }
     bool any = false;
     auto add = [&](const Tween& t) {
         if (!any)

@@ -8,6 +8,8 @@
 // - ZoomOut restores what the last ZoomIn remembered, so it only follows a ZoomIn. A ZoomIn only
 //   remembers the camera, hand and background while no zoom is moving them: one that starts during
 //   a ZoomOut takes over from it and keeps the values of the rest pose.
+// - With reduced motion a blow dims the screen for the shake's length instead, and a zoom changes the
+//   view at once under a dip of the screen that lasts as long as the zoom: the summon waits the same.
 // - Shakes move the camera around its rest pose. A blow during a shake replaces the running shake,
 //   and the last shake to end puts the camera back on the rest pose exactly.
 // - The hand's height is its anchored y when it is a UI rectangle, else its local y; the background
@@ -17,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/UI.h"
 
 namespace Quorvane::Scenes {
 class SummonBuilder;
@@ -75,6 +78,9 @@ public:
 private:
     engine::Routine Zoom(float size, float handY, engine::Vec3 backgroundScale, float duration);
     bool Zooming() const { return _zoom.IsActive(); }
+    // The screen-wide cover that reduced motion fades, made when first needed.
+    engine::Image* Cover();
+    engine::Tween CoverTo(float alpha, float seconds);
 
     float _shakeDuration = 0.35f;
     engine::Vec3 _shakePosStrength{0.25f, 0.25f, 0.f};
@@ -91,6 +97,8 @@ private:
     engine::Vec3 _restPosition{0.f, 0.f, 0.f};
     float _restRotation = 0.f;
     engine::Sequence _zoom; // the running zoom, if any
+    engine::Ref<engine::Image> _cover;
+    bool _shakeMoves = false; // the running _shake moves the camera (not reduced motion's dimming)
     float _originalZoom = 5.4f;
     float _originalHandYPos = 0.f;
     engine::Vec3 _originalBGScale{1.f, 1.f, 1.f};

@@ -1,5 +1,6 @@
 #include "combat_ui/CardFlight.h"
 
+#include "core/Accessibility.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
 #include "hand/CardDraggable.h"
@@ -28,6 +29,19 @@ float CardFlight::Fly(const Quorvane::Deck::Card::CardFormatter* view, const eng
     const Vec3 aim = target->transform().position() + Vec3{0, _aimHeight, 0};
     const Vec3 endScale = t.localScale * _endScale;
 
+    if (Core::Accessibility::ReducedMotion()) {
+        // The card stays where the finger let it go and fades there, in the flight's own time.
+        auto* canvas = card->GetComponentInChildren<engine::Canvas>();
+        engine::GameObject* faded = canvas ? canvas->gameObject() : card;
+        auto* group = faded->GetComponent<engine::CanvasGroup>();
+        if (!group) group = faded->AddComponent<engine::CanvasGroup>();
+        group->interactable = group->blocksRaycasts = false;
+        Tween::To(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.f, FlightSeconds)
+            .SetEase(Ease::InQuad)
+            .SetUnscaled(true)
+            .OnComplete([card] { engine::Destroy(card); });
+        return FlightSeconds;
+    }
     // Real time, like the wait of the play it leads: a hit-stop elsewhere does not hold it up.
     Tween::To(card, [&t] { return t.position(); }, [&t](Vec3 p) { t.SetPosition(p); }, aim, FlightSeconds)
         .SetEase(Ease::InQuad)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Accessibility.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
@@ -61,6 +62,11 @@ void FloatingChangeLabel::Launch(engine::Vec2 start, float floatTime, float dist
             .Append(alpha(0.f, floatTime * 0.75f).SetEase(Ease::InCirc));
     }
 
+    // With reduced motion the number only fades in and out where it appeared, in the same time.
+    if (Core::Accessibility::ReducedMotion()) {
+        engine::Destroy(gameObject(), floatTime * 2.f);
+        return;
+    }
     Tween::To(
         this, [this] { return _rise; },
         [this](float y) {

@@ -114,7 +114,7 @@ void ImpactFeedback::FloatNumber(const CombatantChange& change)
     // A little to either side, so two numbers in a row stay apart.
     const engine::Vec3 at = change.Who->transform().position();
     const engine::Vec2 start = layer->transform().InverseTransformPoint(
-        {at.x + engine::Random::Range(-0.35f, 0.35f), at.y + _numberHeight});
+        {at.x + engine::LookRandom::Range(-0.35f, 0.35f), at.y + _numberHeight});
     auto* floating = g->AddComponent<FloatingChangeLabel>();
     floating->Source = change.Who->gameObject()->name;
     floating->Launch(start, NumberFloatTime, _numberRise, _numberWobble);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -35,7 +36,7 @@ void ManaUI::OnEnable()
     _restRotation = transform().localRotation;
     _restScale = transform().localScale;
     _shakeOffset = {};
-    _offset = engine::Random::Range(0.f, 1.f);
+    _offset = engine::LookRandom::Range(0.f, 1.f);
     if (auto* glow = _manaGlow.Get()) {
         _glowStartColor = glow->color;
         glow->color = _glowStartColor.WithAlpha(0.f);
@@ -50,6 +51,7 @@ void ManaUI::OnDisable()
 Vec2 ManaUI::WavyInterpolation(float time) const
 {
     constexpr float TwoPi = 6.28318530718f;
+    if (Core::Accessibility::ReducedMotion()) return {}; // the gauge rests
     return {0.f, _amplitude * std::sin((_offset + time / _period) * TwoPi)};
 }
 
@@ -74,6 +76,9 @@ void ManaUI::RestorePose()
 
 void ManaUI::StartShakes(bool refusal)
 {
+    // With reduced motion the change shows in the number and the fill alone, a refusal in the glow's
+    // fade, which every refusal already flashes.
+    if (Core::Accessibility::ReducedMotion()) return;
     auto position = [this] {
         Tween::Shake(
             this, [this] { return Vec3{_shakeOffset.x, _shakeOffset.y, 0}; },

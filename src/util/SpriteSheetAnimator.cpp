@@ -8,7 +8,7 @@ namespace Quorvane::Util {
 void SpriteSheetAnimator::Start()
 {
     if (_randomizeStartIndex && !_frames.empty())
-        _frameIndex = engine::Random::Range(0, static_cast<int>(_frames.size()));
+        _frameIndex = engine::LookRandom::Range(0, static_cast<int>(_frames.size()));
     _frameTimer = 0.f;
     _secondsPerFrame = _framesPerSecond > 0.f ? 1.f / _framesPerSecond : 0.f;
 }

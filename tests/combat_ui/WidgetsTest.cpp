@@ -6,6 +6,7 @@
 
 #include "../combat/FightFixture.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
+#include "../support/ReducedMotion.h"
 #include "combat_ui/FloatingChangeLabel.h"
 #include "combat_ui/GuardUI.h"
 #include "combat_ui/HealthUI.h"
@@ -193,6 +194,30 @@ TEST_F(WidgetsTest, AFloatingNumberRisesWobblesAndFadesThenGoes)
     ASSERT_GE(alpha.size(), 7u);
     EXPECT_GT(alpha[0], 0.9f) << "fully there after 0.5 s";
     EXPECT_LT(alpha[6], alpha[2]) << "and fading by 3.5 s";
+}
+
+TEST_F(WidgetsTest, WithReducedMotionAFloatingNumberFadesWhereItAppeared)
+{
+    TurnOnReducedMotion();
+    ASSERT_TRUE(Quorvane::Core::Accessibility::ReducedMotion());
+    Guard()->UpdateDefense(7);
+    Frames(1);
+    auto live = FloatingChangeLabel::Live();
+    ASSERT_EQ(live.size(), 1u);
+    engine::Ref<FloatingChangeLabel> label = live.front();
+    std::vector<float> alpha;
+    int frames = 0;
+    for (; frames <= 4 * 60 + 10 && label; ++frames) {
+        EXPECT_EQ(label->Offset(), engine::Vec2(0, 0)) << "frame " << frames;
+        EXPECT_EQ(label->Tilt(), 0.f);
+        if (frames % 30 == 0) alpha.push_back(label->Text()->color.a);
+        Frames(1);
+    }
+    EXPECT_FALSE(label) << "destroyed after twice the float time, as a moving one";
+    EXPECT_GE(frames, 4 * 60 - 2);
+    ASSERT_GE(alpha.size(), 7u);
+    EXPECT_GT(alpha[1], 0.9f);
+    EXPECT_LT(alpha[6], alpha[2]) << "it fades";
 }
 
 TEST_F(WidgetsTest, HealthShowsItsNumberFloatsTheChangeAndTheBarGlides)

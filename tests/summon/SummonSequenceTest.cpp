@@ -6,6 +6,7 @@
 
 #include "../combat/CombatFixture.h"
 #include "../support/GameFixture.h"
+#include "../support/ReducedMotion.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/Assets.h"
@@ -376,6 +377,50 @@ TEST_F(SummonSequence, TheZoomMovesCameraHandAndBackgroundAndComesBack)
     Seconds(fx->ZoomInDuration() + 2 * Step);
     EXPECT_FLOAT_EQ(cam->orthographicSize, size + fx->CameraZoomAmount());
     backAtRest();
+}
+
+// With reduced motion the camera never moves: a blow dims the screen for the shake's length, and a
+// zoom dips the screen while the view changes at once under it, ending when the zoom would have.
+TEST_F(SummonSequence, WithReducedMotionTheCameraStaysStillAndTheScreenDipsInstead)
+{
+    TurnOnReducedMotion();
+    ASSERT_TRUE(Quorvane::Core::Accessibility::ReducedMotion());
+    auto* fx = parts.CameraEffects;
+    auto* cam = engine::Camera::main();
+    const engine::Vec3 rest = cam->transform().localPosition;
+    const float size = cam->orthographicSize;
+    auto cover = [] {
+        auto* g = engine::FindObjectByName("Reduced Motion Cover Image");
+        return g ? g->GetComponent<engine::Image>()->color.a : 0.f;
+    };
+
+    fx->ScreenShake(10);
+    float darkest = 0.f;
+    for (int i = 0; i * Step < fx->ShakeDuration(); ++i) {
+        Frames(1);
+        EXPECT_EQ(cam->transform().localPosition, rest);
+        darkest = std::max(darkest, cover());
+    }
+    EXPECT_GT(darkest, 0.1f) << "the blow shows";
+    Seconds(2 * Step);
+    EXPECT_EQ(cover(), 0.f) << "and clears in the shake's time";
+
+    fx->StartRoutine(fx->ZoomIn());
+    Seconds(fx->ZoomInDuration() / 4);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, size) << "no gliding zoom";
+    EXPECT_GT(cover(), 0.1f);
+    Seconds(fx->ZoomInDuration() / 2);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, size + fx->CameraZoomAmount()) << "the view has changed under the dip";
+    EXPECT_FLOAT_EQ(hand->gameObject()->transform().localPosition.y, fx->HandYPosTarget());
+    EXPECT_EQ(background->transform().localScale, fx->BackgroundScaleTarget());
+    EXPECT_GT(engine::Routines::RunningCount(fx), 0) << "the zoom's wait is not cut short";
+    Seconds(fx->ZoomInDuration() / 4 + 2 * Step);
+    EXPECT_EQ(engine::Routines::RunningCount(fx), 0);
+    EXPECT_EQ(cover(), 0.f);
+    fx->StartRoutine(fx->ZoomOut());
+    Seconds(fx->ZoomOutDuration() + 2 * Step);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, size);
+    EXPECT_EQ(cam->transform().localPosition, rest);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "../support/Program.h"
@@ -80,4 +81,27 @@ TEST(Bot, ThreeSeededRunsEndAndLeaveConsistentRecords)
     EXPECT_EQ(run["TotalCardsUsed"], 0);
     EXPECT_EQ(run["TotalTurnNum"], 0);
     EXPECT_EQ(state["log"]["errors"], 0);
+}
+
+// Reduced motion changes how blows, zooms, flights and floating numbers look, never what happens or
+// when: the same seeded runs end the same way, frame for frame, with it on.
+TEST(Bot, SeededRunsPlayOutTheSameWithReducedMotion)
+{
+    auto play = [](bool reducedMotion) {
+        const std::string data = FreshDataDir();
+        if (reducedMotion) std::ofstream(data + "/prefs.json") << R"({"ReducedMotion":"{\"On\":true}"})";
+        auto r = RunProgram({"--headless", "--data-dir", data, "--bot", "--runs", "2", "--seed", "11", "--fps", "30",
+                             "--dump-state"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        nlohmann::json report = FirstLine(r.out);
+        const nlohmann::json state = r.State();
+        EXPECT_EQ(state["records"]["ReducedMotion"].value("On", false), reducedMotion);
+        report.erase("cpuSeconds"); // the machine's, not the game's
+        report.erase("framesPerSecond");
+        for (const char* key : {"Progression", "PersistentSave", "Highscores"}) report[key] = state["records"][key];
+        return report;
+    };
+    const nlohmann::json moving = play(false), still = play(true);
+    ASSERT_TRUE(moving.contains("frames") && moving.contains("turnsPerFight")) << moving;
+    EXPECT_EQ(still, moving);
 }
