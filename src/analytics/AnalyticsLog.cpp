@@ -23,6 +23,7 @@ struct OpenLog {
     std::string Dir;
     long long Size = -1; // -1: not looked at yet
     bool Warned = false;
+    bool Full = false; // folded and still no room: lines are left out until the next launch
 };
 
 OpenLog& Open()
@@ -260,8 +261,6 @@ LifetimeTotals RunHistory::Lifetime() const
 RunHistory RunHistory::Parse(const std::string& text)
 {
     RunHistory h;
-    RunRecord open;
-    std::vector<std::string> openLines;
     for (size_t from = 0; from < text.size();) {
         size_t to = text.find('\n', from);
         if (to == std::string::npos) to = text.size();
@@ -277,24 +276,23 @@ RunHistory RunHistory::Parse(const std::string& text)
                     h.Folded.Add(TotalsOf(j));
                 else if (event == "Run")
                     h.Runs.push_back(RunOf(j));
+                else if (event == "Open")
+                    h.Open = RunOf(j);
                 else
                     throw std::invalid_argument("unknown history line");
                 continue;
             }
-            RunRecord gathered = open; // a line that fails half-way must leave the run as it was
+            RunRecord gathered = h.Open; // a line that fails half-way must leave the run as it was
             if (Gather(j, gathered)) {
                 h.Runs.push_back(std::move(gathered));
-                open = RunRecord();
-                openLines.clear();
+                h.Open = RunRecord();
             } else {
-                open = std::move(gathered);
-                openLines.push_back(line);
+                h.Open = std::move(gathered);
             }
         } catch (const std::exception&) {
             ++h.SkippedLines;
         }
     }
-    h.OpenLines = std::move(openLines);
     return h;
 }
 
@@ -305,7 +303,7 @@ std::string RunHistory::FoldedText(std::size_t keptRuns, std::int64_t now) const
     for (size_t i = 0; i < dropped; ++i) folded.Add(Runs[i]);
     std::string out = HistoryLine("Lifetime", folded.ToJson(), now).dump() + "\n";
     for (size_t i = dropped; i < Runs.size(); ++i) out += HistoryLine("Run", Runs[i].ToJson(), now).dump() + "\n";
-    for (const std::string& line : OpenLines) out += line + "\n";
+    if (Open.Started != 0) out += HistoryLine("Open", Open.ToJson(), now).dump() + "\n";
     return out;
 }
 
@@ -359,9 +357,10 @@ void AnalyticsLog::Write(const AnalyticsReport& report)
         }
         if (log.Size < 0) log.Size = 0;
         if (log.Size + static_cast<long long>(line.size()) > static_cast<long long>(MaxBytes)) {
-            CompactIn(dir);
+            if (!log.Full) CompactIn(dir);
             if (log.Size + static_cast<long long>(line.size()) > static_cast<long long>(MaxBytes)) {
-                WarnOnce("full; a line was left out");
+                log.Full = true;
+                WarnOnce("full; lines are left out");
                 return;
             }
         }

@@ -4,9 +4,10 @@
 // A line is {"t": seconds since 1970, "kind": ..., "event": name, ...}: events carry their
 // parameters in order under "params" ("User" left out: the file never leaves the one device).
 // The file is kept small by folding: every finished run becomes one "Run" line with what the
-// history shows, runs beyond the last KeptRuns are added into one "Lifetime" line, and only the
-// run under way keeps its raw events. Folding rewrites the file atomically (a crash leaves the old
-// or the new file); it happens when a run ends or a launch first writes with the file grown past
+// history shows, runs beyond the last KeptRuns are added into one "Lifetime" line, and what the
+// run under way has gathered so far into one "Open" line, so a folded file holds a few dozen
+// short lines whatever was played. Folding rewrites the file atomically (a crash leaves the old or
+// the new file); it happens when a run ends or a launch first writes with the file grown past
 // CompactAbove, and before any line that would take it past MaxBytes.
 //
 // Appending never waits for the disk (a line is one write, no fsync) and never touches the
@@ -63,14 +64,14 @@ struct LifetimeTotals {
 struct RunHistory {
     std::vector<RunRecord> Runs; // oldest first
     LifetimeTotals Folded;       // runs no longer listed
-    std::vector<std::string> OpenLines; // the raw lines of the run under way, as written
-    int SkippedLines = 0;               // torn or damaged lines passed over
+    RunRecord Open;       // what the run under way has gathered (Started 0: nothing yet)
+    int SkippedLines = 0; // torn or damaged lines passed over
 
     LifetimeTotals Lifetime() const;
     // Reads a log's text; never fails: what cannot be read is counted in SkippedLines.
     static RunHistory Parse(const std::string& text);
     // The folded text: a "Lifetime" line, a "Run" line for each of the last `keptRuns` runs (older
-    // ones go into the lifetime line), then the open lines.
+    // ones go into the lifetime line), then the "Open" line of the run under way.
     std::string FoldedText(std::size_t keptRuns, std::int64_t now) const;
 };
 

@@ -415,20 +415,20 @@ void MenuScene::Build()
     Ref<MainMenuManager> menuRef = menu;
     Ref<Menu::HighScore> highScoreRef = highScore;
 
-    Button* cont = MakeButton(ContinueButtonName, canvas, "Continue", Centre, {0, 0}, {480, 130}, [menuRef] {
+    Button* cont = MakeButton(ContinueButtonName, canvas, "Continue", Centre, {0, 40}, {480, 130}, [menuRef] {
         if (auto* m = menuRef.Get()) m->ContinueGame();
     });
     cont->interactable = false; // until the menu has read the run
-    MakeButton(NewRunButtonName, canvas, "New Run", Centre, {0, -150}, {480, 130}, [menuRef] {
+    MakeButton(NewRunButtonName, canvas, "New Run", Centre, {0, -110}, {480, 130}, [menuRef] {
         if (auto* m = menuRef.Get()) m->BeginNewRun();
     });
-    Button* high = MakeButton(HighScoreButtonName, canvas, "High Scores", Centre, {0, -300}, {480, 130},
+    Button* high = MakeButton(HighScoreButtonName, canvas, "High Scores", Centre, {0, -260}, {480, 130},
                               [highScoreRef] {
                                   if (auto* h = highScoreRef.Get()) h->OpenHighScoreWindow();
                               });
     high->interactable = false;
     // Opened once the history window below is built.
-    Button* history = MakeButton(RunHistoryButtonName, canvas, "Run History", Centre, {0, -450}, {480, 130}, [] {});
+    Button* history = MakeButton(RunHistoryButtonName, canvas, "Run History", Centre, {0, -410}, {480, 130}, [] {});
 
     GameObject* window = CreateUIObject(HighScoreWindowName, canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     MakeBlocker("High Score Backdrop", window, 0.6f);

@@ -102,7 +102,8 @@ TEST_F(AnalyticsLogTest, ReportsBecomeLinesThatReadBackAsTheRunsTheyTell)
     EXPECT_EQ(won.Demons, (std::map<std::string, int>{{"Style", 1}}));
     EXPECT_GT(won.Started, 0);
     EXPECT_EQ(h.Runs[1].CardsPlayed, (std::map<std::string, int>{{"Cape On", 1}})) << "counts start afresh each run";
-    EXPECT_EQ(h.OpenLines.size(), 2u);
+    EXPECT_EQ(h.Open.CardsPlayed, (std::map<std::string, int>{{"Tease", 1}}));
+    EXPECT_GT(h.Open.Started, 0);
     EXPECT_EQ(h.SkippedLines, 0);
 
     const auto life = h.Lifetime();
@@ -156,8 +157,7 @@ TEST_F(AnalyticsLogTest, DamagedLinesAreSkippedAndEverythingAroundThemIsRead)
     AnalyticsEvents::CardPlayed("Quick Trim");
     const RunHistory h = AnalyticsLog::Read(_dir.Path());
     EXPECT_EQ(h.SkippedLines, 1);
-    ASSERT_FALSE(h.OpenLines.empty());
-    EXPECT_NE(h.OpenLines.back().find("Quick Trim"), std::string::npos);
+    EXPECT_EQ(h.Open.CardsPlayed, (std::map<std::string, int>{{"Snip", 1}, {"Tease", 1}, {"Quick Trim", 1}}));
 }
 
 TEST_F(AnalyticsLogTest, FoldingKeepsTheFileInItsBoundTheLastRunsListedAndEveryRunCounted)
@@ -189,6 +189,13 @@ TEST_F(AnalyticsLogTest, FoldingKeepsTheFileInItsBoundTheLastRunsListedAndEveryR
     EXPECT_EQ(folded.Lifetime().Runs, Runs);
     EXPECT_EQ(folded.Lifetime().CardsPlayed, life.CardsPlayed);
     EXPECT_EQ(folded.Runs.back().Ended, h.Runs.back().Ended);
+
+    // A run under way that goes on and on is folded too, and nothing it played is lost.
+    for (int i = 0; i < 8000; ++i) AnalyticsEvents::CardPlayed("Tease");
+    EXPECT_LE(Text().size(), AnalyticsLog::MaxBytes);
+    const RunHistory open = AnalyticsLog::Read(_dir.Path());
+    EXPECT_EQ(open.Open.CardsPlayed, (std::map<std::string, int>{{"Tease", 8000}}));
+    EXPECT_EQ(open.Lifetime().Runs, Runs);
 }
 
 TEST_F(AnalyticsLogTest, AFullDeviceLeavesTheLogAsItWasAndTheGameGoesOn)
