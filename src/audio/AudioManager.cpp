@@ -49,26 +49,26 @@ void AudioManager::Start()
     if (auto* settings = Core::SettingsManager::Instance.Get()) _levels = settings->VolumeSettings();
     ApplyVolumes();
     // The music source starts with the menu track, as the game opens on the menu.
-    auto* music = _musicSource.Get();
+    auto* music = _links.MusicSource.Get();
     if (music && !music->isPlaying()) SetMusic(MusicClips::Menu);
 }
 
 float AudioManager::MusicVolume() const
 {
-    auto* music = _musicSource.Get();
+    auto* music = _links.MusicSource.Get();
     return music ? music->volume() : 0.f;
 }
 
 float AudioManager::EffectsVolume() const
 {
-    auto* effects = _effectSource.Get();
+    auto* effects = _links.EffectSource.Get();
     return effects ? effects->volume() : 0.f;
 }
 
 void AudioManager::ApplyVolumes()
 {
-    if (auto* music = _musicSource.Get()) music->SetVolume(_levels.ScaledMusic() * _fadeShare);
-    if (auto* effects = _effectSource.Get()) effects->SetVolume(_levels.ScaledSoundEffects());
+    if (auto* music = _links.MusicSource.Get()) music->SetVolume(_levels.ScaledMusic() * _fadeShare);
+    if (auto* effects = _links.EffectSource.Get()) effects->SetVolume(_levels.ScaledSoundEffects());
 }
 
 void AudioManager::StoreLevels()
@@ -100,7 +100,7 @@ void AudioManager::PlaySoundEffect(SoundEffects soundClips)
     // Every hit, heal and status of a fight comes through here: a lookup and a one-shot, no more.
     Remember(_recent, soundClips);
     auto* table = SoundEffectManager::Instance.Get();
-    auto* source = _effectSource.Get();
+    auto* source = _links.EffectSource.Get();
     if (!table || !source) return;
     engine::AudioClipPtr clip = table->GetSoundEffect(soundClips);
     if (!clip) return; // an effect without a clip is skipped
@@ -111,15 +111,15 @@ void AudioManager::PlaySoundEffect(SoundEffects soundClips)
 engine::AudioClipPtr AudioManager::SwitchMusic(MusicClips musicClips) const
 {
     switch (Known(musicClips)) {
-    case MusicClips::Battle: return _battleMusic;
-    case MusicClips::BossBattle: return _bossMusic;
-    default: return _menuMusic;
+    case MusicClips::Battle: return _links.BattleMusic;
+    case MusicClips::BossBattle: return _links.BossMusic;
+    default: return _links.MenuMusic;
     }
 }
 
 void AudioManager::SetMusic(MusicClips musicClips)
 {
-    auto* music = _musicSource.Get();
+    auto* music = _links.MusicSource.Get();
     if (music && music->isPlaying()) {
         StartRoutine(MusicFade(musicClips, MusicChangeSeconds, false, false));
         return;
@@ -156,7 +156,7 @@ engine::Routine AudioManager::MusicFade(MusicClips musicClip, float transitionDu
         if (change != _change) co_return;
         inSeconds = transitionDuration;
     }
-    if (auto* music = _musicSource.Get()) {
+    if (auto* music = _links.MusicSource.Get()) {
         music->clip = SwitchMusic(musicClip);
         music->Play();
     }

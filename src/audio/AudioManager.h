@@ -11,7 +11,6 @@
 
 #include "audio/MusicClips.h"
 #include "audio/SoundEffects.h"
-#include "core/Wiring.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -22,9 +21,17 @@
 namespace Quorvane::Audio {
 
 class AudioManager : public engine::Component, public engine::SingleInstance<AudioManager> {
-    QV_WIRED
-
 public:
+    // Without its sources the manager still keeps its records and stays silent (the rules' tests).
+    struct Links {
+        engine::Ref<engine::AudioSource> MusicSource;
+        engine::Ref<engine::AudioSource> EffectSource;
+        engine::AudioClipPtr MenuMusic;
+        engine::AudioClipPtr BattleMusic;
+        engine::AudioClipPtr BossMusic;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
 
     // A second manager that wakes while a live one is registered removes its own object.
     void Awake() override;
@@ -62,6 +69,7 @@ public:
     static constexpr float StingSilenceSeconds = 1.5f; // real time: it goes on under a paused game
 
 private:
+    Links _links;
     engine::AudioClipPtr SwitchMusic(MusicClips musicClips) const;
     engine::Routine MusicFade(MusicClips musicClip, float transitionDuration, bool EndScreen, bool isVictory);
     // Moves the fade share to `targetVolume` over `duration` seconds of game time; ends early when
@@ -70,9 +78,6 @@ private:
     void ApplyVolumes();
     void StoreLevels();
 
-    engine::Ref<engine::AudioSource> _musicSource;
-    engine::Ref<engine::AudioSource> _effectSource;
-    engine::AudioClipPtr _menuMusic, _battleMusic, _bossMusic;
 
     Core::VolumeMixerSettings _levels = Core::VolumeMixerSettings::Default();
     float _fadeShare = 1.f; // the share of the music level the fades have reached

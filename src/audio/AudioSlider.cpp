@@ -8,9 +8,9 @@ namespace Quorvane::Audio {
 
 void AudioSlider::Start()
 {
-    engine::Slider* slider = _slider.Get();
+    engine::Slider* slider = _links.Slider.Get();
     if (!slider) return;
-    const AudioSources source = _audioSource;
+    const AudioSources source = _links.Source;
     slider->onValueChanged.AddListener([source](float value) {
         AudioManager* audio = AudioManager::Instance.Get();
         if (!audio) return;

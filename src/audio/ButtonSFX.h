@@ -1,6 +1,5 @@
 // The click sound of a button, by the kind of button it is.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -12,7 +11,6 @@ namespace Quorvane {
 enum class ButtonSFXType : int { DeckView = 0, DraftCard = 1, General = 2 };
 
 class ButtonSFX : public engine::Component {
-    QV_WIRED
 
 public:
     // Takes the button of its own object and plays the click on every press.

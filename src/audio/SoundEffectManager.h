@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "audio/SoundAudioClip.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 
 namespace Quorvane::Audio {
 
 class SoundEffectManager : public engine::Component, public engine::SingleInstance<SoundEffectManager> {
-    QV_WIRED
 
 public:
 

@@ -93,23 +93,23 @@ void ProgressionSystem::Awake()
     Core::DumpState::AddSection("run", RunSection);
 }
 
-const ProgressionSystem::Cards& ProgressionSystem::StarterDeckCards() const { return CardsOf(_starterDeck); }
+const ProgressionSystem::Cards& ProgressionSystem::StarterDeckCards() const { return CardsOf(_links.StarterDeck); }
 
 const ProgressionSystem::Cards& ProgressionSystem::StarterCardDraftPoolCards() const
 {
-    return CardsOf(_starterCardDraftPool);
+    return CardsOf(_links.CardDraftPool);
 }
 
-const ProgressionSystem::Cards& ProgressionSystem::PoseDraftPool() const { return CardsOf(_poseDraftPool); }
+const ProgressionSystem::Cards& ProgressionSystem::PoseDraftPool() const { return CardsOf(_links.PoseDraftPool); }
 
 Quorvane::Deck::Deck<ProgressionSystem::CardPtr> ProgressionSystem::RewardDraftDeck() const
 {
-    return Quorvane::Deck::Deck<CardPtr>(CardsOf(_rewardDraftPool));
+    return Quorvane::Deck::Deck<CardPtr>(CardsOf(_links.RewardDraftPool));
 }
 
 void ProgressionSystem::RememberPoseDraftPool()
 {
-    if (!_poseDraftPoolAtStart) _poseDraftPoolAtStart = CardsOf(_poseDraftPool);
+    if (!_poseDraftPoolAtStart) _poseDraftPoolAtStart = CardsOf(_links.PoseDraftPool);
 }
 
 namespace {
@@ -199,7 +199,7 @@ void ProgressionSystem::RebuildRun()
     const bool firstRun = !_persistentSave.HasTotalRuns();
     if (HasChosenPoseCard() || (firstRun && HasActiveRun())) {
         const std::vector<std::uint64_t>& given = _saveState.PoseCards;
-        for (const CardPtr& pose : CardsOf(_poseDraftPool)) {
+        for (const CardPtr& pose : CardsOf(_links.PoseDraftPool)) {
             if (!pose) continue;
             const std::uint64_t key = pose->GetCustomHashcode();
             const auto copies = std::count(given.begin(), given.end(), key);
@@ -209,7 +209,7 @@ void ProgressionSystem::RebuildRun()
                          : copies == 0;
             if (onOffer) _cardDraftPool.AddCard(pose);
         }
-        if (HasChosenPoseCard() && _unsummonCard) _playerDeck.AddCard(_unsummonCard);
+        if (HasChosenPoseCard() && _links.UnsummonCard) _playerDeck.AddCard(_links.UnsummonCard);
     }
 
     for (std::uint64_t key : _saveState.RemovedCards) {
@@ -219,7 +219,7 @@ void ProgressionSystem::RebuildRun()
 
     _enemiesDrawn.clear();
     _bossDrawn = false;
-    std::vector<EnemyPtr> enemies = RosterOf(_enemyList);
+    std::vector<EnemyPtr> enemies = RosterOf(_links.Enemies);
     for (std::int32_t identity : _saveState.DrawnEnemies) {
         if (EnemyPtr enemy = TakeEnemy(enemies, identity))
             _enemiesDrawn.push_back(std::move(enemy));
@@ -229,7 +229,7 @@ void ProgressionSystem::RebuildRun()
     }
     _enemyPool = Quorvane::Deck::Deck<EnemyPtr>(enemies);
 
-    std::vector<EnemyPtr> bosses = RosterOf(_bossList);
+    std::vector<EnemyPtr> bosses = RosterOf(_links.Bosses);
     if (_saveState.Boss != -1 && _enemiesDrawn.size() == static_cast<size_t>(FightsBeforeBoss)) {
         if (EnemyPtr boss = TakeEnemy(bosses, _saveState.Boss)) {
             _enemiesDrawn.push_back(std::move(boss));
@@ -280,7 +280,7 @@ void ProgressionSystem::ClearProgression()
     _cardDraftPool.SetCards(StarterCardDraftPoolCards());
     // One run's opening pose choice must not shrink the choice of the next run of this launch.
     if (_poseDraftPoolAtStart)
-        if (auto* pose = _poseDraftPool.Get()) pose->SetCards(*_poseDraftPoolAtStart);
+        if (auto* pose = _links.PoseDraftPool.Get()) pose->SetCards(*_poseDraftPoolAtStart);
 
     _saveState = Save::Default();
     Player::RunHealth(_saveState.RunHealth);
@@ -319,7 +319,7 @@ void ProgressionSystem::NextEnemy()
 void ProgressionSystem::SelectInitialPoseCard(const CardPtr& card)
 {
     RememberPoseDraftPool();
-    auto* posePool = _poseDraftPool.Get();
+    auto* posePool = _links.PoseDraftPool.Get();
     if (card) {
         if (posePool) {
             // From the last card towards the first, out of the pool itself.
@@ -335,7 +335,7 @@ void ProgressionSystem::SelectInitialPoseCard(const CardPtr& card)
         AddCardToDeck(card); // brings the unsummon card with it
     }
     _cardDraftPool.SetCards(StarterCardDraftPoolCards());
-    _cardDraftPool.AddCards(CardsOf(_poseDraftPool));
+    _cardDraftPool.AddCards(CardsOf(_links.PoseDraftPool));
     ShowDeckInViewer(*_playerDeck.GetCards());
 }
 
@@ -352,7 +352,7 @@ void ProgressionSystem::AddCardToDeck(const CardPtr& card)
         const std::uint64_t key = card->GetCustomHashcode();
         // The unsummon card comes with the first pose card, however it is given: a rebuilt run
         // always holds it once a pose card is owned.
-        if (_saveState.PoseCards.empty() && _unsummonCard) _playerDeck.AddCard(_unsummonCard);
+        if (_saveState.PoseCards.empty() && _links.UnsummonCard) _playerDeck.AddCard(_links.UnsummonCard);
         _saveState.PoseCards.push_back(key);
         AnalyticsEvents::SummonCardDrafted(card->AssetName, HasChosenPoseCard());
         if (_saveState.PoseCards.size() > 1) {

@@ -18,7 +18,6 @@
 #include "cards/Deck.h"
 #include "cards/EnemyList.h"
 #include "combat/characters/EnemyScriptable.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Saturating.h"
@@ -26,17 +25,31 @@
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Save.h"
 
-namespace Quorvane::Scenes {
-class CatalogueWiring;
-}
 
 namespace Quorvane::Progression {
 
 class ProgressionSystem : public engine::Component, public engine::SingleInstance<ProgressionSystem> {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CatalogueWiring;
-
 public:
+    struct Links {
+        engine::Ref<Quorvane::Deck::CardList> StarterDeck;
+        engine::Ref<Quorvane::Deck::CardList> CardDraftPool;
+        engine::Ref<Quorvane::Deck::CardList> PoseDraftPool;
+        engine::Ref<Quorvane::Deck::CardList> RewardDraftPool;
+        engine::Ref<Quorvane::EnemyList> Enemies;
+        engine::Ref<Quorvane::EnemyList> Bosses;
+        Quorvane::Deck::Card::CardPtr UnsummonCard;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("StarterDeck", _links.StarterDeck)
+            .Require("CardDraftPool", _links.CardDraftPool)
+            .Require("PoseDraftPool", _links.PoseDraftPool)
+            .Require("RewardDraftPool", _links.RewardDraftPool)
+            .Require("Enemies", _links.Enemies)
+            .Require("Bosses", _links.Bosses);
+    }
+
     using CardPtr = Quorvane::Deck::Card::CardPtr;
     using EnemyPtr = Quorvane::Combat::CharacterSystem::EnemyPtr;
     using Cards = Quorvane::Deck::CardList::Cards;
@@ -108,14 +121,8 @@ public:
     const Quorvane::Deck::Deck<EnemyPtr>& BossPool() const { return _bossPool; }
 
 private:
+    Links _links;
     // Editor-set content (the catalogue wiring fills these); an unset one counts as empty.
-    engine::Ref<Quorvane::Deck::CardList> _starterCardDraftPool;
-    engine::Ref<Quorvane::Deck::CardList> _poseDraftPool;
-    engine::Ref<Quorvane::Deck::CardList> _rewardDraftPool;
-    engine::Ref<Quorvane::EnemyList> _enemyList;
-    engine::Ref<Quorvane::EnemyList> _bossList;
-    engine::Ref<Quorvane::Deck::CardList> _starterDeck;
-    CardPtr _unsummonCard;
 
     // The run itself; these lists belong to the run progression alone.
     Quorvane::Deck::CardList _cardDraftPool;

@@ -49,13 +49,13 @@ void CatalogueWiring::WireProgression(engine::GameObject& app, Progression::Prog
     const Catalogue* c = catalogue.get();
     if (!c) engine::Log::Error("No card catalogue is loaded: runs have no cards and no enemies");
 
-    progression._starterDeck = MakeCardList(app, "Starter Deck", c ? c->StarterDeck() : none);
-    progression._starterCardDraftPool = MakeCardList(app, "Starter Card Draft Pool", c ? c->CardDraftPool() : none);
-    progression._poseDraftPool = MakeCardList(app, "Pose Draft Pool", c ? c->PoseDraftPool() : none);
-    progression._rewardDraftPool = MakeCardList(app, "Reward Draft Pool", c ? c->RewardDraftPool() : none);
-    progression._enemyList = MakeEnemyList(app, "Enemy List", c ? c->EnemyRoster() : noEnemies);
-    progression._bossList = MakeEnemyList(app, "Boss List", c ? c->BossRoster() : noEnemies);
-    progression._unsummonCard = c ? c->UnsummonCard() : nullptr;
+    progression.Wire({.StarterDeck = MakeCardList(app, "Starter Deck", c ? c->StarterDeck() : none),
+                      .CardDraftPool = MakeCardList(app, "Starter Card Draft Pool", c ? c->CardDraftPool() : none),
+                      .PoseDraftPool = MakeCardList(app, "Pose Draft Pool", c ? c->PoseDraftPool() : none),
+                      .RewardDraftPool = MakeCardList(app, "Reward Draft Pool", c ? c->RewardDraftPool() : none),
+                      .Enemies = MakeEnemyList(app, "Enemy List", c ? c->EnemyRoster() : noEnemies),
+                      .Bosses = MakeEnemyList(app, "Boss List", c ? c->BossRoster() : noEnemies),
+                      .UnsummonCard = c ? c->UnsummonCard() : nullptr});
 }
 
 } // namespace Quorvane::Scenes

@@ -188,8 +188,7 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
         Slider* slider = MenuScene::MakeSlider(row.slider, window, Centre, {SliderX, y}, {SliderWidth, 48}, 0.f, 1.f,
                                                false);
         auto* audio = slider->gameObject()->AddComponent<Audio::AudioSlider>();
-        audio->_slider = slider;
-        audio->_audioSource = row.source;
+        audio->Wire({slider, row.source});
         y -= SettingsRowStep;
     }
 

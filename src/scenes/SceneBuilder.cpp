@@ -106,11 +106,10 @@ void SceneBuilder::BuildAudio(GameObject& app)
     music->loop = true;
     music->stream = true; // a minute of stereo is streamed, never decoded whole
     GameObject* effectObject = GameObject::Create("Effect Source", &app);
-    audio->_musicSource = music;
-    audio->_effectSource = effectObject->AddComponent<AudioSource>();
-    audio->_menuMusic = AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::Menu));
-    audio->_battleMusic = AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::Battle));
-    audio->_bossMusic = AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::BossBattle));
+    audio->Wire({music, effectObject->AddComponent<AudioSource>(),
+                 AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::Menu)),
+                 AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::Battle)),
+                 AudioClip::Load(Audio::MusicClipFile(Audio::MusicClips::BossBattle))});
 }
 
 void SceneBuilder::BuildMenu() { MenuScene::Build(); }
