@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "cards/Catalogue.h"
+#include "combat/CombatManager.h"
 #include "combat/characters/Enemy.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "core/App.h"
@@ -24,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
+#include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
 #include "scenes/CatalogueWiring.h"
 #include "scenes/SceneBuilder.h"
@@ -127,6 +129,28 @@ void BM_FightFrameWithParticles(benchmark::State& state)
     fight.device.SetDrawingEnabled(false);
 }
 BENCHMARK(BM_FightFrameWithParticles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What a turn's start adds to its frame: nothing (0), the fight stored for a resume (1), or the
+// upkeep's draw of a new hand (2), each beside one ordinary frame.
+void BM_TurnStart(benchmark::State& state)
+{
+    Fight fight;
+    auto* combat = Quorvane::Combat::CombatManager::Instance.Get();
+    auto* hand = engine::FindObjectOfType<Quorvane::Deck::Card::HandManager>();
+    if (!combat || !hand) {
+        state.SkipWithError("no fight");
+        return;
+    }
+    for (auto _ : state) {
+        if (state.range(0) == 1) combat->TurnStarts();
+        if (state.range(0) == 2) {
+            hand->RemoveAllCards();
+            hand->NewTurn();
+        }
+        engine::Engine::Frame(Fight::dt);
+    }
+}
+BENCHMARK(BM_TurnStart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFramePixels(benchmark::State& state)
 {

@@ -35,6 +35,13 @@ int AnalyticsTimer::EndTimer(Timers timer)
     return static_cast<int>(now - start);
 }
 
+float AnalyticsTimer::Elapsed(Timers timer)
+{
+    auto& timers = ActiveTimers();
+    auto it = timers.find(timer);
+    return it == timers.end() ? 0.f : engine::Time::GameTime() - it->second;
+}
+
 bool AnalyticsTimer::IsRunning(Timers timer) { return ActiveTimers().count(timer) != 0; }
 
 } // namespace Quorvane::Util

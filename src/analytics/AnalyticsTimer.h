@@ -18,6 +18,8 @@ public:
     // running gives 0 and an error line.
     static int EndTimer(Timers timer);
     static bool IsRunning(Timers timer);
+    // Seconds since the start of a running timer (0 for one that is not); it keeps running.
+    static float Elapsed(Timers timer);
 };
 
 } // namespace Quorvane::Util

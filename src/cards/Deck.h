@@ -18,6 +18,14 @@ public:
     // Every element starts in a freshly shuffled draw pile.
     explicit Deck(std::vector<T> cards) : _discardPile(std::move(cards)) { ShuffleDiscardIntoDeck(); }
     Deck() = default;
+    // A deck exactly as it was: the draw pile in draw order and the discard pile, nothing shuffled.
+    static Deck FromPiles(std::vector<T> drawPile, std::vector<T> discardPile)
+    {
+        Deck deck;
+        deck._deck.assign(drawPile.begin(), drawPile.end());
+        deck._discardPile = std::move(discardPile);
+        return deck;
+    }
 
     // The draw pile in draw order; the discard pile is not included.
     std::vector<T> GetAvailableCards() const { return std::vector<T>(_deck.begin(), _deck.end()); }

@@ -2,12 +2,16 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
+#include "combat/FightResume.h"
 #include "combat/TurnSystem.h"
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "combat/characters/TargetingSystem.h"
+#include "core/DumpState.h"
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Saturating.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
@@ -20,9 +24,25 @@ using CharacterSystem::Player;
 using Util::AnalyticsTimer;
 using Util::Timers;
 
+namespace {
+// What the fight would store now, for tools that compare a resumed fight with the one left.
+nlohmann::json FightSection()
+{
+    auto* combat = CombatManager::Instance.Get();
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
+    if (!combat || !progression || !combat->GetPlayer()) return nullptr;
+    const auto now = FightResume::Capture({combat->GetPlayer(), combat->GetEnemy(), combat->Hand()},
+                                          progression->SaveState(), combat->Turn(), 0.f);
+    return {{"turn", combat->Turn()},
+            {"resumed", combat->WasResumed()},
+            {"now", nlohmann::json::parse(now.ToString(), nullptr, false)}};
+}
+} // namespace
+
 void CombatManager::Awake()
 {
     if (!ClaimInstance()) return;
+    Core::DumpState::AddSection("fight", FightSection);
 }
 
 void CombatManager::Start()
@@ -37,8 +57,15 @@ void CombatManager::Start()
 void CombatManager::BeginCombat()
 {
     Progression::ProgressionSystem* progression = _progression.Get();
-    AnalyticsTimer::StartTimer(Timers::Combat);
-    AnalyticsEvents::StartedCombat(progression ? progression->SaveState().Day : 0);
+    const Progression::StoredFight* stored =
+        progression && progression->ResumableFight() ? &*progression->ResumableFight() : nullptr;
+    if (stored) {
+        // The fight goes on: its clock counts on from the stored turn, and it began only once.
+        AnalyticsTimer::StartTimer(Timers::Combat, engine::Time::GameTime() - stored->FightSeconds);
+    } else {
+        AnalyticsTimer::StartTimer(Timers::Combat);
+        AnalyticsEvents::StartedCombat(progression ? progression->SaveState().Day : 0);
+    }
 
     Player* player = _player.Get();
     if (player) player->Initialize();
@@ -57,7 +84,47 @@ void CombatManager::BeginCombat()
     if (!enemy->Scriptable() || enemy->Actions().empty()) return;
 
     if (auto* targeting = _targetingSystem.Get()) targeting->Initialize(player, {enemy});
-    if (auto* turns = _turnSystem.Get()) turns->Initialize(player, enemy);
+    if (stored) _resuming = *stored;
+    _resumed = stored != nullptr;
+    if (auto* turns = _turnSystem.Get()) turns->Initialize(player, enemy, _resumed);
+}
+
+void CombatManager::RestoreStoredTurn()
+{
+    Progression::ProgressionSystem* progression = _progression.Get();
+    if (!progression || !_resuming) return;
+    const Progression::StoredFight fight = std::move(*_resuming);
+    _resuming.reset();
+    const std::vector<Quorvane::Deck::Card::CardPtr> deck(progression->AllPlayerCards().begin(),
+                                                          progression->AllPlayerCards().end());
+    FightResume::Apply(fight, {_player.Get(), _enemy.Get(), _handManager.Get()}, deck);
+    // What was counted after the stored turn began is played again, so it is counted again.
+    Progression::Save& run = progression->SaveState();
+    run = Progression::StoredFight::WithCountersOf(run, fight.Run);
+    Progression::SaveManager::Save(run);
+    _turn = fight.Turn - 1;
+    _resumedRandom = fight.Random;
+    engine::Log::Info("The fight on day " + std::to_string(run.Day) + " goes on at the start of turn " +
+                      std::to_string(fight.Turn));
+}
+
+void CombatManager::TurnStarts()
+{
+    ++_turn;
+    if (!_resumedRandom.empty()) {
+        engine::Random::SetState(_resumedRandom);
+        _resumedRandom.clear();
+    }
+    Progression::ProgressionSystem* progression = _progression.Get();
+    if (!progression || _ended) return;
+    const float seconds = AnalyticsTimer::Elapsed(Timers::Combat);
+    progression->StoreFight(FightResume::Capture({_player.Get(), _enemy.Get(), _handManager.Get()},
+                                                 progression->SaveState(), _turn, seconds));
+}
+
+void CombatManager::FightDecided()
+{
+    if (auto* progression = _progression.Get()) progression->ClearFight();
 }
 
 void CombatManager::IsEnemyAnimating(bool value)
@@ -82,6 +149,7 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
     if (_ended) return;
     _ended = true;
     Progression::ProgressionSystem* progression = _progression.Get();
+    if (progression) progression->ClearFight();
     // The final victory panel reports the boss fight itself.
     if (!(playerHasWon && isBossBattle)) {
         const int duration = AnalyticsTimer::EndTimer(Timers::Combat);
@@ -105,5 +173,6 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
 Player* CombatManager::GetPlayer() const { return _player.Get(); }
 Enemy* CombatManager::GetEnemy() const { return _enemy.Get(); }
 TurnSystem* CombatManager::GetTurnSystem() const { return _turnSystem.Get(); }
+Quorvane::Deck::Card::HandManager* CombatManager::Hand() const { return _handManager.Get(); }
 
 } // namespace Quorvane::Combat

@@ -1,5 +1,8 @@
 // The root of the combat scene. When it starts it sets the fight up: the player, the enemy of the
-// day made from its definition, the resolution system and the turn loop. During the fight it relays
+// day made from its definition, the resolution system and the turn loop; when the run holds a fight
+// stored at a turn's start (the game was closed or killed in it), that turn is put back instead and
+// the loop goes on from it. At every turn's start it stores the fight, and it forgets it once the
+// fight is decided. During the fight it relays
 // the enemy's entrance and exit to the hand; at the end it reports the fight, adds its duration to
 // the run, lets go of the fight and hands control back to the game manager.
 //
@@ -7,7 +10,12 @@
 // sets the carried-over health: the combat scene makes the player before this component, and
 // components start in the order they were made.
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "core/Wiring.h"
+#include "progression/StoredFight.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 
@@ -47,6 +55,12 @@ public:
     void StartEnemyEndAnimation();
     // Shown at the end of the enemy's entrance.
     void ActivateEndTurnButton();
+    // The turn loop's calls: a resumed fight's first upkeep puts the stored turn back (the sides have
+    // started by then, and the client's entrance is over); the player's turn begins, settled (upkeep
+    // over, nothing animating); a side has fallen.
+    void RestoreStoredTurn();
+    void TurnStarts();
+    void FightDecided();
     // Ends the fight once; a second call (a double press on the defeat panel) does nothing.
     void EndCombat(bool playerHasWon, bool isBossBattle);
 
@@ -57,7 +71,11 @@ public:
     CharacterSystem::Player* GetPlayer() const;
     CharacterSystem::Enemy* GetEnemy() const;
     TurnSystem* GetTurnSystem() const;
+    Quorvane::Deck::Card::HandManager* Hand() const;
     bool HasEnded() const { return _ended; }
+    // The fight's turn, from 1 (0 before the first).
+    int Turn() const { return _turn; }
+    bool WasResumed() const { return _resumed; }
 
 private:
     engine::Ref<Progression::ProgressionSystem> _progression;
@@ -70,6 +88,12 @@ private:
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     bool _isEnemyAnimating = false;
     bool _ended = false;
+    int _turn = 0;
+    bool _resumed = false;
+    std::optional<Progression::StoredFight> _resuming; // until its turn is put back
+    // The random generator of the stored turn, put back when that turn begins again: the set-up and
+    // the enemy's entrance draw from it in between.
+    std::vector<std::uint64_t> _resumedRandom;
 };
 
 } // namespace Quorvane::Combat

@@ -33,10 +33,11 @@ const char* TurnSystem::PhaseName(TurnPhase phase)
     return "None";
 }
 
-void TurnSystem::Initialize(Player* player, Enemy* enemy)
+void TurnSystem::Initialize(Player* player, Enemy* enemy, bool resumed)
 {
     _player = player;
     _enemy = enemy;
+    _resumed = resumed;
     _phase = TurnPhase::Upkeep;
     StartRoutine(PhaseRoutine());
 }
@@ -88,6 +89,12 @@ engine::Routine TurnSystem::PhaseRoutine()
         if (auto* glow = _endTurnButtonGlow.Get()) glow->alpha = 0.f;
         SetDeckButtonActive(true);
         _player->PlayAnimation(AnimationTriggers::Idle);
+        if (_resumed) {
+            _resumed = false;
+            if (auto* combat = _combatManager.Get()) combat->RestoreStoredTurn();
+            if (_enemy) _enemy->ShowIntent();
+            break;
+        }
         _player->OnUpkeep([this] { _playerReturn = true; });
         co_await engine::WaitUntil([this] { return _playerReturn; });
         if (!_enemy) co_return;
@@ -95,6 +102,9 @@ engine::Routine TurnSystem::PhaseRoutine()
         co_await engine::WaitUntil([this] { return _enemyReturn; });
         break;
     case TurnPhase::Play:
+        // The turn is settled here, before anything of it is counted: this is what a resumed fight
+        // comes back to.
+        if (auto* combat = _combatManager.Get()) combat->TurnStarts();
         if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalTurnNum();
         ShowEndTurnButton(true);
         ShowCaption(PlayerTurnCaption);
@@ -125,6 +135,11 @@ engine::Routine TurnSystem::PhaseRoutine()
 
     co_await engine::WaitWhile([this] { return HandIsAnimating(); });
     if (!_player || !_enemy) co_return;
+
+    // Once a side has fallen the fight is no longer stored: its ending belongs to the run, and a game
+    // closed on the panels that follow goes back to the calendar.
+    if (_player->CurrentHealth() <= 0 || _enemy->CurrentHealth() <= 0)
+        if (auto* combat = _combatManager.Get()) combat->FightDecided();
 
     // The player is looked at first: a blow that fells the player loses the fight even when the
     // player's spikes fell the enemy in the same action.

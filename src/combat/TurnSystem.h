@@ -50,8 +50,9 @@ public:
 
     // ---- phases --------------------------------------------------------------------------------
     // Called once by the combat setup: the loop starts in Upkeep, whose first step waits until the
-    // enemy's entrance has let go of the hand.
-    void Initialize(CharacterSystem::Player* player, CharacterSystem::Enemy* enemy);
+    // enemy's entrance has let go of the hand. A resumed fight's first upkeep puts the stored turn
+    // back instead (its statuses have ticked and its hand was drawn before it was stored).
+    void Initialize(CharacterSystem::Player* player, CharacterSystem::Enemy* enemy, bool resumed = false);
     // A phase that is over advances the loop on the next frame.
     void Update() override;
 
@@ -97,6 +98,7 @@ private:
     engine::Ref<engine::GameObject> _endTurnButton;
     engine::Ref<engine::CanvasGroup> _endTurnButtonGlow;
     bool _doneWithBossEndScreen = false;
+    bool _resumed = false;
     // Drawn behind the caption so white text reads on a light salon; it follows the caption's alpha.
     engine::Ref<engine::Graphic> _turnDisplayBacking;
     float _turnDisplayBackingAlpha = 0.55f;

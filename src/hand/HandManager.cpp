@@ -83,9 +83,28 @@ void HandManager::NewTurn()
         PlaySound(SoundEffects::RuffleDeck);
     }
     AddCards(CardsPerTurn);
+    ShowDrawPileInViewer();
+    DeselectCard();
+}
+
+void HandManager::RestoreTurn(Quorvane::Deck::Deck<CardPtr> deck, const std::vector<CardPtr>& hand)
+{
+    RemoveAllCards();
+    _playerDeck.emplace(std::move(deck));
+    newGame = false; // the fight's opening shuffle was heard before the interruption
+    for (const CardPtr& card : hand)
+        if (!AddCardView(card)) break;
+    HandleCardPositions();
+    UpdateManaDisplay();
+    UpdateCardsBySummon(_currentSummon, _gameScore);
+    ShowDrawPileInViewer();
+    DeselectCard();
+}
+
+void HandManager::ShowDrawPileInViewer()
+{
     if (auto* viewer = DisplayDeckManager::Instance.Get())
         viewer->SetAvailableDeck(_playerDeck ? _playerDeck->GetAvailableCards() : std::vector<CardPtr>{});
-    DeselectCard();
 }
 
 void HandManager::RemoveAllCards()
@@ -117,21 +136,31 @@ void HandManager::AddCards(int count)
     for (int i = 0; i < count && CardCount() < MaxHandSize; ++i) {
         // Both piles empty: the draw ends quietly instead of failing mid-turn.
         if (!_playerDeck || !_playerDeck->HasNextCard()) break;
-        engine::GameObject* card = engine::Instantiate(CardPrefab(), gameObject());
-        auto* view = card->GetComponent<CardFormatter>();
-        if (!view) {
-            engine::Log::Error("HandManager: the card template has no card view");
-            engine::Destroy(card);
+        CardPtr drawn = _playerDeck->DrawCard();
+        if (!AddCardView(drawn)) {
+            _playerDeck->DiscardCard(std::move(drawn));
             break;
         }
-        view->Initialize(_playerDeck->DrawCard());
-        if (auto* draggable = view->CardDraggable.Get()) draggable->Initialize(this);
-        _cards.emplace_back(view);
     }
     SortCards();
     HandleCardPositions();
     UpdateManaDisplay();
     UpdateCardsBySummon(_currentSummon, _gameScore);
+}
+
+bool HandManager::AddCardView(const CardPtr& card)
+{
+    engine::GameObject* object = engine::Instantiate(CardPrefab(), gameObject());
+    auto* view = object->GetComponent<CardFormatter>();
+    if (!view) {
+        engine::Log::Error("HandManager: the card template has no card view");
+        engine::Destroy(object);
+        return false;
+    }
+    view->Initialize(card);
+    if (auto* draggable = view->CardDraggable.Get()) draggable->Initialize(this);
+    _cards.emplace_back(view);
+    return true;
 }
 
 void HandManager::SortCards()

@@ -61,6 +61,9 @@ public:
     // The end step: every card back to the discard pile, right to left. No sound, no layout.
     void RemoveAllCards();
     void UpdateCardsBySummon(EffectType Summon, int gameScore);
+    // A stored turn's start comes back: the fight's deck as it was and these cards in the hand, left
+    // to right, laid out; nothing is drawn or shuffled.
+    void RestoreTurn(Quorvane::Deck::Deck<CardPtr> deck, const std::vector<CardPtr>& hand);
 
     // ---- drawing and laying out --------------------------------------------------------------------
     // One card of a Draw effect.
@@ -127,6 +130,9 @@ public:
 
 private:
     void Hold(bool isActive, const void* holder, bool hides);
+    // A new card view in the hand, at its right end; false when the template has no card view.
+    bool AddCardView(const CardPtr& card);
+    void ShowDrawPileInViewer();
     const engine::Template& CardPrefab();
     int IndexOf(const CardFormatter* card) const;
     void TweenHome(engine::GameObject& card, engine::Vec3 position, float scale, float angle);

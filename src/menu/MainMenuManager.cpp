@@ -22,7 +22,14 @@ void MainMenuManager::Start()
 void MainMenuManager::ContinueGame()
 {
     AnalyticsEvents::ContinuedRun();
-    if (auto* game = Core::GameManager::Instance.Get()) game->OpenCalendar();
+    auto* game = Core::GameManager::Instance.Get();
+    if (!game) return;
+    // A fight left by closing or killing the game goes on where its turn began.
+    const ProgressionSystem* progression = _progression.Get();
+    if (progression && progression->ResumableFight())
+        game->BeginCombatRoutine();
+    else
+        game->OpenCalendar();
 }
 
 void MainMenuManager::BeginNewRun()

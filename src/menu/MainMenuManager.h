@@ -28,7 +28,8 @@ public:
     // high-score button needs a won run.
     void Start() override;
 
-    // Button actions.
+    // Button actions. Continue goes back into a stored fight when the run holds one, else to the
+    // calendar.
     void ContinueGame();
     // A run still under way counts as abandoned when a new one replaces it.
     void BeginNewRun();

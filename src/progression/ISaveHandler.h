@@ -37,7 +37,22 @@ public:
         return record;
     }
 
+    // The stored record of type T, when there is one that is exactly its own text; nothing is
+    // written either way. False, with why, when there is none or it cannot be read.
+    template <class T>
+    bool TryLoad(T& record, std::string& why)
+    {
+        record = T::Default();
+        RecordText<T> view(record);
+        return TryLoadRecord(view, why);
+    }
+
+    // Forgets the record stored under this key.
+    void Remove(const std::string& saveLoc) { RemoveRecord(saveLoc); }
+
 protected:
+    virtual bool TryLoadRecord(IRecordText& record, std::string& why) = 0;
+    virtual void RemoveRecord(const std::string& saveLoc) = 0;
     virtual void SaveRecord(const std::string& saveLoc, const std::string& text) = 0;
     // `record` holds the default on entry; the backend leaves the loaded record in it.
     virtual void LoadRecord(IRecordText& record) = 0;

@@ -12,6 +12,8 @@ class JsonSaveHandler : public ISaveHandler {
 protected:
     void SaveRecord(const std::string& saveLoc, const std::string& text) override;
     void LoadRecord(IRecordText& record) override;
+    bool TryLoadRecord(IRecordText& record, std::string& why) override;
+    void RemoveRecord(const std::string& saveLoc) override;
 
 private:
     std::string DataDirectory() const;

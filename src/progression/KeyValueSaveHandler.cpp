@@ -24,4 +24,25 @@ void KeyValueSaveHandler::LoadRecord(IRecordText& record)
     SaveRecord(record.SaveLoc(), record.ToString());
 }
 
+bool KeyValueSaveHandler::TryLoadRecord(IRecordText& record, std::string& why)
+{
+    if (!engine::PrefsStore::HasKey(record.SaveLoc())) {
+        why = "nothing is stored";
+        return false;
+    }
+    const std::string text = engine::PrefsStore::GetString(record.SaveLoc(), "");
+    if (!record.FromText(text, why)) return false;
+    if (record.ToString() == text) return true;
+    record.ResetToDefault();
+    why = "the text is not the record's own";
+    return false;
+}
+
+void KeyValueSaveHandler::RemoveRecord(const std::string& saveLoc)
+{
+    if (!engine::PrefsStore::HasKey(saveLoc)) return;
+    engine::PrefsStore::DeleteKey(saveLoc);
+    engine::PrefsStore::Save();
+}
+
 } // namespace Quorvane::Progression

@@ -11,6 +11,8 @@ class KeyValueSaveHandler : public ISaveHandler {
 protected:
     void SaveRecord(const std::string& saveLoc, const std::string& text) override;
     void LoadRecord(IRecordText& record) override;
+    bool TryLoadRecord(IRecordText& record, std::string& why) override;
+    void RemoveRecord(const std::string& saveLoc) override;
 };
 
 } // namespace Quorvane::Progression

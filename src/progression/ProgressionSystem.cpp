@@ -171,6 +171,52 @@ void ProgressionSystem::Initialize()
                            " has no enemy left to fight; the run is emptied");
         ClearProgression();
     }
+    TakeStoredFight();
+}
+
+void ProgressionSystem::TakeStoredFight()
+{
+    _storedFight.reset();
+    StoredFight fight;
+    std::string why;
+    if (!SaveManager::TryLoadFromSave(fight, why)) {
+        if (engine::PrefsStore::HasKey(StoredFight::StorageKey)) {
+            engine::Log::Warning("The stored fight cannot be read (" + why + "); the run goes on from the calendar");
+            SaveManager::Remove<StoredFight>();
+        }
+        return;
+    }
+    StoredFight::RunNow now;
+    now.Run = &_saveState;
+    for (const CardPtr& card : AllPlayerCards())
+        if (card) now.Deck.push_back(card->GetCustomHashcode());
+    if (const EnemyPtr enemy = CurrentEnemy()) {
+        now.EnemyIdentity = enemy->GetHashCode();
+        const int levels = static_cast<int>(enemy->EnemyLevels.size());
+        now.EnemyLevel = levels > 0 ? std::clamp(CurrentEnemyLevel(), 0, levels - 1) : 0;
+        if (levels > 0) now.EnemyActions = static_cast<int>(enemy->EnemyLevels[static_cast<size_t>(now.EnemyLevel)].EnemyTurns.size());
+    }
+    bool ofAnotherRun = false;
+    why = StoredFight::WhyNotResumable(fight, now, ofAnotherRun);
+    if (why.empty()) {
+        _storedFight = std::move(fight);
+        return;
+    }
+    engine::Log::Warning(std::string(ofAnotherRun ? "The stored fight is dropped: " : "The stored fight cannot be read: ") +
+                         why + "; the run goes on from the calendar");
+    SaveManager::Remove<StoredFight>();
+}
+
+void ProgressionSystem::StoreFight(const StoredFight& fight)
+{
+    _storedFight = fight;
+    SaveManager::Save(fight);
+}
+
+void ProgressionSystem::ClearFight()
+{
+    _storedFight.reset();
+    SaveManager::Remove<StoredFight>();
 }
 
 void ProgressionSystem::RebuildRun()
@@ -284,11 +330,13 @@ void ProgressionSystem::ClearProgression()
 
     _saveState = Save::Default();
     Player::RunHealth(_saveState.RunHealth);
-    // The emptied run and the counter its caller has just raised reach the disk as one version, or
-    // a kill between them could leave a run gone and its ending never counted.
+    // The emptied run, the counter its caller has just raised and the end of any stored fight reach
+    // the disk as one version, or a kill between them could leave a run gone and its ending never
+    // counted.
     engine::PrefsStore::Together together;
     SaveManager::Save(_saveState);
     SaveManager::Save(_persistentSave);
+    ClearFight();
 }
 
 void ProgressionSystem::NextEnemy()

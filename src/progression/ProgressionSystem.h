@@ -24,6 +24,7 @@
 #include "progression/Highscores.h"
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Save.h"
+#include "progression/StoredFight.h"
 
 
 namespace Quorvane::Progression {
@@ -111,6 +112,16 @@ public:
     Quorvane::Deck::Deck<CardPtr> RewardDraftDeck() const;
     const Cards& AllPlayerCards() const { return *_playerDeck.GetCards(); }
 
+    // ---- the fight under way ----
+    // The fight stored at its latest turn's start, while it belongs to this run. Read at start-up: a
+    // stored fight of another run, day or client, or one that cannot be read, is dropped then with
+    // one log line, and the run goes on from the calendar.
+    const std::optional<StoredFight>& ResumableFight() const { return _storedFight; }
+    // At a turn's start: stores the fight (it replaces the one before).
+    void StoreFight(const StoredFight& fight);
+    // The fight is decided, or the run ends: nothing is left to resume.
+    void ClearFight();
+
     // True while the remove-card reward waits for the player's choice in the deck viewer.
     bool RemovingCard = false;
 
@@ -136,6 +147,7 @@ private:
     std::optional<Cards> _poseDraftPoolAtStart;
 
     Save _saveState;
+    std::optional<StoredFight> _storedFight;
     PersistentSaveInfo _persistentSave;
     Quorvane::Progression::Highscores _highscores;
 
@@ -144,6 +156,7 @@ private:
     void RememberPoseDraftPool();
     void ReportRunEnded(const char* result) const;
     void RebuildRun();
+    void TakeStoredFight();
 };
 
 } // namespace Quorvane::Progression

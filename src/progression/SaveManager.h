@@ -2,6 +2,7 @@
 // writes it; nothing is cached here.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "progression/ISaveHandler.h"
 
@@ -20,6 +21,19 @@ public:
     static void Save(const T& save)
     {
         SaveHandler().Save(save);
+    }
+
+    // The stored record of type T when one is stored as exactly its own text; nothing is written.
+    template <class T>
+    static bool TryLoadFromSave(T& record, std::string& why)
+    {
+        return SaveHandler().template TryLoad<T>(record, why);
+    }
+
+    template <class T>
+    static void Remove()
+    {
+        SaveHandler().Remove(T::Default().SaveLoc());
     }
 
 private:

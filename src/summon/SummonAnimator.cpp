@@ -128,6 +128,21 @@ void SummonAnimator::Dismiss()
 
 void SummonAnimator::Enter(EffectType summonType)
 {
+    ShowDemon(summonType);
+    if (auto* player = _player.Get()) player->ChangeSummon(summonType, PoseIcon(summonType));
+}
+
+void SummonAnimator::Restore(EffectType summonType, int minigameScore)
+{
+    if (summonType == EffectType::None) return; // never summoned in this fight
+    const bool demon = summonType == EffectType::Summon_Attack || summonType == EffectType::Summon_Defense ||
+                       summonType == EffectType::Summon_Status;
+    if (demon) ShowDemon(summonType);
+    if (auto* player = _player.Get()) player->RestoreSummon(summonType, minigameScore, PoseIcon(summonType));
+}
+
+void SummonAnimator::ShowDemon(EffectType summonType)
+{
     _summonType = summonType;
     switch (summonType) {
     case EffectType::Summon_Status: _currentSummon = &_statusSummon; break;
@@ -138,7 +153,6 @@ void SummonAnimator::Enter(EffectType summonType)
     if (_currentSummon) ShowPose(_currentSummon->GeneralPose);
     if (engine::Animator* a = _animator.Get()) a->SetTrigger(EnterHash());
     _isSummonActive = true;
-    if (auto* player = _player.Get()) player->ChangeSummon(summonType, PoseIcon(summonType));
 }
 
 void SummonAnimator::PlayActionPose(AnimationTriggers trigger)

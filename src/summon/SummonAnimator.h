@@ -52,6 +52,9 @@ public:
     void StatusSummon(int minigameScore);
     // Sends the present demon away.
     void Dismiss();
+    // A stored turn's start comes back: its demon (if one was summoned) enters again, without the
+    // rune, the zoom or a hold on the hand, and the player takes its strength for that score.
+    void Restore(EffectType summonType, int minigameScore);
     // For every animation the player plays.
     void PlayActionPose(AnimationTriggers trigger);
     bool isSummonActive() const { return _isSummonActive; }
@@ -70,6 +73,8 @@ public:
 private:
     engine::Routine SummonDemon(EffectType demonType, int minigameScore);
     void Enter(EffectType summonType);
+    // Enter's show: the demon's pose and its entrance.
+    void ShowDemon(EffectType summonType);
     engine::Routine WaitForAnimation(float delay);
     engine::Routine PlayActionPoseIEnumerator();
     void ShowPose(const engine::SpritePtr& pose);

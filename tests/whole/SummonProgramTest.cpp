@@ -98,8 +98,11 @@ TEST_P(ProgramSummon, APoseCardTracedWithTheFingerSummonsItsDemonWithTheScoresSt
     const Case& c = GetParam();
     const std::string dir = DataDirWithOnlyThePoseCard(c.card);
 
-    // Where the card lies, from the program's own account of its screen.
-    const ProgramResult probe = RunSummon(dir, ToTheFight, DragAt - 0.1);
+    // Where the card lies, from the program's own account of its screen. The probe plays on a copy:
+    // a game closed in the fight would go back into it, not through the calendar.
+    const std::string probeDir = FreshDataDir();
+    fs::copy(dir, probeDir, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    const ProgramResult probe = RunSummon(probeDir, ToTheFight, DragAt - 0.1);
     ASSERT_EQ(probe.exitCode, 0) << probe.err;
     const nlohmann::json seen = probe.State();
     const auto fight = seen["combat"];

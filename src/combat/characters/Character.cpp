@@ -198,6 +198,26 @@ void Character::SetMaximumHealth(int hp)
     if (auto* bar = _healthBar.Get()) bar->SetMaxValue(hp);
 }
 
+void Character::RestoreState(int health, int maximumHealth, int guard, bool paralyzed,
+                             const std::vector<std::pair<EffectType, int>>& statuses)
+{
+    SetMaximumHealth(maximumHealth);
+    _currentHealth = std::clamp(health, 0, std::max(0, maximumHealth));
+    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, false);
+    _currentDefense = guard;
+    if (auto* ui = _guardUI.Get()) ui->UpdateDefense(_currentDefense);
+    _isParalyzed = paralyzed;
+    for (const auto& entry : _statusMap) SetStatus(entry.first, 0);
+    _statusMap.clear();
+    for (const auto& [type, amount] : statuses) {
+        auto status = AStatus::StatusBuilder(type);
+        status->Add(amount);
+        status->IsOnEnemy = !_isPlayer;
+        _statusMap.emplace_back(type, std::move(status));
+        SetStatus(type, amount);
+    }
+}
+
 void Character::SetStatus(EffectType s, int n)
 {
     if (auto* ui = _statusUI.Get()) ui->SetStatus(s, n);

@@ -65,6 +65,10 @@ public:
     void TickUpkeep() override;
     void TickEndStep() override;
     void SetMaximumHealth(int hp);
+    // A stored turn's start comes back: health, guard, paralysis and the status table (kinds and
+    // amounts in table order) are set as they were, with the widgets but without any show.
+    void RestoreState(int health, int maximumHealth, int guard, bool paralyzed,
+                      const std::vector<std::pair<EffectType, int>>& statuses);
     bool IsDead() const override { return _currentHealth <= 0; }
     // Only the badge: shows n on the indicator of s.
     void SetStatus(EffectType s, int n);

@@ -182,14 +182,24 @@ void Enemy::TweenHair(engine::CanvasGroup* healthBar, float endValue, engine::Co
 void Enemy::OnUpkeep(Action callback)
 {
     TickUpkeep();
-    if (CardPtr action = NextAction()) {
-        if (auto* icon = _attackIndicator.Get()) {
-            icon->sprite = action->Image;
-            icon->SetEnabled(true);
-        }
-        if (auto* bar = _healthBar.Get()) bar->UpdateEnemyIndicatorTooltip(action);
-    }
+    ShowIntent();
     callback();
+}
+
+void Enemy::ShowIntent()
+{
+    CardPtr action = NextAction();
+    if (!action) return;
+    if (auto* icon = _attackIndicator.Get()) {
+        icon->sprite = action->Image;
+        icon->SetEnabled(true);
+    }
+    if (auto* bar = _healthBar.Get()) bar->UpdateEnemyIndicatorTooltip(action);
+}
+
+void Enemy::RestoreNextAction(int actionIndex)
+{
+    _actionIndex = _actions.empty() ? 0 : std::clamp(actionIndex, 0, static_cast<int>(_actions.size()) - 1);
 }
 
 void Enemy::OnPlay(Action) { throw std::logic_error("The method or operation is not implemented."); }

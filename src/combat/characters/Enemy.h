@@ -62,6 +62,10 @@ public:
 
     // ---- phases --------------------------------------------------------------------------------
     void OnUpkeep(Action callback) override;
+    // The intent of the coming turn: its picture over the client and its pop-up's text.
+    void ShowIntent();
+    // A stored turn's start comes back: the action the enemy performs next.
+    void RestoreNextAction(int actionIndex);
     // The turn loop never asks the enemy to play in the player's Play phase.
     void OnPlay(Action callback) override;
     void OnEndStep(Action callback) override;

@@ -52,6 +52,27 @@ void Player::Initialize()
 
 void Player::ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicator)
 {
+    ApplySummon(summonType, std::move(summonIndicator));
+    AnalyticsEvents::MinigameOccured(summonType, _minigameScore);
+    AnalyticsEvents::DemonSummoned(summonType);
+}
+
+void Player::RestoreSummon(EffectType summonType, int minigameScore, engine::SpritePtr summonIndicator)
+{
+    if (summonType == EffectType::None) return; // never summoned in this fight: nothing shows
+    _minigameScore = minigameScore;
+    ApplySummon(summonType, std::move(summonIndicator));
+}
+
+void Player::RestoreMana(int mana, int maximumMana)
+{
+    _maximumMana = maximumMana;
+    CurrentMana = mana;
+    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+}
+
+void Player::ApplySummon(EffectType summonType, engine::SpritePtr summonIndicator)
+{
     auto* hand = _handManager.Get();
     if (summonType == EffectType::Summon_None) {
         _summonBenefit = 0;
@@ -63,8 +84,6 @@ void Player::ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicat
         _summonDrawback = _summonNerf.at(static_cast<size_t>(_minigameScore));
         if (hand) hand->UpdateCardsBySummon(summonType, _minigameScore);
     }
-    AnalyticsEvents::MinigameOccured(summonType, _minigameScore);
-    AnalyticsEvents::DemonSummoned(summonType);
     if (auto* bar = _healthBar.Get()) bar->UpdatePlayerIndicatorTooltip(summonType, _summonBenefit, _summonDrawback);
     _summonType = summonType;
     if (auto* icon = _attackIndicator.Get()) {

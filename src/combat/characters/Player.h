@@ -44,6 +44,11 @@ public:
     // A demon was summoned (Summon_Attack, Summon_Defense, Summon_Status) or dismissed
     // (Summon_None); summonIndicator is the icon to show.
     void ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicator);
+    // The demon of a stored turn's start comes back with the score it was summoned with: the same
+    // change, but no new summon is reported.
+    void RestoreSummon(EffectType summonType, int minigameScore, engine::SpritePtr summonIndicator);
+    // The mana of a stored turn's start.
+    void RestoreMana(int mana, int maximumMana);
     // Pays for a played card. Paying the last mana starts the end-turn glow.
     void ReduceMana(int mana);
     // Ends the player's Play phase; the end-turn button calls it. Outside the Play phase (no
@@ -89,6 +94,8 @@ public:
     void SetTurnSystem(Quorvane::Combat::TurnSystem* turnSystem);
 
 private:
+    void ApplySummon(EffectType summonType, engine::SpritePtr summonIndicator);
+
     engine::Ref<engine::ParticleSystem> _lastParticleHit;
     // At each upkeep: a full gauge, and the end-turn glow stops.
     void ResetMana();
