@@ -136,7 +136,10 @@ void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, flo
         float ht = (d.corners[1] - d.corners[0]).Length();
         float fw = std::fabs(d.uvMax.x - d.uvMin.x), fh = std::fabs(d.uvMax.y - d.uvMin.y);
         // A filled image shows part of its texture: rasterise the whole picture at full size.
-        const Texture* tex = dev.Textures().Get(*d.sprite, fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht);
+        const bool whole = d.uvMin.x == 0.f && d.uvMin.y == 0.f && d.uvMax.x == 1.f && d.uvMax.y == 1.f;
+        const bool upright = whole && std::fabs(d.corners[0].x - d.corners[1].x) < 0.01f &&
+                             std::fabs(d.corners[0].y - d.corners[3].y) < 0.01f;
+        const Texture* tex = dev.Textures().Get(*d.sprite, fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht, upright);
         if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h, d.blend);
         break;
     }
@@ -162,6 +165,37 @@ void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, flo
 
 void Mix(std::uint64_t& key, std::uint64_t v) { key = (key ^ v) * 1099511628211ull; }
 void Mix(std::uint64_t& key, float v) { Mix(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 4.f)))); }
+void Mix(std::uint64_t& key, const void* p) { Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+
+// Everything about an item that shows on the screen, apart from where it stands (the caller mixes
+// the corners in the frame it draws them in): two items alike here look alike.
+void MixLook(std::uint64_t& key, const DrawList& list, const DrawItem& d)
+{
+    Mix(key, static_cast<std::uint64_t>(d.kind));
+    Mix(key, d.sprite.get());
+    for (float v : {d.uvMin.x, d.uvMin.y, d.uvMax.x, d.uvMax.y, d.color.r, d.color.g, d.color.b, d.color.a})
+        Mix(key, v * 64.f);
+    Mix(key, static_cast<std::uint64_t>(d.blend));
+    if (d.kind == DrawItem::Kind::Text && d.label) {
+        const Label& l = *d.label;
+        Mix(key, static_cast<std::uint64_t>(std::hash<std::string>{}(l.text)));
+        Mix(key, d.fontPixels * Label::TextScale());
+        Mix(key, d.label);
+        for (float v : {l.color.r, l.color.g, l.color.b, l.minFontSize}) Mix(key, v * 64.f);
+        Mix(key, static_cast<std::uint64_t>(l.alignment) << 3 | std::uint64_t{l.bold} << 2 | std::uint64_t{l.wrap} << 1 |
+                     std::uint64_t{l.bestFit});
+    }
+    if (d.kind == DrawItem::Kind::Geometry) {
+        Mix(key, d.fontPixels);
+        for (int i = 0; i < d.vertexCount; ++i) {
+            const ColoredVertex& v = list.vertices[static_cast<size_t>(d.firstVertex + i)];
+            for (float f : {v.position.x, v.position.y}) Mix(key, f);
+            for (float f : {v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y}) Mix(key, f * 256.f);
+        }
+        for (int i = 0; i < d.indexCount; ++i)
+            Mix(key, static_cast<std::uint64_t>(list.indices[static_cast<size_t>(d.firstIndex + i)]));
+    }
+}
 
 // A group drawn as one picture: its items are moved into the picture's own frame (the group's top
 // edge along x, unrotated), drawn into it when anything about them changed, and the picture drawn
@@ -192,7 +226,14 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
     }
     // A part far outside (a pop-up beside the card) would make a picture mostly empty.
     if (x1 - x0 > 1.5f * w || y1 - y0 > 1.5f * ht) return false;
-    x0 = std::floor(x0), y0 = std::floor(y0);
+    // An upright group (a widget) starts its picture on a whole screen pixel, so that the picture
+    // is copied pixel for pixel and looks as sharp as its parts drawn one by one.
+    float fx = 0.f, fy = 0.f;
+    if (std::fabs(ux.y) < 1e-4f && std::fabs(uy.x) < 1e-4f && ux.x > 0.f && uy.y < 0.f) {
+        fx = c[1].x - std::floor(c[1].x);
+        fy = (h - c[1].y) - std::floor(h - c[1].y);
+    }
+    x0 = std::floor(x0 + fx) - fx, y0 = std::floor(y0 + fy) - fy;
     const int tw = static_cast<int>(std::ceil(x1 - x0)), th = static_cast<int>(std::ceil(y1 - y0));
     std::uint64_t key = 1469598103934665603ull;
     Mix(key, static_cast<std::uint64_t>(tw) << 32 | static_cast<std::uint32_t>(th));
@@ -202,16 +243,7 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
             Mix(key, p.x);
             Mix(key, p.y);
         }
-        Mix(key, static_cast<std::uint64_t>(d.kind));
-        Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(d.sprite.get())));
-        for (float v : {d.uvMin.x, d.uvMin.y, d.uvMax.x, d.uvMax.y, d.color.r, d.color.g, d.color.b, d.color.a})
-            Mix(key, v * 64.f);
-        Mix(key, static_cast<std::uint64_t>(d.blend));
-        if (d.kind == DrawItem::Kind::Text && d.label) {
-            Mix(key, static_cast<std::uint64_t>(std::hash<std::string>{}(d.label->text)));
-            Mix(key, d.fontPixels * Label::TextScale());
-            Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(d.label)));
-        }
+        MixLook(key, list, d);
     }
     bool redraw = false;
     Texture* picture = dev.GroupPicture(g.id, key, tw, th, redraw);
@@ -219,6 +251,7 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
     if (redraw) {
         if (!dev.SetTarget(picture)) return false;
         for (const DrawItem& d : items) DrawItemNow(dev, list, d, static_cast<float>(th));
+        dev.StraightenTarget();
         dev.SetTarget(nullptr);
     }
     auto screen = [&](float x, float y) { return c[1] + ux * x + uy * y; };
@@ -228,9 +261,26 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
 }
 } // namespace
 
-void Present(const DrawList& list, RenderDevice& dev)
+std::uint64_t FrameKey(const DrawList& list)
 {
-    if (!dev.DrawingEnabled()) return;
+    std::uint64_t key = 1469598103934665603ull;
+    Mix(key, list.screen.x);
+    Mix(key, list.screen.y);
+    for (float v : {list.clear.r, list.clear.g, list.clear.b, list.clear.a}) Mix(key, v * 64.f);
+    for (const DrawItem& d : list.items) {
+        for (const Vec2& p : d.corners) {
+            Mix(key, p.x);
+            Mix(key, p.y);
+        }
+        MixLook(key, list, d);
+    }
+    return key;
+}
+
+bool Present(const DrawList& list, RenderDevice& dev)
+{
+    if (!dev.DrawingEnabled()) return false;
+    if (dev.KeepShownFrame(FrameKey(list))) return false;
     float h = list.screen.y;
     dev.BeginFrame(list.clear);
     for (size_t i = 0; i < list.items.size(); ++i) {
@@ -244,6 +294,7 @@ void Present(const DrawList& list, RenderDevice& dev)
         }
         DrawItemNow(dev, list, d, h);
     }
+    return true;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Hands a frame's draw list to the device: sprites rasterised at their drawn size, labels through
 // the text cache, plain rectangles and geometry, in list order.
 #pragma once
+#include <cstdint>
 
 namespace engine {
 
@@ -10,7 +11,11 @@ struct TextStyle;
 struct Vec2;
 class RenderDevice;
 
-void Present(const DrawList& list, RenderDevice& device);
+// False when nothing was drawn: drawing is off, or a window already shows exactly this frame
+// (RenderDevice::KeepShownFrame).
+bool Present(const DrawList& list, RenderDevice& device);
+// What the frame looks like, as one number: equal numbers, equal pictures on the screen.
+std::uint64_t FrameKey(const DrawList& list);
 
 // How a label of the draw list is set: its text style at the drawn size and its box in whole
 // pixels. False when the label is too small to be drawn at all.

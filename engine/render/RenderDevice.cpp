@@ -115,6 +115,8 @@ void RenderDevice::DestroyTarget()
 {
     // Textures first: they belong to the renderer.
     _groups.clear();
+    _shown.Lost();
+    _keeping = false;
     _textures->Clear();
     _texts->Clear();
     _rendererLife.reset();
@@ -160,6 +162,7 @@ void RenderDevice::Resize(int width, int height)
 {
     if (!_renderer) return;
     if (!_headless) {
+        ShowAgain();
         UpdateSize(); // the window's renderer follows the window by itself
         return;
     }
@@ -193,8 +196,19 @@ void RenderDevice::BeginFrame(Color clear)
     SDL_RenderClear(_renderer);
 }
 
+bool RenderDevice::KeepShownFrame(std::uint64_t frameKey)
+{
+    // Off-screen every frame is drawn: its frames are the ones that are measured and read back.
+    _keeping = DrawingEnabled() && _shown.Keep(frameKey, _headless || !_pendingSave.empty());
+    return _keeping;
+}
+
 void RenderDevice::EndFrame()
 {
+    if (_keeping) {
+        _keeping = false;
+        return;
+    }
     if (DrawingEnabled()) {
         if (!_pendingSave.empty()) {
             SavePNG(_pendingSave);
@@ -268,6 +282,22 @@ bool RenderDevice::SetTarget(Texture* target)
     return true;
 }
 
+void RenderDevice::StraightenTarget()
+{
+    SDL_Texture* t = DrawingEnabled() ? SDL_GetRenderTarget(_renderer) : nullptr;
+    if (!t || _width <= 0 || _height <= 0) return;
+    _targetPixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
+    const int pitch = _width * 4;
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _targetPixels.data(), pitch) != 0) return;
+    for (std::uint32_t& p : _targetPixels) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * 255u + a / 2) / a); };
+        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+    }
+    SDL_UpdateTexture(t, nullptr, _targetPixels.data(), pitch);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
@@ -328,10 +358,20 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     if (!bounds.Overlaps(screen)) return false;
     if (quad.HasClip && !bounds.Overlaps(quad.Clip)) return false;
 
+    const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    if (texture.PixelExact() && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f) {
+        // Sampled nearest: on whole pixels (about the same centre) it is the picture itself, where
+        // a fraction would shift it by up to half a pixel.
+        dest = PixelRect(std::round(dest.X + (dest.W - tw) * 0.5f), std::round(dest.Y + (dest.H - th) * 0.5f), tw, th);
+    }
+    // An opaque picture drawn as it is covers what lies below: blending would only cost.
+    BlendMode blend = quad.Blend;
+    if (blend == BlendMode::Alpha && texture.Opaque() && upright && quad.Tint.a >= 1.f) blend = BlendMode::None;
     SDL_Texture* t = texture.Handle();
     SDL_SetTextureColorMod(t, Byte(quad.Tint.r), Byte(quad.Tint.g), Byte(quad.Tint.b));
     SDL_SetTextureAlphaMod(t, Byte(quad.Tint.a));
-    SDL_SetTextureBlendMode(t, ToSdl(quad.Blend));
+    SDL_SetTextureBlendMode(t, ToSdl(blend));
     ApplyClip(quad.HasClip ? &quad.Clip : nullptr);
 
     SDL_Rect src;

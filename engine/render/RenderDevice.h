@@ -32,6 +32,25 @@ namespace engine {
 class TextureCache;
 class TextCache;
 
+// Whether a window may keep showing its last frame: it shows the frame it was last given, so a
+// frame that looks exactly like that one (same key) need not be drawn, unless what it shows was
+// lost since (Lost) or this frame must be drawn whatever it looks like (a screenshot).
+class ShownFrame {
+public:
+    bool Keep(std::uint64_t frameKey, bool mustDraw)
+    {
+        if (_valid && !mustDraw && frameKey == _key) return true;
+        _key = frameKey;
+        _valid = true;
+        return false;
+    }
+    void Lost() { _valid = false; }
+
+private:
+    std::uint64_t _key = 0;
+    bool _valid = false;
+};
+
 class RenderDevice {
 public:
     RenderDevice();
@@ -73,6 +92,15 @@ public:
     // --- frame ---
     void BeginFrame(Color clear);
     void EndFrame(); // presents in window mode; lets the caches drop what went unused
+    // A window keeps showing its last frame until it is given another: when the frame about to be
+    // drawn looks exactly like the one shown (`frameKey`, see FrameKey), true, and this frame is
+    // neither drawn nor presented (EndFrame does nothing). A still screen then costs no pixels,
+    // which on a phone is most of a fight, while the player thinks. Always false off-screen, with
+    // a screenshot pending, and after ShowAgain.
+    bool KeepShownFrame(std::uint64_t frameKey);
+    // What the window shows may be lost (exposed, resized, restored, the renderer reset): the next
+    // frame is drawn whatever it looks like.
+    void ShowAgain() { _shown.Lost(); }
     long FrameNumber() const { return _frame; }
 
     // --- drawing (all return whether anything was sent to the renderer) ---
@@ -107,6 +135,10 @@ public:
     Texture* GroupPicture(std::uint64_t id, std::uint64_t contentKey, int w, int h, bool& redraw);
     // Draws go into `target` (cleared to transparent) until SetTarget(nullptr) gives back the screen.
     bool SetTarget(Texture* target);
+    // Call before giving back the screen. Parts blended onto the target's transparent black leave
+    // their colour multiplied by their cover; divided back, a half-covered edge of the picture
+    // blends onto the screen as the part itself did, not darker and thinner.
+    void StraightenTarget();
 
     // --- read-back ---
     // Writes what the target holds (off-screen: the last frame) as a PNG.
@@ -146,6 +178,8 @@ private:
     };
     std::unordered_map<std::uint64_t, GroupEntry> _groups;
     int _targetW = 0, _targetH = 0; // the screen's size while a target is bound
+    ShownFrame _shown;
+    bool _keeping = false; // this frame keeps the shown one: EndFrame has nothing to do
     bool _headless = false;
     bool _drawing = true;
     int _width = 0, _height = 0;
@@ -157,6 +191,7 @@ private:
     std::string _pendingSave;
     bool _lastSaveOk = false;
     std::vector<SDL_Vertex> _sdlVertices; // reused, so geometry costs no allocation once warm
+    std::vector<std::uint32_t> _targetPixels;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextCache> _texts;
 };

@@ -208,7 +208,7 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
     int group = -1;
     const size_t groupStart = out->size();
     for (auto& comp : go.components())
-        if (Canvas* cv = comp->enabled() ? comp->AsCanvas() : nullptr; cv && cv->drawnAsOnePicture && !cv->IsOverlay())
+        if (Canvas* cv = comp->enabled() ? comp->AsCanvas() : nullptr; cv && cv->drawnAsOnePicture)
             if (RectTransform* r = go.transform().rect()) {
                 DrawGroup dg;
                 dg.id = go.InstanceId();
@@ -217,7 +217,7 @@ void Walk(GameObject& go, const Affine2D& parent, Canvas* canvas, float groupAlp
                 dg.corners[1] = m.Apply({mn.x, mx.y});
                 dg.corners[2] = m.Apply({mx.x, mx.y});
                 dg.corners[3] = m.Apply({mx.x, mn.y});
-                ToScreen(dg.corners, false, cam);
+                ToScreen(dg.corners, canvas && canvas->IsOverlay(), cam);
                 group = static_cast<int>(b.list.groups.size());
                 b.list.groups.push_back(dg);
                 break;

@@ -16,6 +16,26 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------
 // TextureCache
 
+namespace {
+bool IsOpaque(SDL_Surface* s)
+{
+    if (!s || !s->format->Amask) return s != nullptr;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = s->format->BytesPerPixel == 4;
+    const Uint32 a = s->format->Amask;
+    for (int y = 0; opaque && y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & a) != a) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+} // namespace
+
 TextureCache::TextureCache(RenderDevice& device) : _device(device) {}
 TextureCache::~TextureCache() { Clear(); }
 
@@ -48,45 +68,81 @@ int TextureCache::PathId(const std::string& path)
     return id;
 }
 
-const Texture* TextureCache::Get(const Sprite& sprite, float drawW, float drawH)
+const Texture* TextureCache::Get(const Sprite& sprite, float drawW, float drawH, bool upright)
 {
-    if (!sprite.HasRegion()) return GetPicture(sprite.Path, sprite.SizePixels, drawW, drawH);
+    if (!sprite.HasRegion()) return GetPicture(sprite.Path, sprite.SizePixels, drawW, drawH, upright);
     // A sheet frame: the whole sheet is rasterised at the scale the frame is drawn at.
     const float sx = sprite.Region.W > 0.f ? drawW / sprite.Region.W : 0.f;
     const float sy = sprite.Region.H > 0.f ? drawH / sprite.Region.H : 0.f;
     return GetPicture(sprite.Path, sprite.PictureSize, sprite.PictureSize.x * sx, sprite.PictureSize.y * sy);
 }
 
-const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH)
+std::uint64_t TextureCache::BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const
 {
-    if (!_device.DrawingEnabled() || path.empty()) return nullptr;
-    if (!(naturalSize.x > 0.f) || !(naturalSize.y > 0.f)) return nullptr;
     const float scale = std::fmax(std::fabs(drawW) / naturalSize.x, std::fabs(drawH) / naturalSize.y);
     const float longest = std::fmax(naturalSize.x, naturalSize.y);
     const int bucket = Bucket(longest * scale, std::max(_device.Width(), _device.Height()));
-    if (bucket <= 0) return nullptr;
+    return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
+}
 
+const Texture* TextureCache::Find(std::uint64_t key, long frame)
+{
+    auto found = _entries.find(key);
+    if (found == _entries.end()) return nullptr;
+    auto it = found->second;
+    it->LastFrame = frame;
+    if (it != _lru.begin()) _lru.splice(_lru.begin(), _lru, it);
+    return it->Tex.get();
+}
+
+const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH,
+                                        bool upright)
+{
+    if (!_device.DrawingEnabled() || path.empty()) return nullptr;
+    if (!(naturalSize.x > 0.f) || !(naturalSize.y > 0.f)) return nullptr;
     const int id = PathId(path);
     if (_failed[static_cast<size_t>(id)]) return nullptr;
-    const std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
     const long frame = _device.FrameNumber();
-    auto found = _entries.find(key);
-    if (found != _entries.end()) {
-        auto it = found->second;
-        it->LastFrame = frame;
-        if (it != _lru.begin()) _lru.splice(_lru.begin(), _lru, it);
-        return it->Tex.get();
+
+    const int ew = static_cast<int>(std::lround(std::fabs(drawW))), eh = static_cast<int>(std::lround(std::fabs(drawH)));
+    if (upright && ew > 0 && eh > 0 && ew <= MaxTextureSide && eh <= MaxTextureSide) {
+        const std::uint64_t exactKey = 1ull << 63 | static_cast<std::uint64_t>(id) << 40 |
+                                       static_cast<std::uint64_t>(ew) << 20 | static_cast<std::uint64_t>(eh);
+        Settling& s = _settling.try_emplace(exactKey, Settling{frame, 0}).first->second;
+        if (s.lastFrame != frame) s.frames = s.lastFrame == frame - 1 ? s.frames + 1 : 1;
+        s.lastFrame = frame;
+        if (s.frames >= SettleFrames) {
+            if (const Texture* t = Find(exactKey, frame)) return t;
+            if (const Texture* t = Raster(id, exactKey, ew, eh, true, frame)) {
+                // The raster this picture was drawn with until now goes, unless another item drew it.
+                _superseded.push_back(BucketKey(id, naturalSize, drawW, drawH));
+                return t;
+            }
+            s.frames = -(1 << 30); // it cannot be made at that size: do not try every frame
+            if (_failed[static_cast<size_t>(id)]) return nullptr;
+        }
     }
 
+    const std::uint64_t key = BucketKey(id, naturalSize, drawW, drawH);
+    const int bucket = static_cast<int>(key & 0xffffffffu);
+    if (bucket <= 0) return nullptr;
+    if (const Texture* t = Find(key, frame)) return t;
+    const float longest = std::fmax(naturalSize.x, naturalSize.y);
+    const float rasterScale = static_cast<float>(bucket) / longest;
+    const int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * rasterScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * rasterScale)));
+    return Raster(id, key, w, h, false, frame);
+}
+
+const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame)
+{
+    const std::string& path = _paths[static_cast<size_t>(id)];
     std::string data;
     if (!Assets::ReadText(path, data)) {
         _failed[static_cast<size_t>(id)] = true;
         Log::Error("Cannot read picture " + path);
         return nullptr;
     }
-    const float rasterScale = static_cast<float>(bucket) / longest;
-    const int w = std::max(1, static_cast<int>(std::lround(naturalSize.x * rasterScale)));
-    const int h = std::max(1, static_cast<int>(std::lround(naturalSize.y * rasterScale)));
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -96,12 +152,23 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
     (void)w, (void)h;
 #endif
     if (rw) SDL_RWclose(rw);
+    if (exact && surface && (std::abs(surface->w - w) > 1 || std::abs(surface->h - h) > 1)) {
+        // The picture is drawn out of its own proportions (the rasteriser keeps them): the scaled
+        // copy serves. Within a pixel, the copy pixel for pixel is the better one.
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     TexturePtr tex = surface ? _device.CreateTexture(surface) : nullptr;
+    if (tex) tex->SetOpaque(IsOpaque(surface));
     if (surface) SDL_FreeSurface(surface);
     if (!tex) {
         _failed[static_cast<size_t>(id)] = true;
         Log::Error("Cannot rasterise picture " + path + ": " + SDL_GetError());
         return nullptr;
+    }
+    if (exact) {
+        SDL_SetTextureScaleMode(tex->Handle(), SDL_ScaleModeNearest);
+        tex->SetPixelExact(true);
     }
     ++_rasters;
     _bytes += tex->Bytes();
@@ -121,7 +188,20 @@ void TextureCache::Evict(long keepFrame)
     }
 }
 
-void TextureCache::EndFrame(long frame) { Evict(frame); }
+void TextureCache::EndFrame(long frame)
+{
+    for (std::uint64_t key : _superseded) {
+        auto found = _entries.find(key);
+        if (found == _entries.end() || found->second->LastFrame >= frame) continue;
+        _bytes -= found->second->Tex->Bytes();
+        _lru.erase(found->second);
+        _entries.erase(found);
+    }
+    _superseded.clear();
+    Evict(frame);
+    for (auto it = _settling.begin(); it != _settling.end();)
+        it = it->second.lastFrame < frame ? _settling.erase(it) : std::next(it);
+}
 
 void TextureCache::DropUnusedSince(long frame)
 {
@@ -138,6 +218,8 @@ void TextureCache::DropUnusedSince(long frame)
 
 void TextureCache::Clear()
 {
+    _settling.clear();
+    _superseded.clear();
     _entries.clear();
     _lru.clear();
     _bytes = 0;

@@ -25,9 +25,16 @@ public:
 
     // The texture for a sprite drawn at drawW × drawH screen pixels (of its region, if it has
     // one); nullptr while drawing is disabled, or when the picture cannot be read (logged once).
-    const Texture* Get(const Sprite& sprite, float drawW, float drawH);
+    // `upright`: the caller draws the whole picture unrotated. Such a picture asked for at one size
+    // SettleFrames drawn frames running (a background, a button at rest) is then rasterised at
+    // exactly that size (Texture::PixelExact): a copy pixel for pixel costs the software renderer
+    // and a software GL driver a fraction of a scaled, filtered one. While its size moves (a
+    // tween) the bucketed raster serves.
+    const Texture* Get(const Sprite& sprite, float drawW, float drawH, bool upright = false);
     // The same for a picture by path and natural size.
-    const Texture* GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH);
+    const Texture* GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH,
+                              bool upright = false);
+    static constexpr int SettleFrames = 20;
 
     // The raster size used for a longest side of `pixels`: a multiple of 8 up to 64, of 32 up to
     // 256, then steps of 1.25× (rounded up to 32); at most MaxTextureSide. The screen's longest
@@ -56,6 +63,16 @@ private:
     };
     int PathId(const std::string& path);
     void Evict(long keepFrame);
+    std::uint64_t BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const;
+    const Texture* Find(std::uint64_t key, long frame);
+    const Texture* Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame);
+    // How many drawn frames running a picture has been asked for at one exact size, by exact key.
+    struct Settling {
+        long lastFrame;
+        int frames;
+    };
+    std::unordered_map<std::uint64_t, Settling> _settling;
+    std::vector<std::uint64_t> _superseded; // bucketed rasters replaced by an exact one this frame
 
     RenderDevice& _device;
     size_t _budget = 64u * 1024u * 1024u;

@@ -77,9 +77,11 @@ public:
     // A world canvas drawn (and hit) above every overlay canvas: a card the finger holds stays in
     // view over the screen's widgets.
     bool drawAboveOverlays = false;
-    // A world canvas whose content changes rarely (a card) is drawn into a picture of its
-    // rectangle when that content changes and shown as one quad: one draw instead of one per part,
-    // each rotated with the fan. Frames where a part lies outside the rectangle draw the parts.
+    // A canvas whose content changes rarely (a card, a widget of a few parts) is drawn into a
+    // picture of its rectangle when that content changes and shown as one quad: one draw instead
+    // of one per part, each rotated with the fan. Frames where a part lies outside the rectangle
+    // draw the parts. A canvas inside another only groups its parts: the outer one still lays
+    // them out and places them.
     bool drawnAsOnePicture = false;
 
     void Awake() override;

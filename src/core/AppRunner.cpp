@@ -36,6 +36,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/tween/TweenManager.h"
@@ -246,7 +247,12 @@ void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
             engine::AudioDevice::Pause(); // the music holds its place until the player is back
             engine::PrefsStore::Flush();
             break;
-        case SDL_APP_DIDENTERFOREGROUND: engine::AudioDevice::Resume(); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine::AudioDevice::Resume();
+            device.ShowAgain();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: device.ShowAgain(); break;
         case SDL_MOUSEMOTION:
             Input::Push({K::Move, toScreen(ev.motion.x, ev.motion.y), engine::PointerButton::Left,
                          ev.motion.which == SDL_TOUCH_MOUSEID});
@@ -268,6 +274,7 @@ void PumpWindowEvents(engine::RenderDevice& device, bool& quit)
                          ev.button.which == SDL_TOUCH_MOUSEID});
             break;
         case SDL_WINDOWEVENT:
+            device.ShowAgain(); // shown, exposed, restored, moved to another display: draw it afresh
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 device.Resize(ev.window.data1, ev.window.data2);
                 Input::SetScreenSize(device.ScreenSize());
@@ -317,7 +324,12 @@ public:
         bool lastFrame = (_limitFrames >= 0 && _frame + 1 >= _limitFrames) ||
                          (_limitSeconds >= 0 && engine::Time::WallTimeD() + dt >= _limitSeconds - 1e-9);
         if (_limitFrames == 0) return false;
-        if (o.headless && lastFrame && !o.screenshot.empty()) _device->SetDrawingEnabled(true);
+        // A screenshot shows what a window would: the frames just before it are drawn as well, so
+        // that pictures at rest have settled to their exact size (TextureCache::SettleFrames).
+        const double settle = 2.0 * engine::TextureCache::SettleFrames;
+        const bool nearEnd = lastFrame || (_limitFrames >= 0 && _frame + settle >= _limitFrames) ||
+                             (_limitSeconds >= 0 && engine::Time::WallTimeD() + settle * dt >= _limitSeconds);
+        if (o.headless && nearEnd && !o.screenshot.empty()) _device->SetDrawingEnabled(true);
         if (!o.headless && lastFrame && !o.screenshot.empty()) _device->RequestSavePNG(o.screenshot);
         _player.Feed(engine::Time::WallTimeD() + dt);
         if (_bot) {

@@ -272,6 +272,7 @@ HealthUI* CombatScene::MakeHealthBar(const std::string& owner, GameObject* hud, 
     fill->fillMethod = FillMethod::Horizontal;
     Picture(owner + " Heart", bar, "svg/ui/heart.svg", {0, 0.5f}, {0, 0}, {70, 70});
     Label* text = Number(owner + " Health Text", bar, {14, 2}, {300, 48}, 34, Palette::Cream);
+    bar->AddComponent<engine::Canvas>()->drawnAsOnePicture = true; // its four parts in one draw
     // The bar is only shown, never dragged.
     auto* slider = bar->AddComponent<Slider>();
     slider->interactable = false;
@@ -929,6 +930,7 @@ void CombatScene::BuildPileCounts(GameObject* screen, HandManager* hand)
                                      if (auto* p = pilesRef.Get()) p->ShowDiscardPile();
                                  },
                                  ScreenWidgetsLayout::PileCountFont);
+    discard->gameObject()->AddComponent<Canvas>()->drawnAsOnePicture = true; // face and count in one draw
     piles->Wire({hand, drawCount, discard->gameObject()->GetComponentInChildren<Label>()});
 }
 

@@ -145,6 +145,7 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
         rect->anchoredPosition = {34, 4};
         rect->sizeDelta = {130, 70};
     }
+    open->gameObject()->AddComponent<Canvas>()->drawnAsOnePicture = true; // face, word and icon in one draw
     open->gameObject()->SetActive(false);
     viewer._displayButton = open->gameObject();
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ const char* kRedSvg = R"(<?xml version="1.0" encoding="UTF-8"?>
 </svg>)";
 const char* kBlueSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50">
   <rect x="0" y="0" width="50" height="50" fill="#0000ff"/></svg>)";
+const char* kDotSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <circle cx="50" cy="50" r="50" fill="#0000ff"/></svg>)";
 const char* kHalvesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
   <rect x="0" y="0" width="100" height="100" fill="#ff0000"/>
   <rect x="100" y="0" width="100" height="100" fill="#00ff00"/></svg>)";
@@ -106,6 +109,7 @@ protected:
         TempDir::Write(_dir / "red.svg", kRedSvg);
         TempDir::Write(_dir / "blue.svg", kBlueSvg);
         TempDir::Write(_dir / "halves.svg", kHalvesSvg);
+        TempDir::Write(_dir / "dot.svg", kDotSvg);
         TempDir::Write(_dir / "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
         Assets::SetRoot(_dir.Path());
         Sprites::Clear();
@@ -123,6 +127,15 @@ protected:
         SpritePtr s = Sprites::Load(path);
         EXPECT_TRUE(s) << path;
         return s;
+    }
+    // One frame of the scene's draw list onto the device; its draw calls.
+    int DrawScene()
+    {
+        RenderSystem::Build();
+        Present(RenderSystem::Current(), _device);
+        const int calls = _device.DrawCallCount();
+        _device.EndFrame();
+        return calls;
     }
     static DrawQuad Quad(float x, float y, float w, float h)
     {
@@ -394,32 +407,212 @@ TEST_F(RenderDeviceTest, ACanvasDrawnAsOnePictureRedrawsOnlyWhenItChanges)
     mark->color = Color(0, 0, 1, 1);
     GameObject* gem = CreateUIObject("Gem", card, {0, 1}, {0, 1}, {0, 0}, {30, 30}); // sticks out of a corner
     gem->AddComponent<Image>()->color = Color(0, 1, 0, 1);
-    auto frame = [&] {
-        RenderSystem::Build();
-        Present(RenderSystem::Current(), _device);
-        const int calls = _device.DrawCallCount();
-        _device.EndFrame();
-        return calls;
-    };
     auto at = [&](float x, float y) { return ToRgb(_device.ReadPixel(static_cast<int>(x), static_cast<int>(360 - y))); };
 
-    EXPECT_EQ(frame(), 4) << "three parts into the picture, the picture onto the screen";
+    EXPECT_EQ(DrawScene(), 4) << "three parts into the picture, the picture onto the screen";
     EXPECT_TRUE(HasColor(at(300, 180), {1, 0, 0}));
     EXPECT_TRUE(HasColor(at(380, 180), {0, 0, 1}));
     EXPECT_TRUE(HasColor(at(215, 235), {0, 1, 0})) << "the part outside the rectangle is in the picture";
-    EXPECT_EQ(frame(), 1) << "nothing changed";
+    EXPECT_EQ(DrawScene(), 1) << "nothing changed";
     card->transform().localRotation = 90.f; // a quarter turn anticlockwise: the mark goes up
-    EXPECT_EQ(frame(), 1) << "turning the card does not change its picture";
+    EXPECT_EQ(DrawScene(), 1) << "turning the card does not change its picture";
     EXPECT_TRUE(HasColor(at(320, 240), {0, 0, 1}));
     EXPECT_TRUE(HasColor(at(320, 130), {1, 0, 0}));
     mark->color = Color(0, 1, 1, 1);
-    EXPECT_EQ(frame(), 4) << "a part changed";
+    EXPECT_EQ(DrawScene(), 4) << "a part changed";
     EXPECT_TRUE(HasColor(at(320, 240), {0, 1, 1}));
     gem->transform().rect()->anchoredPosition = {-400, 0};
-    EXPECT_EQ(frame(), 3) << "a part far outside: the parts are drawn as they are";
+    EXPECT_EQ(DrawScene(), 3) << "a part far outside: the parts are drawn as they are";
     EXPECT_TRUE(HasColor(at(320, 240), {0, 1, 1}));
     Engine::Shutdown();
     Input::SetScreenSize(oldScreen);
+}
+
+// A widget inside an overlay canvas (a health bar) drawn as one picture: the outer canvas still
+// places it, and a see-through part blends onto the screen as it does drawn on its own, not darker
+// (its colour was multiplied by its cover once on the way into the picture).
+TEST_F(RenderDeviceTest, AWidgetOfAnOverlayCanvasDrawnAsOnePictureLooksLikeItsParts)
+{
+    Engine::Shutdown();
+    const Vec2 oldScreen = Input::ScreenSize();
+    Input::SetScreenSize({640, 360});
+    GameObject* screen = GameObject::Create("Screen");
+    auto* root = screen->AddComponent<Canvas>();
+    root->referenceWidth = 640;
+    root->referenceHeight = 360;
+    GameObject* bar = CreateUIObject("Bar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.4f, 0.3f}, {200, 60});
+    CreateUIObject("Back", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    // Half over the bar, half beyond its right end over the screen's background.
+    Image* glass = CreateUIObject("Glass", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {60, 40})->AddComponent<Image>();
+    glass->color = Color(0, 0, 1, 0.5f);
+    const Vec2 points[] = {{320, 180}, {405, 180}, {425, 180}}; // the bar; glass over it; glass beyond it
+    auto look = [&] {
+        std::vector<Rgb> seen;
+        for (Vec2 p : points) seen.push_back(ToRgb(_device.ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y))));
+        return seen;
+    };
+    EXPECT_EQ(DrawScene(), 2);
+    const std::vector<Rgb> alone = look();
+    EXPECT_TRUE(HasColor(alone[2], {0.05f, 0.05f, 0.56f}));
+
+    bar->AddComponent<Canvas>()->drawnAsOnePicture = true;
+    EXPECT_EQ(DrawScene(), 3) << "two parts into the picture, the picture onto the screen";
+    EXPECT_EQ(DrawScene(), 1);
+    const std::vector<Rgb> asOne = look();
+    for (size_t i = 0; i < asOne.size(); ++i) EXPECT_TRUE(HasColor(asOne[i], alone[i], 0.03f)) << "point " << i;
+    Engine::Shutdown();
+    Input::SetScreenSize(oldScreen);
+}
+
+// A picture drawn upright at one size frame after frame is made again at exactly that size, and the
+// raster it was drawn with until then goes; one whose size keeps moving, or that is drawn turned,
+// stays on its bucket.
+TEST_F(RenderDeviceTest, APictureAtRestIsMadeAtItsExactSize)
+{
+    SpritePtr halves = Load("halves.svg"); // 200 × 100: red left, green right
+    TextureCache& cache = _device.Textures();
+    struct Case {
+        const char* what;
+        bool upright, moving, exact;
+    };
+    const Case cases[] = {
+        {"at rest, upright", true, false, true},
+        {"its size moving", true, true, false},
+        {"turned", false, false, false},
+    };
+    for (const Case& c : cases) {
+        cache.Clear();
+        const Texture* tex = nullptr;
+        for (int i = 0; i < TextureCache::SettleFrames + 2; ++i) {
+            _device.BeginFrame(kBackground);
+            const float w = c.moving ? 150.f + static_cast<float>(i % 2) * 2.f : 150.f;
+            tex = cache.Get(*halves, w, w / 2, c.upright);
+            ASSERT_TRUE(tex) << c.what;
+            if (i < TextureCache::SettleFrames - 1) {
+                EXPECT_FALSE(tex->PixelExact()) << c.what << ", frame " << i;
+            }
+            EXPECT_TRUE(_device.DrawTexture(*tex, Quad(10.4f, 20.6f, w, w / 2)));
+            _device.EndFrame();
+        }
+        EXPECT_EQ(tex->PixelExact(), c.exact) << c.what;
+        EXPECT_EQ(cache.Count(), 1) << c.what << ": one raster of it is kept";
+        if (c.exact) {
+            EXPECT_EQ(cache.BytesUsed(), 150u * 75u * 4u);
+        }
+        EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(80, 50)), {1, 0, 0})) << c.what;
+        EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(90, 50)), {0, 1, 0})) << c.what;
+    }
+}
+
+// A picture with no see-through pixel is copied without blending; one with see-through parts, or
+// one drawn faded, still shows what lies below.
+TEST_F(RenderDeviceTest, OnlyOpaquePicturesSkipBlending)
+{
+    SpritePtr red = Load("red.svg"), dot = Load("dot.svg");
+    _device.BeginFrame(kBackground);
+    EXPECT_TRUE(_device.Textures().Get(*red, 100, 100)->Opaque());
+    EXPECT_FALSE(_device.Textures().Get(*dot, 100, 100)->Opaque());
+    EXPECT_TRUE(_device.DrawSprite(*red, Quad(0, 0, 100, 100)));
+    EXPECT_TRUE(_device.DrawSprite(*dot, Quad(0, 0, 100, 100)));
+    EXPECT_TRUE(_device.DrawSprite(*dot, Quad(200, 0, 100, 100)));
+    DrawQuad faded = Quad(200, 0, 100, 100);
+    faded.Tint = Color(1, 1, 1, 0.5f);
+    EXPECT_TRUE(_device.DrawSprite(*red, faded));
+    _device.EndFrame();
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(4, 4)), {1, 0, 0})) << "the dot's corner shows the red below";
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(50, 50)), {0, 0, 1}));
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(250, 50)), {0.5f, 0, 0.5f})) << "faded red over the dot";
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(204, 4)), {0.55f, 0.05f, 0.06f})) << "faded red over the background";
+}
+
+// The look of a frame as one number: whatever shows on the screen moves it, a rebuild of the same
+// frame does not, nor does a shift too small to see.
+TEST(PresenterFrameKey, MovesWithEverythingThatShows)
+{
+    Label label;
+    label.text = "Your Turn!";
+    const SpritePtr picture = std::make_shared<Sprite>();
+    auto make = [&label, &picture] {
+        DrawList l;
+        l.screen = {640, 360};
+        DrawItem sprite;
+        sprite.kind = DrawItem::Kind::Sprite;
+        sprite.sprite = picture;
+        const Vec2 box[4] = {{10, 10}, {10, 60}, {60, 60}, {60, 10}};
+        std::copy(box, box + 4, sprite.corners);
+        DrawItem text = sprite;
+        text.kind = DrawItem::Kind::Text;
+        text.sprite = nullptr;
+        text.label = &label;
+        text.fontPixels = 30;
+        DrawItem shape;
+        shape.kind = DrawItem::Kind::Geometry;
+        for (int i = 0; i < 3; ++i) l.vertices.push_back({{float(i * 10), float(i * 20)}, Color::White(), {0, 0}});
+        l.indices = {0, 1, 2};
+        shape.vertexCount = shape.indexCount = 3;
+        l.items = {sprite, text, shape};
+        return l;
+    };
+    const std::uint64_t base = FrameKey(make());
+    EXPECT_EQ(FrameKey(make()), base);
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> change;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"a corner moved a pixel", [](DrawList& l) { l.items[0].corners[2].x += 1; }, true},
+        {"a corner moved a twentieth of a pixel", [](DrawList& l) { l.items[0].corners[2].x += 0.05f; }, false},
+        {"another picture", [](DrawList& l) { l.items[0].sprite = std::make_shared<Sprite>(); }, true},
+        {"a fade", [](DrawList& l) { l.items[0].color.a = 0.9f; }, true},
+        {"a crop", [](DrawList& l) { l.items[0].uvMax.x = 0.5f; }, true},
+        {"added light", [](DrawList& l) { l.items[0].blend = BlendMode::Additive; }, true},
+        {"the text", [&label](DrawList&) { label.text = "Their Turn"; }, true},
+        {"the text's colour", [&label](DrawList&) { label.color = Color(1, 0, 0, 1); }, true},
+        {"bold text", [&label](DrawList&) { label.bold = true; }, true},
+        {"the text's alignment", [&label](DrawList&) { label.alignment = TextAnchor::UpperLeft; }, true},
+        {"the text's size", [](DrawList& l) { l.items[1].fontPixels = 31; }, true},
+        {"a vertex moved", [](DrawList& l) { l.vertices[2].position.y += 1; }, true},
+        {"a vertex's colour", [](DrawList& l) { l.vertices[1].color.g = 0.5f; }, true},
+        {"a triangle's corners", [](DrawList& l) { l.indices = {0, 2, 1}; }, true},
+        {"the clear colour", [](DrawList& l) { l.clear.r += 0.1f; }, true},
+        {"one item more", [](DrawList& l) { l.items.push_back(l.items[0]); }, true},
+    };
+    for (const Case& c : cases) {
+        DrawList l = make();
+        c.change(l);
+        EXPECT_EQ(FrameKey(l) != base, c.shows) << c.what;
+        label.text = "Your Turn!";
+        label.color = Color::White();
+        label.bold = false;
+        label.alignment = TextAnchor::MiddleCenter;
+        EXPECT_EQ(FrameKey(make()), base) << "after " << c.what;
+    }
+}
+
+// A window draws a frame unless it already shows one that looks the same; a screenshot, or a window
+// whose picture may be lost (exposed, resized), draws it anyway.
+TEST(RenderShownFrame, AWindowKeepsItsFrameOnlyWhileItShowsIt)
+{
+    ShownFrame shown;
+    struct Step {
+        const char* what;
+        std::uint64_t key;
+        bool mustDraw, lostBefore, kept;
+    };
+    const Step steps[] = {
+        {"the first frame", 1, false, false, false},
+        {"the same look", 1, false, false, true},
+        {"another look", 2, false, false, false},
+        {"a screenshot of the same look", 2, true, false, false},
+        {"the same look after it", 2, false, false, true},
+        {"the same look, the window exposed", 2, false, true, false},
+        {"the same look once drawn again", 2, false, false, true},
+    };
+    for (const Step& s : steps) {
+        if (s.lostBefore) shown.Lost();
+        EXPECT_EQ(shown.Keep(s.key, s.mustDraw), s.kept) << s.what;
+    }
 }
 
 TEST_F(RenderDeviceTest, LeastRecentlyUsedTexturesGoBeyondTheBudget)
