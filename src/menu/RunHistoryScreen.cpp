@@ -1,9 +1,12 @@
 #include "menu/RunHistoryScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "core/DumpState.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/services/PrefsStore.h"
 
 namespace Quorvane::Menu {
@@ -185,7 +188,17 @@ void RunHistoryScreen::ScrollBy(float units)
 
 void RunHistoryScreen::LateUpdate()
 {
-    if (IsOpen()) Place();
+    if (!IsOpen()) return;
+    // Let go, the list settles with a whole run at its top (or at its end), so no card rests faded.
+    if (!engine::Input::PointerHeld()) {
+        const float pitch = RowHeight + RowGap;
+        const float end = MaxScroll();
+        float target = std::min(std::round(_scroll / pitch) * pitch, end);
+        if (end - _scroll < std::abs(target - _scroll)) target = end;
+        const float step = std::min(1.f, engine::Time::UnscaledDeltaTime() * SettleRate);
+        _scroll = std::abs(target - _scroll) < 0.5f ? target : _scroll + (target - _scroll) * step;
+    }
+    Place();
 }
 
 void RunHistoryScreen::Place()

@@ -2,9 +2,10 @@
 // difficulty, result, score lines, day reached, duration, demons, final deck), beside the lifetime
 // statistics. Read from the device's analytics log each time it opens.
 //
-// The list scrolls by a drag anywhere on it. Our canvases draw no clipped regions, so a row shows
-// only while it lies in the list's area: one that leaves it fades out over the spill margin and is
-// switched off beyond, which keeps every drawn row on the screen.
+// The list scrolls by a drag anywhere on it and, let go, settles with a whole run at its top. Our
+// canvases draw no clipped regions, so a row shows only while it lies in the list's area: one that
+// leaves it fades out over the spill margin and is switched off beyond, which keeps every drawn
+// row on the screen.
 #pragma once
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     // How far beyond the list's area a row may still be drawn (fading): the room between the list
     // and the screen's edge.
     static constexpr float Spill = 60.f;
+    // How fast a released list settles on a whole run: the share of the way covered per second.
+    static constexpr float SettleRate = 14.f;
 
     struct Links {
         engine::Ref<engine::GameObject> Window;

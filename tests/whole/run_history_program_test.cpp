@@ -3,11 +3,13 @@
 // by a drag and closes by touch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "../support/Program.h"
 #include "analytics/AnalyticsLog.h"
+#include "menu/RunHistoryScreen.h"
 
 namespace {
 
@@ -106,7 +108,10 @@ TEST(RunHistoryProgram, ALongListScrollsByDragAndBackCloses)
         EXPECT_EQ(h["entries"].size(), 12u);
         EXPECT_EQ(h["skippedLines"], 1);
         EXPECT_EQ(h["entries"][0]["started"], 1790000000 + 11 * 3600);
-        EXPECT_GT(h["scroll"].get<double>(), 100.0) << "a drag up carries the list up";
+        const double scroll = h["scroll"].get<double>();
+        EXPECT_GT(scroll, 100.0) << "a drag up carries the list up";
+        constexpr double Pitch = Quorvane::Menu::RunHistoryScreen::RowHeight + Quorvane::Menu::RunHistoryScreen::RowGap;
+        EXPECT_NEAR(std::remainder(scroll, Pitch), 0.0, 1.0) << "let go, a whole run settles at the top";
         // What shows lies on the screen: rows that leave the list fade out before they reach its edge.
         const auto& ui = state["ui"];
         int w = 0, hgt = 0;
