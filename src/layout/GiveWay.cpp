@@ -1,8 +1,24 @@
 #include "layout/GiveWay.h"
 
+#include <algorithm>
+
 #include "engine/ui/UI.h"
 
 namespace Quorvane::AspectRatio {
+
+namespace {
+// The screen box of a rectangle, as its lowest and highest corner.
+void ScreenBox(engine::RectTransform& rect, engine::Vec2& min, engine::Vec2& max)
+{
+    engine::Vec2 corners[4];
+    rect.GetScreenCorners(corners);
+    min = max = corners[0];
+    for (const engine::Vec2& c : corners) {
+        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
+        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
+    }
+}
+} // namespace
 
 void GiveWay::LateUpdate()
 {
@@ -16,6 +32,14 @@ void GiveWay::LateUpdate()
         }
     for (const auto& c : _whileEnabled)
         if (const engine::Component* o = c.Get(); o && o->enabled() && o->gameObject()->activeInHierarchy()) hide = true;
+    if (engine::RectTransform* mine = transform().rect(); mine && !hide)
+        for (const auto& r : _whileOver)
+            if (engine::RectTransform* over = r.Get(); over && over->gameObject()->activeInHierarchy()) {
+                engine::Vec2 a0, a1, b0, b1;
+                ScreenBox(*mine, a0, a1);
+                ScreenBox(*over, b0, b1);
+                if (a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y) hide = true;
+            }
     if (hide == _hidden) return;
     _hidden = hide;
     for (engine::Graphic* graphic : gameObject()->GetComponents<engine::Graphic>()) graphic->SetEnabled(!hide);

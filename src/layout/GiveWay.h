@@ -14,6 +14,9 @@ public:
     // components is enabled in an active object.
     std::vector<engine::Ref<engine::GameObject>> _whileShown;
     std::vector<engine::Ref<engine::Component>> _whileEnabled;
+    // Also while any of these, active, covers part of this object on the screen (a bubble that
+    // moves about).
+    std::vector<engine::Ref<engine::RectTransform>> _whileOver;
 
     void LateUpdate() override;
     bool GivingWay() const { return _hidden; }

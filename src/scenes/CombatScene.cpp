@@ -185,9 +185,44 @@ namespace {
 
 // Where the fight's widgets sit and how their numbers float, in canvas units (one a pixel at 1080
 // lines). Named so the screen's layout can anchor them.
+// A widget a finger touches answers in a square at least 7 % of a 4:3 screen's height (whose world
+// canvases show 1440 units), however small its picture.
+constexpr Vec2 TouchSize{104, 104};
 constexpr Vec2 HealthBarSize{400, 52};
-constexpr Vec2 GuardBadgeSize{88, 88};
-constexpr Vec2 StatusBadgeSize{66, 66};
+constexpr Vec2 GuardIconSize{88, 88};
+constexpr Vec2 StatusIconSize{66, 66};
+// A status's number on its dark chip at the icon's lower right.
+constexpr Vec2 StatusChipPos{-8, 10}, StatusChipSize{44, 38}, StatusNumberSize{44, 36};
+constexpr float StatusNumberFont = 28;
+// Above each figure, in canvas units from the health bar's middle: the guard left of the bar and the
+// demon's icon right of it, both hanging low so that the row of statuses above the bar clears their
+// touch squares; the client's intent and name above the statuses, clear of their touch squares too.
+constexpr float HudBadgeY = -44, StatusRowY = 60, IntentY = 164;
+constexpr Vec2 GuardPos{-250, HudBadgeY};
+constexpr Vec2 StatusRowSize{480, 70};
+constexpr Vec2 PlayerSummonIconPos{255, HudBadgeY};
+constexpr Vec2 PlayerSummonIconSize = TouchSize;
+constexpr Vec2 EnemyNamePos{-250, IntentY}, EnemyNameSize{360, 60};
+constexpr float EnemyNameFont = 44;
+constexpr Vec2 EnemyIntentPos{0, IntentY}, EnemyIntentSize = TouchSize;
+constexpr Vec2 IntentChipPos{4, 14}, IntentChipSize{64, 50};
+constexpr float IntentNumberFont = 40;
+// The figures, in the art's pixels (drawn at ArtScale) and world units.
+constexpr Vec2 ChairArt{700, 900};
+constexpr float ChairArmsReach = 615; // the chair's arms, the widest of it, across
+constexpr Vec2 EnemyFigureArt{600, 800};
+constexpr float EnemyFigureRise = 30; // art pixels above the chair's middle
+constexpr float EnemyHudY = 2.5f;     // world units above the chair's middle
+constexpr Vec2 EnemyHudSize{620, 320};
+constexpr float PlayerHudY = 2.75f;   // world units above the stylist's middle
+// The demon, in world units.
+namespace DemonLayout {
+constexpr float Size = 3.f;
+constexpr float BesideThePlayer = 2.4f; // its middle right of hers: its box starts where she ends
+constexpr float Bob = 0.14f;            // its idle bob's height (the demon's animator)
+} // namespace DemonLayout
+// The phase caption's backing at its full width, in world units.
+constexpr float CaptionFullWidth = 7.6f;
 constexpr float BadgeGlowScale = 1.7f;        // the glow behind a badge, against the badge
 constexpr float FloatDistance = 95.f;         // how far a change rises
 constexpr float FloatWobble = 10.f;           // its sideways swing
@@ -249,6 +284,16 @@ Image* BadgeGlow(const std::string& name, GameObject* badge, Vec2 badgeSize, Col
     return glow;
 }
 
+// A clear square a finger can find, centred in its parent, for a widget whose picture is smaller.
+GameObject* TouchSquare(const std::string& name, GameObject* parent)
+{
+    GameObject* g = CreateUIObject(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, TouchSize);
+    auto* touch = g->AddComponent<Image>();
+    touch->color = Color(1, 1, 1, 0);
+    touch->raycastTarget = true;
+    return g;
+}
+
 template <class T> T* AddTooltip(GameObject* widget)
 {
     auto* tooltip = widget->AddComponent<T>();
@@ -288,14 +333,13 @@ HealthUI* CombatScene::MakeHealthBar(const std::string& owner, GameObject* hud, 
 
 GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, Vec2 pos)
 {
-    GameObject* holder = CreateUIObject(owner + " Guard", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, GuardBadgeSize);
-    GameObject* badge = CreateUIObject(owner + " Guard Badge", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, GuardBadgeSize);
-    Image* glow = BadgeGlow(owner + " Guard Glow", badge, GuardBadgeSize, GuardTint);
-    Image* icon = Picture(owner + " Guard Icon", badge, "svg/ui/shield.svg", {0.5f, 0.5f}, {0, 0}, GuardBadgeSize,
+    GameObject* holder = CreateUIObject(owner + " Guard", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, TouchSize);
+    GameObject* badge = TouchSquare(owner + " Guard Badge", holder);
+    Image* glow = BadgeGlow(owner + " Guard Glow", badge, GuardIconSize, GuardTint);
+    Image* icon = Picture(owner + " Guard Icon", badge, "svg/ui/shield.svg", {0.5f, 0.5f}, {0, 0}, GuardIconSize,
                           GuardTint);
-    // The icon answers the finger: a touch explains the guard.
-    icon->raycastTarget = true;
-    AddTooltip<GuardTooltip>(icon->gameObject());
+    // A touch explains the guard.
+    AddTooltip<GuardTooltip>(badge);
     Label* label = Number(owner + " Guard Number", badge, {0, 2}, {80, 60}, 38, Palette::Ink);
     badge->SetActive(false);
     auto* guard = holder->AddComponent<GuardUI>();
@@ -312,22 +356,22 @@ StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, 
     static constexpr Color tints[StatusUI::SlotCount] = {
         {0.62f, 0.82f, 1.f, 1.f}, {1.f, 0.55f, 0.2f, 1.f}, {1.f, 0.9f, 0.25f, 1.f},
         {0.75f, 0.75f, 0.8f, 1.f}, {0.7f, 0.55f, 0.95f, 1.f}, {0.95f, 0.4f, 0.6f, 1.f}};
-    GameObject* row = CreateUIObject(owner + " Statuses", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {480, 70});
+    GameObject* row = CreateUIObject(owner + " Statuses", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, StatusRowSize);
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
-    layout->spacing = 10;
+    layout->spacing = 0; // the touch squares keep the icons apart
     layout->childAlignment = TextAnchor::MiddleCenter;
     auto* status = row->AddComponent<StatusUI>();
     for (int slot = 0; slot < StatusUI::SlotCount; ++slot) {
         const std::string n = std::to_string(slot);
-        GameObject* badge = CreateUIObject(owner + " Status " + n, row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, StatusBadgeSize);
-        Image* glow = BadgeGlow(owner + " Status Glow " + n, badge, StatusBadgeSize, tints[slot]);
-        Image* icon = Picture(owner + " Status Icon " + n, badge, icons[slot], {0.5f, 0.5f}, {0, 0}, StatusBadgeSize);
-        icon->raycastTarget = true;
-        AddTooltip<Combat::UI::StatusHoverTooltip>(icon->gameObject())->SetType(StatusUI::KindOf(slot));
-        // The number sits on a dark chip at the badge's corner so it reads on any icon colour.
-        Image* chip = Picture(owner + " Status Chip " + n, badge, "", {1, 0}, {-8, 10}, {40, 34},
+        GameObject* badge = TouchSquare(owner + " Status " + n, row);
+        Image* glow = BadgeGlow(owner + " Status Glow " + n, badge, StatusIconSize, tints[slot]);
+        Image* icon = Picture(owner + " Status Icon " + n, badge, icons[slot], {0.5f, 0.5f}, {0, 0}, StatusIconSize);
+        AddTooltip<Combat::UI::StatusHoverTooltip>(badge)->SetType(StatusUI::KindOf(slot));
+        // The number sits on a dark chip at the icon's corner so it reads on any icon colour.
+        Image* chip = Picture(owner + " Status Chip " + n, icon->gameObject(), "", {1, 0}, StatusChipPos, StatusChipSize,
                               Palette::Ink.WithAlpha(0.85f));
-        Label* label = Number(owner + " Status Number " + n, chip->gameObject(), {0, 1}, {40, 32}, 28, Palette::Cream);
+        Label* label = Number(owner + " Status Number " + n, chip->gameObject(), {0, 1}, StatusNumberSize,
+                              StatusNumberFont, Palette::Cream);
         TextValueChanger* number = FloatingNumber(row, label, hud, BadgeFloatFont);
         badge->SetActive(false);
         status->_indicators[static_cast<size_t>(slot)] = {badge, glow, icon, number};
@@ -386,40 +430,43 @@ void CombatScene::BuildEnemy(GameObject& root)
     enemy->SetAnimator(animator);
     enemy->SetParticleManager(fx);
 
-    SpriteRenderer* chair = WorldSprite("Chair", &root, "svg/chair/chair.svg", {0, 0}, ArtSize(700, 900), "Characters", 0);
-    SpriteRenderer* figure =
-        WorldSprite("Enemy Figure", &root, "", {0, 30 * CombatScene::ArtScale}, ArtSize(600, 800), "Characters", 2);
-    SpriteRenderer* arm = WorldSprite("Chair Arm", &root, "svg/chair/chair_arm.svg", {0, 0}, ArtSize(700, 900), "Characters", 8);
+    SpriteRenderer* chair =
+        WorldSprite("Chair", &root, "svg/chair/chair.svg", {0, 0}, ArtSize(ChairArt.x, ChairArt.y), "Characters", 0);
+    SpriteRenderer* figure = WorldSprite("Enemy Figure", &root, "", {0, EnemyFigureRise * CombatScene::ArtScale},
+                                         ArtSize(EnemyFigureArt.x, EnemyFigureArt.y), "Characters", 2);
+    SpriteRenderer* arm = WorldSprite("Chair Arm", &root, "svg/chair/chair_arm.svg", {0, 0},
+                                      ArtSize(ChairArt.x, ChairArt.y), "Characters", 8);
     enemy->_chair = chair;
     enemy->_enemySR = figure;
     enemy->_chairArm = arm;
 
     const Layout layout = LayoutFor(Input::ScreenSize());
-    GameObject* hud = WorldCanvas("Enemy HUD", &root, {layout.EnemyHudX, 2.5f}, {620, 320}, "UI", 0);
+    GameObject* hud = WorldCanvas("Enemy HUD", &root, {layout.EnemyHudX, EnemyHudY}, EnemyHudSize, "UI", 0);
     enemy->_canvasGroup = hud->AddComponent<CanvasGroup>();
     HealthUI* health = MakeHealthBar("Enemy", hud, {0, 0});
     enemy->SetHealthBar(health);
-    enemy->SetGuardUI(MakeGuardBadge("Enemy", hud, {-250, 0}));
-    enemy->SetStatusUI(MakeStatusRow("Enemy", hud, {0, 72}));
+    enemy->SetGuardUI(MakeGuardBadge("Enemy", hud, GuardPos));
+    enemy->SetStatusUI(MakeStatusRow("Enemy", hud, {0, StatusRowY}));
     // The client's name beside the intent, clear of the hair that rises over the bar.
-    Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, {-250, 160}, {360, 60}, 44, Palette::Ink, true,
-                            TextAnchor::MiddleRight);
+    Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, EnemyNamePos, EnemyNameSize, EnemyNameFont, Palette::Ink,
+                            true, TextAnchor::MiddleRight);
     name->wrap = false;
     enemy->_nameLabel = name;
 
     // The intent: the next action's icon with the amount of its attack.
-    Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, {0, 160}, {104, 104});
+    Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, EnemyIntentPos, EnemyIntentSize);
     intent->SetEnabled(false);
     intent->raycastTarget = true; // a touch explains the intent
     auto* tooltip = AddTooltip<EnemyIndicatorTooltip>(intent->gameObject());
     // The number on its own dark chip (one object, so the two come and go together).
-    GameObject* chip = CreateUIObject("Enemy Intent Number", intent->gameObject(), {1, 0}, {1, 0}, {4, 14}, {64, 50});
+    GameObject* chip =
+        CreateUIObject("Enemy Intent Number", intent->gameObject(), {1, 0}, {1, 0}, IntentChipPos, IntentChipSize);
     auto* chipImage = chip->AddComponent<Image>();
     chipImage->color = Palette::Ink.WithAlpha(0.9f);
     chipImage->raycastTarget = false;
     auto* amount = chip->AddComponent<Label>();
     amount->text = "0";
-    amount->fontSize = 40;
+    amount->fontSize = IntentNumberFont;
     amount->bold = true;
     amount->wrap = false;
     amount->color = Palette::Cream;
@@ -549,6 +596,17 @@ CombatScene::Layout CombatScene::LayoutFor(Vec2 screenPixels)
     const float half = 0.5f * l.WorldWidth;
     l.PlayerHudX = std::max(0.f, -half + Margin + HudHalfWidth - l.PlayerX);
     l.EnemyHudX = std::min(0.f, half - Margin - HudHalfWidth - l.EnemyX);
+    // The demon's box, bob included, keeps below the lowest of the stylist's widgets (the demon's
+    // own icon at the bar's right end) and clear of her figure.
+    l.DemonSize = DemonLayout::Size;
+    l.DemonX = l.PlayerX + DemonLayout::BesideThePlayer;
+    const float widgetsFoot = l.FigureY + PlayerHudY + 0.01f * (PlayerSummonIconPos.y - 0.5f * PlayerSummonIconSize.y);
+    l.DemonY = widgetsFoot - Margin - DemonLayout::Bob - 0.5f * l.DemonSize;
+    // The caption fills what is left between the demon and the chair, up to its full width.
+    const float left = l.DemonX + 0.5f * l.DemonSize + Margin;
+    const float right = l.EnemyX - 0.5f * ChairArmsReach * ArtScale - Margin;
+    l.CaptionWidth = std::min(CaptionFullWidth, right - left);
+    l.CaptionX = 0.5f * (left + right);
     return l;
 }
 
@@ -583,12 +641,7 @@ constexpr Vec2 FigureArt{600, 900}; // the art's pixels
 constexpr int MaskBackOrder = 1, FigureOrder = 2, MaskFrontOrder = 3;
 constexpr float HitRadius = 1.1f;          // where a blow lands: her chest
 constexpr Vec2 HitOffset{0.f, 1.1f};
-constexpr float HudY = 2.75f;              // above her head
 constexpr Vec2 HudSize{640, 220};
-constexpr Vec2 HealthPos{0, 0}, GuardPos{-250, 0}, StatusRowPos{0, 72};
-constexpr Vec2 SummonIconPos{255, 0}, SummonIconSize{92, 92}; // right of the bar, towards the demon
-// The demon floats right of her, above the hand.
-constexpr float DemonOffsetX = 2.9f, DemonY = 1.6f;
 } // namespace PlayerLayout
 
 // The screen canvas's own widgets, in canvas units from the edge they are pinned to.
@@ -611,11 +664,11 @@ constexpr float PileCountFont = 40;
 // "Your Turn!" and "Enemy's Turn...": in the world between the widgets above the figures and the hand.
 namespace CaptionLayout {
 constexpr float CanvasY = 0.6f; // world units
-constexpr Vec2 CanvasSize{1000, 150};
+constexpr float Height = 150;
 constexpr int Order = -10; // below the cards, so a card held up over it stays in view
-constexpr Vec2 BackingSize{760, 150};
-constexpr Vec2 TextSize{720, 150}; // inside the backing
-constexpr float Font = 108, MinFont = 64;
+constexpr float TextInset = 40; // the words' box inside the backing
+// "Enemy's Turn..." shrinks to the room beside the demon on a 16:9 screen.
+constexpr float Font = 108, MinFont = 54;
 } // namespace CaptionLayout
 
 // The first fight's guide.
@@ -802,12 +855,14 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     auto* collider = parts.Object->AddComponent<CircleCollider2D>();
     collider->radius = HitRadius;
     collider->offset = HitOffset;
-    parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, HudY}, HudSize, "UI", 0);
-    HealthUI* health = MakeHealthBar("Player", parts.Hud, HealthPos);
+    parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, PlayerHudY}, HudSize, "UI", 0);
+    HealthUI* health = MakeHealthBar("Player", parts.Hud, {0, 0});
     parts.ThePlayer->SetHealthBar(health);
     parts.ThePlayer->SetGuardUI(MakeGuardBadge("Player", parts.Hud, GuardPos));
-    parts.ThePlayer->SetStatusUI(MakeStatusRow("Player", parts.Hud, StatusRowPos));
-    Image* summonIcon = Picture("Player Summon", parts.Hud, "", {0.5f, 0.5f}, SummonIconPos, SummonIconSize);
+    parts.ThePlayer->SetStatusUI(MakeStatusRow("Player", parts.Hud, {0, StatusRowY}));
+    // Right of the bar, towards the demon whose gifts it explains.
+    Image* summonIcon =
+        Picture("Player Summon", parts.Hud, "", {0.5f, 0.5f}, PlayerSummonIconPos, PlayerSummonIconSize);
     summonIcon->SetEnabled(false);
     summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
     health->_summonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
@@ -899,18 +954,19 @@ CombatScene::ScreenParts CombatScene::BuildScreenWidgets(Player* player)
 
 // Between the widgets above the figures and the hand, on every aspect; in the world below the cards,
 // so a card held up over it stays in view.
-CombatScene::CaptionParts CombatScene::BuildPhaseCaption()
+CombatScene::CaptionParts CombatScene::BuildPhaseCaption(const Layout& L)
 {
     using namespace CaptionLayout;
     CaptionParts parts;
-    parts.Canvas = WorldCanvas("Phase Caption Canvas", nullptr, {0, CanvasY}, CanvasSize, "UI", Order);
+    const float width = 100.f * L.CaptionWidth;
+    parts.Canvas = WorldCanvas("Phase Caption Canvas", nullptr, {L.CaptionX, CanvasY}, {width, Height}, "UI", Order);
     GameObject* backing =
-        CreateUIObject("Phase Caption Backing", parts.Canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, BackingSize);
+        CreateUIObject("Phase Caption Backing", parts.Canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, Height});
     parts.Backing = backing->AddComponent<Image>();
     parts.Backing->color = Palette::Ink.WithAlpha(0.f);
     parts.Backing->raycastTarget = false;
     // The words keep inside their backing: a long caption shrinks to it rather than running past it.
-    parts.Text = MakeLabel("Phase Caption", parts.Canvas, "", {0.5f, 0.5f}, {0, 0}, TextSize, Font,
+    parts.Text = MakeLabel("Phase Caption", parts.Canvas, "", {0.5f, 0.5f}, {0, 0}, {width - TextInset, Height}, Font,
                            Color::White().WithAlpha(0.f), true);
     parts.Text->wrap = false;
     parts.Text->bestFit = true;
@@ -935,7 +991,8 @@ void CombatScene::BuildPileCounts(GameObject* screen, HandManager* hand)
 }
 
 // The first fight's guide: a hint bubble and the play line it speaks of.
-void CombatScene::BuildGuide(GameObject* screen, HandManager* hand, TurnSystem* turns, Player* player, Button* endTurn)
+RectTransform* CombatScene::BuildGuide(GameObject* screen, HandManager* hand, TurnSystem* turns, Player* player,
+                                      Button* endTurn)
 {
     using namespace GuideLayout;
     GameObject* line = MakeImage("Guide Play Line", screen, "", PlayLineAnchor, {0, 0}, PlayLineSize,
@@ -971,6 +1028,7 @@ void CombatScene::BuildGuide(GameObject* screen, HandManager* hand, TurnSystem* 
     links.PlayLine = line;
     links.EndTurn = endTurn->gameObject()->transform().rect();
     guide->Wire(std::move(links));
+    return bubble->gameObject()->transform().rect();
 }
 
 // The end panels: a world canvas above the figures, so the client can be drawn over it.
@@ -1235,7 +1293,7 @@ void CombatScene::Build()
     auto* turns = GameObject::Create("Turn System")->AddComponent<TurnSystem>();
 
     const ScreenParts screen = BuildScreenWidgets(player.ThePlayer);
-    const CaptionParts caption = BuildPhaseCaption();
+    const CaptionParts caption = BuildPhaseCaption(L);
 
     // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
     GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, screen.EndTurn, L.OrthographicSize);
@@ -1251,12 +1309,13 @@ void CombatScene::Build()
         links.Background = salon.Background->gameObject();
         links.HandObject = handObject;
         links.PlayerBody = player.Figure->gameObject();
-        links.DemonPosition = {L.PlayerX + PlayerLayout::DemonOffsetX, PlayerLayout::DemonY, 0.f};
+        links.DemonPosition = {L.DemonX, L.DemonY, 0.f};
+        links.DemonSize = L.DemonSize;
         summon = SummonBuilder::Build(links);
     }
 
     BuildPileCounts(screen.Canvas, hand);
-    BuildGuide(screen.Canvas, hand, turns, player.ThePlayer, screen.EndTurn);
+    RectTransform* guideBubble = BuildGuide(screen.Canvas, hand, turns, player.ThePlayer, screen.EndTurn);
 
     EndParts end = BuildEndPanels(L, turns);
     // The wall's sign goes too: it stands where the panels' titles and texts are.
@@ -1264,11 +1323,13 @@ void CombatScene::Build()
     DraftParts draft = BuildDraft(turns);
     BuildCloseUp(hand);
 
-    // The rune's captions stand where the day's title is; the title steps aside while the rune plays.
-    if (screen.DayTitle && summon.MinigameLayer)
+    // The rune's captions stand where the day's title is; the title steps aside while the rune plays,
+    // and while the guide's bubble, pointing at the client's intent, stands over it.
+    auto* titleGivesWay = screen.DayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>();
+    if (summon.MinigameLayer)
         if (GameObject* backdrop = summon.MinigameLayer->Find("Minigame Backdrop"))
-            screen.DayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(
-                backdrop->GetComponent<Image>());
+            titleGivesWay->_whileEnabled.emplace_back(backdrop->GetComponent<Image>());
+    titleGivesWay->_whileOver.emplace_back(guideBubble);
     // The victory's words give way to the draft, the draft's words to its enlarged card.
     std::vector<GivingWay> givingWay = std::move(end.Titles);
     for (GivingWay& g : givingWay) g.Panels.emplace_back(draft.Panel);

@@ -19,6 +19,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Label;
 } // namespace engine
 namespace Quorvane {
@@ -64,6 +65,13 @@ public:
         // The widgets above each figure, moved towards the middle when a narrow screen would cut them.
         float PlayerHudX = 0.f;
         float EnemyHudX = 0.f;
+        // The demon floats right of the stylist, below her widgets, even at the top of its bob.
+        float DemonX = -3.45f;
+        float DemonY = 0.15f;
+        float DemonSize = 3.f;
+        // "Your Turn!" and "Enemy's Turn..." stand between the demon and the client's chair.
+        float CaptionX = 0.f;
+        float CaptionWidth = 7.6f;
     };
     static Layout LayoutFor(engine::Vec2 screenPixels);
 
@@ -97,9 +105,9 @@ private:
     static PlayerParts BuildPlayer(const Layout& L);
     static void BuildImpactNumbers(const Layout& L);
     static ScreenParts BuildScreenWidgets(Combat::CharacterSystem::Player* player);
-    static CaptionParts BuildPhaseCaption();
+    static CaptionParts BuildPhaseCaption(const Layout& L);
     static void BuildPileCounts(engine::GameObject* screen, Deck::Card::HandManager* hand);
-    static void BuildGuide(engine::GameObject* screen, Deck::Card::HandManager* hand, Combat::TurnSystem* turns,
+    static engine::RectTransform* BuildGuide(engine::GameObject* screen, Deck::Card::HandManager* hand, Combat::TurnSystem* turns,
                            Combat::CharacterSystem::Player* player, engine::Button* endTurn);
     static EndParts BuildEndPanels(const Layout& L, Combat::TurnSystem* turns);
     static void LinkEndPanels(EndScreen* endScreen, const PlayerParts& player,

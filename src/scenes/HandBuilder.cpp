@@ -39,10 +39,10 @@ namespace {
 constexpr const char* CardSortingLayer = "UI";
 
 // Card layout in canvas units, centre origin, y up (the frame pictures are 500 × 700).
-constexpr Vec2 NamePos{0, 290}, NameSize{430, 76};
+constexpr Vec2 NamePos{0, 290}, NameSize{452, 84};
 // 30 pixels at rest on a 1080-pixel phone (the hand is kept below the play line, so the card is
 // smaller than the screen would allow); a name too long for the banner at that size shrinks to fit.
-constexpr float NameFont = 64, NameMinFont = 48;
+constexpr float NameFont = 68, NameMinFont = 51;
 constexpr Vec2 AmountPos{-158, 0}, AmountSize{120, 120};
 constexpr float AmountFont = 78;
 constexpr Vec2 PicturePos{0, 90}, PictureSize{404, 284};
@@ -246,25 +246,44 @@ float RestingHalfHeight(Vec2 screenPixels)
 {
     return 0.5f * HandBuilder::CardCanvasSize.y * HandBuilder::CanvasUnitInCard * CardDraggable::RestingScaleFor(screenPixels);
 }
+
+// How far a box of the card, at `centre` with `halfSize` in canvas units, reaches from the card's
+// middle when the card leans by `degrees`: below (for a foot) or above (for a top), in canvas units.
+float Reach(Vec2 centre, Vec2 halfSize, float degrees, bool below)
+{
+    const float lean = degrees * engine::PI / 180.f;
+    const float c = std::cos(lean), s = std::abs(std::sin(lean));
+    const float y = below ? -centre.y : centre.y;
+    return y * c + halfSize.y * c + (std::abs(centre.x) + halfSize.x) * s;
+}
+
+// The outermost card of a full hand leans the most.
+float OuterLean() { return HandManager::FanAngle(0, HandManager::MaxHandSize); }
 } // namespace
 
 float HandBuilder::HandScale(Vec2 screenPixels, float orthographicSize)
 {
-    const float halfHeight = RestingHalfHeight(screenPixels);
-    const float halfWidth = halfHeight * CardCanvasSize.x / CardCanvasSize.y;
-    // The outermost card of a full hand leans the most; its upper corner rises above an upright card's top.
-    const float lean = HandManager::FanAngle(0, HandManager::MaxHandSize) * engine::PI / 180.f;
-    const float leaning = halfHeight * std::cos(lean) + halfWidth * std::sin(lean);
-    const float hoveredTop = CardDraggable::HoverScaleFactor * std::max(halfHeight, leaning);
-    // From the resting card's foot to the hovered card's top, in hand units, must fit between the
-    // bottom clearance and the play line's clearance.
+    const float toHand = RestingHalfHeight(screenPixels) / (0.5f * CardCanvasSize.y);
+    // A leaning card's upper corner rises above an upright card's top, and a hovered card grows.
+    const Vec2 half = CardCanvasSize * 0.5f;
+    const float hoveredTop =
+        CardDraggable::HoverScaleFactor * std::max(half.y, Reach({0, 0}, half, OuterLean(), false)) * toHand;
+    // From the lowest text of a resting card to the hovered card's top, in hand units, must fit
+    // between the bottom clearance and the play line's clearance.
     const float room = (CardDraggable::PlayLineShare - PlayLineClearance - BottomClearance) * 2.f * orthographicSize;
-    return room / (halfHeight + hoveredTop);
+    return room / (RestingTextFoot() * toHand + hoveredTop);
+}
+
+float HandBuilder::RestingTextFoot()
+{
+    return std::max(Reach(DescriptionPos, DescriptionSize * 0.5f, 0.f, true),
+                    Reach(DescriptionPos, DescriptionSize * 0.5f, OuterLean(), true));
 }
 
 Vec2 HandBuilder::HandPosition(Vec2 screenPixels, float orthographicSize)
 {
-    const float foot = RestingHalfHeight(screenPixels) * HandScale(screenPixels, orthographicSize);
+    const float toHand = RestingHalfHeight(screenPixels) / (0.5f * CardCanvasSize.y);
+    const float foot = RestingTextFoot() * toHand * HandScale(screenPixels, orthographicSize);
     return {0.f, -orthographicSize + BottomClearance * 2.f * orthographicSize + foot};
 }
 

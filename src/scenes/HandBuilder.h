@@ -74,16 +74,19 @@ public:
                                          engine::Button* endTurn, float orthographicSize = 5.4f);
     // The hand's scale (world units per hand unit) and where it sits. A resting or hovered card of a
     // full hand, leaning as the fan leans it, stays wholly below the play line on every screen from
-    // 4:3 to 21:9: a card is never played by a plain tap. The scale undoes the resting scale's
-    // growth with the pixel count, so a card takes the same share of the screen's height everywhere.
+    // 4:3 to 21:9: a card is never played by a plain tap. The hand rests with every card's texts on
+    // the screen, the outer cards' too, whose lean lowers their description's outer corner; only the
+    // bare frame below a description may sink under the edge, which leaves the cards as large as
+    // they can be. The scale undoes the resting scale's growth with the pixel count, so a card takes
+    // the same share of the screen's height everywhere.
     static float HandScale(engine::Vec2 screenPixels, float orthographicSize);
     static engine::Vec2 HandPosition(engine::Vec2 screenPixels, float orthographicSize);
+    // How far below a resting card's middle its lowest text reaches, upright or leaning, in canvas units.
+    static float RestingTextFoot();
     // Shares of the screen height kept clear between a hovered card's top and the play line, and
-    // between a resting upright card's foot and the bottom edge. The second is negative: the bare
-    // frame below a card's description may sink under the edge, which leaves the card as large as
-    // it can be while its texts stay on screen.
+    // between the lowest text of the resting hand and the bottom edge.
     static constexpr float PlayLineClearance = 0.005f;
-    static constexpr float BottomClearance = -0.02f;
+    static constexpr float BottomClearance = 0.004f;
 
     // The "combat" section of --dump-state (registered once; a later registration replaces it).
     static void RegisterCombatDump();

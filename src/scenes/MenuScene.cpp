@@ -105,7 +105,8 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     // The preview: the tapped card at full size, right of the middle, with its keyword pop-ups on the
     // side that faces the middle and the buttons on the left.
     GameObject* preview = CreateUIObject(MenuScene::CardPreviewName, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    MenuScene::MakeBlocker("Preview Backdrop", preview, 0.72f);
+    // Dark enough that the grid and its heading recede behind the card and its buttons.
+    MenuScene::MakeBlocker("Preview Backdrop", preview, 0.9f);
     GameObject* big = CreateUIObject("Preview Card", preview, Centre, Centre, {380, 20}, HandBuilder::CardCanvasSize);
     auto* previewCard = big->AddComponent<DisplayCard>();
     previewCard->_formatter = MenuScene::MakeCardView(big, HandBuilder::CardCanvasSize.x).Formatter;

@@ -263,3 +263,32 @@ TEST_F(AnchorTest, ATitleStepsAsideWhileAPanelOverItIsUp)
         EXPECT_EQ(title->enabled(), s.expectTitle);
     }
 }
+
+TEST_F(AnchorTest, ATitleStepsAsideOnlyWhileAMovingBubbleCoversIt)
+{
+    Screen();
+    GameObject* canvas = GameObject::Create("Screen Canvas");
+    canvas->AddComponent<RectTransform>();
+    auto* screenCanvas = canvas->AddComponent<Canvas>();
+    GameObject* titleObject = CreateUIObject("Title", canvas, {0.5f, 1}, {0.5f, 1}, {0, -60}, {700, 96});
+    auto* title = titleObject->AddComponent<Label>();
+    GameObject* bubble = CreateUIObject("Bubble", canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 150});
+    titleObject->AddComponent<Quorvane::AspectRatio::GiveWay>()->_whileOver = {bubble->transform().rect()};
+    struct Step {
+        Vec2 bubbleAt; // from the top's middle
+        bool bubbleShown, expectTitle;
+    } steps[] = {
+        {{0, -400}, true, true},    // well below
+        {{-500, -120}, true, false}, // its corner over the title's
+        {{-700, -120}, true, true},  // beside it
+        {{0, -60}, false, true},     // over it but hidden
+        {{0, -60}, true, false},
+    };
+    for (const Step& s : steps) {
+        bubble->transform().rect()->anchoredPosition = s.bubbleAt;
+        bubble->SetActive(s.bubbleShown);
+        screenCanvas->Layout(); // as the drawing pass does
+        Frames(1);
+        EXPECT_EQ(title->enabled(), s.expectTitle) << s.bubbleAt.x << " " << s.bubbleAt.y;
+    }
+}

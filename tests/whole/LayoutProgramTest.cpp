@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -27,8 +28,11 @@
 #include "../support/GameFixture.h"
 #include "../support/Program.h"
 #include "cards/Catalogue.h"
+#include "cards/Reward.h"
+#include "progression/Save.h"
 
 namespace fs = std::filesystem;
+using Quorvane::Progression::Save;
 
 namespace {
 
@@ -36,6 +40,7 @@ struct Size {
     int w, h;
     std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
 };
+void PrintTo(const Size& size, std::ostream* out) { *out << size.Name(); }
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0; // pixels from the top-left
@@ -55,7 +60,8 @@ struct Rect {
     }
 };
 
-// A card of the fan, or a part of one: the hand rests partly below the screen's edge.
+// A card of the fan, or a part of one: the bare frame of a resting card may sink under the screen's
+// edge, but never its texts.
 bool InHand(const nlohmann::json& entry) { return entry.value("inHand", false); }
 
 // Checks one dumped screen; `where` names it in failures.
@@ -96,10 +102,6 @@ void CheckLayout(const nlohmann::json& state, Size size, const std::string& wher
     for (const auto& l : state["ui"]["labels"]) {
         const Rect r = Rect::Of(l["rect"]);
         const std::string text = l["text"];
-        if (InHand(l)) {
-            EXPECT_GE(r.Intersect(screen).Area(), 0.5f * r.Area()) << "label \"" << text << "\" mostly off screen";
-            continue;
-        }
         EXPECT_TRUE(r.x >= -Slack && r.y >= -Slack && r.x + r.w <= screen.w + Slack && r.y + r.h <= screen.h + Slack)
             << "label \"" << text << "\" " << r.Str() << " leaves the screen";
         EXPECT_TRUE(l.value("fits", false)) << "label \"" << text << "\" does not fit its box " << r.Str();
@@ -116,7 +118,9 @@ std::string Slurp(const fs::path& p)
 
 // Changes stored records in place, as a long-time player's store would hold them, keeping each
 // record's own field order so the game reads them back unchanged.
-void EditRecords(const std::string& dir, const std::function<void(nlohmann::ordered_json& prefs)>& edit)
+using Records = std::function<void(nlohmann::ordered_json& prefs)>;
+
+void EditRecords(const std::string& dir, const Records& edit)
 {
     nlohmann::ordered_json prefs = nlohmann::ordered_json::parse(Slurp(fs::path(dir) / "prefs.json"));
     edit(prefs);
@@ -132,14 +136,104 @@ void EditRecord(nlohmann::ordered_json& prefs, const char* key,
     prefs[key] = record.dump();
 }
 
+// The stored run, read and written by the game's own record, so it is the text the game would store.
+Records EditRun(std::function<void(Save& run)> edit)
+{
+    return [edit](nlohmann::ordered_json& prefs) {
+        Save run;
+        std::string error;
+        ASSERT_TRUE(Save::TryFromJSON(prefs["Progression"].get<std::string>(), run, error)) << error;
+        edit(run);
+        prefs["Progression"] = run.ToJSON_QV();
+    };
+}
+
+Records Both(Records first, Records second)
+{
+    return [first, second](nlohmann::ordered_json& prefs) {
+        first(prefs);
+        second(prefs);
+    };
+}
+
+const Quorvane::Catalogue& TheCatalogue()
+{
+    static const auto catalogue = Quorvane::Catalogue::Load(TestAssetDir());
+    return *catalogue;
+}
+
+// A deck of the given cards alone, and mana enough to play them all: a fight that one turn wins.
+Records DeckOf(std::vector<std::string> cardIds, std::string poseId = {})
+{
+    return EditRun([cardIds, poseId](Save& run) {
+        const auto& catalogue = TheCatalogue();
+        run.RemovedCards.clear();
+        for (const auto& card : catalogue.StarterDeck()) run.RemovedCards.push_back(card->GetCustomHashcode());
+        run.RemovedCards.push_back(catalogue.UnsummonCard()->GetCustomHashcode());
+        run.DraftedCards.clear();
+        for (const auto& id : cardIds) run.DraftedCards.push_back(catalogue.GetCard(id)->GetCustomHashcode());
+        if (!poseId.empty()) run.PoseCards = {catalogue.GetCard(poseId)->GetCustomHashcode()};
+        run.MaxMana = 20;
+    });
+}
+
+// The run on a later day, the days before won against the roster's first clients: the fourth day's
+// win offers the rewards, the fifth day is the boss's.
+Records OnDay(int day)
+{
+    return EditRun([day](Save& run) {
+        const auto& catalogue = TheCatalogue();
+        constexpr int FightsBeforeBoss = 4;
+        run.Day = day;
+        run.DrawnEnemies.clear();
+        for (int i = 0; i < std::min(day, FightsBeforeBoss); ++i)
+            run.DrawnEnemies.push_back(catalogue.EnemyRoster().at(static_cast<size_t>(i))->GetHashCode());
+        if (day > FightsBeforeBoss) run.Boss = catalogue.BossRoster().at(0)->GetHashCode();
+    });
+}
+
+// The middle of a rectangle, as script fractions from the top-left.
+std::string Middle(const Rect& r, Size size)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f %.4f", (r.x + 0.5f * r.w) / static_cast<float>(size.w),
+                  (r.y + 0.5f * r.h) / static_cast<float>(size.h));
+    return buf;
+}
+
+// Places an earlier screen showed, which later scripts tap: "%NAME%" in a script becomes one.
+using Places = std::map<std::string, std::string>;
+
 // One step of the walk: how the store is prepared and what the finger does.
 struct Screen {
     std::string name;
-    std::function<void(nlohmann::ordered_json&)> records; // applied after a first new run, if set
-    std::string script;                                    // --input; "%HAND%" becomes a held card's place
+    Records records;    // applied after a first new run, if set
+    std::string script; // --input, with places from earlier screens
     double seconds;
-    bool holdsCard = false;
+    // What shows that the walk reached the screen it means.
+    std::function<void(const nlohmann::json& state)> reached = nullptr;
+    // Notes places of this screen for later ones.
+    std::function<void(const nlohmann::json& state, Size size, Places& places)> learn = nullptr;
 };
+
+// A screen known by one of its texts.
+std::function<void(const nlohmann::json& state)> Shows(std::string text)
+{
+    return [text](const nlohmann::json& state) {
+        bool found = false;
+        for (const auto& l : state["ui"]["labels"]) found = found || l["text"].get<std::string>().find(text) != std::string::npos;
+        EXPECT_TRUE(found) << "no \"" << text << "\" on the screen";
+    };
+}
+
+// A fight's screen: who has how much health left, and the stylist's demon.
+std::function<void(const nlohmann::json& state)> Fight(const char* side, int health, const char* summon = nullptr)
+{
+    return [=](const nlohmann::json& state) {
+        if (side) EXPECT_EQ(state["combat"][side]["health"], health) << side;
+        if (summon) EXPECT_EQ(state["combat"]["player"]["summon"], summon);
+    };
+}
 
 // A screen shape and the player's text size (0 Normal, 1 Large, 2 Largest).
 using WalkParam = std::tuple<Size, int>;
@@ -202,28 +296,13 @@ void WriteContactSheet(const fs::path& dir, Size size, const std::vector<std::st
     SDL_FreeSurface(sheet);
 }
 
-// A deck of the given cards alone, and mana enough to play them all: a fight that one turn wins.
-std::function<void(nlohmann::ordered_json&)> DeckOf(std::vector<std::string> cardIds, std::string poseId = {})
-{
-    return [cardIds, poseId](nlohmann::ordered_json& prefs) {
-        static const auto catalogue = Quorvane::Catalogue::Load(TestAssetDir());
-        EditRecord(prefs, "Progression", [&](auto& r) {
-            nlohmann::ordered_json removed = nlohmann::ordered_json::array(), drafted = nlohmann::ordered_json::array();
-            for (const auto& card : catalogue->StarterDeck()) removed.push_back(card->GetCustomHashcode());
-            removed.push_back(catalogue->UnsummonCard()->GetCustomHashcode());
-            for (const auto& id : cardIds) drafted.push_back(catalogue->GetCard(id)->GetCustomHashcode());
-            r["RemovedCards"] = removed;
-            r["DraftedCards"] = drafted;
-            if (!poseId.empty()) r["PoseCards"] = {catalogue->GetCard(poseId)->GetCustomHashcode()};
-            r["MaxMana"] = 20;
-        });
-    };
-}
-
 const char* const NewRun = "1.0 tap-object New Run Button\n";
 const char* const Continue = "1.0 tap-object Continue Button\n";
 const std::vector<std::string> BigCuts(8, "big_chop");
 const char* const WinningDrags = "9.0 drag 0.5 0.9 0.5 0.3 0.5\n11.0 drag 0.5 0.9 0.5 0.3 0.5\n";
+// The clients of later days take a third.
+const char* const LateWinningDrags = "9.0 drag 0.5 0.9 0.5 0.3 0.5\n11.0 drag 0.5 0.9 0.5 0.3 0.5\n"
+                                     "13.0 drag 0.5 0.9 0.5 0.3 0.5\n";
 const char* const ToWork = "1.0 tap-object Continue Button\n2.5 tap-object Go To Work Button\n";
 
 std::string Join(std::initializer_list<std::string> parts)
@@ -238,7 +317,7 @@ std::string Join(std::initializer_list<std::string> parts)
 TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
 {
     const Size size = ScreenSize();
-    auto veteran = [](nlohmann::ordered_json& prefs) {
+    const Records veteran = [](nlohmann::ordered_json& prefs) {
         EditRecord(prefs, "PersistentSave", [](auto& r) { r["FailedRuns"] = 1; });
         EditRecord(prefs, "Highscores", [](auto& r) {
             r["LowestTotalManaUsed"] = 40;
@@ -248,13 +327,39 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
             r["IsValid"] = true;
         });
     };
-    auto withPose = [veteran](nlohmann::ordered_json& prefs) {
+    const Records withPose = [veteran](nlohmann::ordered_json& prefs) {
         veteran(prefs);
         EditRecord(prefs, "PersistentSave", [](auto& r) { r["FailedRuns"] = 0; }); // no pose draft first
     };
-    auto oneHealth = [](nlohmann::ordered_json& prefs) {
-        EditRecord(prefs, "Progression", [](auto& r) { r["RunHealth"] = 1; });
+    const Records oneHealth = EditRun([](Save& run) { run.RunHealth = 1; });
+    // A card of the resting hand.
+    auto learnHand = [](const nlohmann::json& state, Size size, Places& places) {
+        for (const auto& c : state["ui"]["clickable"])
+            if (InHand(c) && c.value("reachable", false)) places["HAND"] = Middle(Rect::Of(c["rect"]), size);
     };
+    // The offer of the removal reward, known by its text (a reward card shows no name).
+    auto learnSweep = [](const nlohmann::json& state, Size size, Places& places) {
+        const std::string text = Quorvane::Deck::Card::RewardText(TheCatalogue().GetCard("clean_sweep")->SpecialReward);
+        for (const auto& l : state["ui"]["labels"]) {
+            if (l["text"] != text) continue;
+            const Rect label = Rect::Of(l["rect"]);
+            for (const auto& c : state["ui"]["clickable"])
+                if (std::string(c["name"]).rfind("Draft Card", 0) == 0 &&
+                    Rect::Of(c["rect"]).Intersect(label).Area() >= 0.5f * label.Area())
+                    places["SWEEP"] = Middle(Rect::Of(c["rect"]), size);
+        }
+    };
+    // A card of the deck viewer's grid.
+    auto learnGridCard = [](const nlohmann::json& state, Size size, Places& places) {
+        for (const auto& c : state["ui"]["clickable"])
+            if (c["name"] == "Display Card" && c.value("reachable", false) && !places.count("GRIDCARD"))
+                places["GRIDCARD"] = Middle(Rect::Of(c["rect"]), size);
+    };
+    const Records dayFour = Both(DeckOf(BigCuts), OnDay(4));
+    const Records bossDay = Both(DeckOf(BigCuts), OnDay(5));
+    // A dye pose played and its rune left untraced still brings its demon, weakly.
+    const Records demon = Both(withPose, DeckOf({}, "dye_pose"));
+    const std::string summoned = Join({ToWork, "9.0 drag 0.5 0.9 0.5 0.3 0.5\n"});
     const std::vector<Screen> screens = {
         {"menu", nullptr, "", 2.0},
         {"high_scores", veteran, "1.0 tap-object High Score Button\n", 2.5},
@@ -268,20 +373,35 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
         {"pose_draft", veteran, Continue, 3.5},
         {"calendar_settings", nullptr, Join({NewRun, "3.0 tap-object Settings Gear\n"}), 4.0},
         {"deck_view", nullptr, Join({NewRun, "3.0 tap-object Deck Button\n"}), 4.5},
-        {"fight", withPose, ToWork, 9.0},
-        {"fight_held_card", withPose, Join({ToWork, "9.0 move %HAND%\n9.4 down %HAND%\n"}), 9.6, true},
+        {"fight", withPose, ToWork, 9.0, [](const nlohmann::json& state) { EXPECT_EQ(state["state"], "Combat"); },
+         learnHand},
+        {"fight_held_card", withPose, Join({ToWork, "9.0 move %HAND%\n9.4 down %HAND%\n"}), 9.6},
         {"fight_settings", withPose, Join({ToWork, "9.0 tap-object Settings Gear\n"}), 10.0},
         {"remaining_cards", withPose, Join({ToWork, "9.0 tap-object Deck Button\n"}), 10.5},
-        {"defeat", oneHealth, Join({ToWork, "9.0 tap-object End Turn Button\n"}), 16.0},
+        {"defeat", oneHealth, Join({ToWork, "9.0 tap-object End Turn Button\n"}), 16.0, Fight("player", 0)},
         // A lone pose card dragged up from the middle of the hand starts the rune.
-        {"minigame", DeckOf({}, "style_pose"), Join({ToWork, "9.0 drag 0.5 0.9 0.5 0.3 0.5\n"}), 12.0},
+        {"minigame", DeckOf({}, "style_pose"), summoned, 12.0, Shows("Rune")},
+        {"fight_demon", demon, summoned, 23.0, Fight(nullptr, 0, "Summon_Status")},
+        // "Your Turn!" again, the demon beside the stylist.
+        {"your_turn_demon", demon, Join({summoned, "23.0 tap-object End Turn Button\n"}), 26.5,
+         [](const nlohmann::json& state) {
+             Fight(nullptr, 0, "Summon_Status")(state);
+             Shows("Your Turn!")(state);
+         }},
         // Big cuts, dragged up one after the other from the middle of the hand, win the fight.
-        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 15.5},
-        {"card_draft", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 19.0},
+        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 15.5, Fight("enemy", 0)},
+        {"card_draft", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 19.0, Shows("Choose A Card")},
         {"card_draft_close_up", DeckOf(BigCuts), Join({ToWork, WinningDrags, "19.0 tap-object Draft Card Middle\n"}),
-         20.5},
+         20.5, Shows("Take It")},
+        {"reward_draft", dayFour, Join({ToWork, LateWinningDrags}), 21.0, Shows("Choose A Special Reward"), learnSweep},
+        {"remove_a_card", dayFour, Join({ToWork, LateWinningDrags, "21.0 tap %SWEEP%\n22.5 tap-object Confirm Card Button\n"}),
+         24.0, Shows("Remove A Card"), learnGridCard},
+        {"remove_a_card_preview", dayFour,
+         Join({ToWork, LateWinningDrags, "21.0 tap %SWEEP%\n22.5 tap-object Confirm Card Button\n24.0 tap %GRIDCARD%\n"}),
+         25.0, Shows("Remove Card")},
+        {"final_victory", bossDay, Join({ToWork, LateWinningDrags}), 21.0, Shows("Final Score")},
     };
-    std::string handCard; // a resting card's middle, as script fractions, from the fight at rest
+    Places places;
     std::vector<std::string> shots;
     for (const Screen& s : screens) {
         const std::string dir = FreshDataDirAtTextSize();
@@ -290,29 +410,21 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
             EditRecords(dir, s.records);
         }
         std::string script = s.script;
-        if (s.holdsCard) {
-            ASSERT_FALSE(handCard.empty()) << "the fight at rest showed no card";
-            for (size_t at; (at = script.find("%HAND%")) != std::string::npos;) script.replace(at, 6, handCard);
+        for (size_t at; (at = script.find('%')) != std::string::npos;) {
+            const size_t close = script.find('%', at + 1);
+            ASSERT_NE(close, std::string::npos) << script;
+            const std::string place = script.substr(at + 1, close - at - 1);
+            ASSERT_TRUE(places.count(place)) << s.name << ": no earlier screen showed " << place;
+            script.replace(at, close - at + 1, places[place]);
         }
         const nlohmann::json state = Dump(dir, script, s.seconds, s.name);
         shots.push_back(ShotName(s.name));
         CheckLayout(state, size, ShotName(s.name));
-        if (s.name == "fight") {
-            EXPECT_EQ(state["state"], "Combat");
-            for (const auto& c : state["ui"]["clickable"]) {
-                if (!InHand(c) || !c.value("reachable", false)) continue;
-                const Rect r = Rect::Of(c["rect"]);
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.4f %.4f", (r.x + 0.5f * r.w) / size.w, (r.y + 0.5f * r.h) / size.h);
-                handCard = buf;
-            }
+        if (s.reached) {
+            SCOPED_TRACE(s.name);
+            s.reached(state);
         }
-        if (s.name == "victory" || s.name == "card_draft") {
-            EXPECT_EQ(state["combat"]["enemy"]["health"], 0);
-        }
-        if (s.name == "defeat") {
-            EXPECT_EQ(state["combat"]["player"]["health"], 0);
-        }
+        if (s.learn) s.learn(state, size, places);
     }
     if (const char* sheets = std::getenv("QUORVANE_CONTACT_SHEETS")) WriteContactSheet(sheets, size, shots, ShotName("sheet"));
 }
