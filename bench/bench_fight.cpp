@@ -8,28 +8,20 @@
 
 #include <filesystem>
 
-#include "cards/Catalogue.h"
 #include "combat/CombatManager.h"
 #include "combat/characters/Enemy.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "core/App.h"
-#include "core/AppRunner.h"
+#include "core/StartUp.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Assets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
-#include "scenes/CatalogueWiring.h"
-#include "scenes/SceneBuilder.h"
-#include "summon/RuneCatalogue.h"
 
 namespace {
 
@@ -44,18 +36,12 @@ struct Fight {
         namespace fs = std::filesystem;
         fs::remove_all(data);
         fs::create_directories(data);
-        engine::Assets::SetRoot(QUORVANE_ASSETS);
-        engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"),
-                                engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
-        Quorvane::CatalogueStore::Set(Quorvane::Catalogue::Load(QUORVANE_ASSETS));
-        Quorvane::Minigame::RuneCatalogue::LoadAll();
+        Quorvane::Core::StartUp::LoadAssets(QUORVANE_ASSETS);
         engine::PrefsStore::Open(data.string());
         device.OpenOffscreen(1920, 1080);
         device.SetDrawingEnabled(false);
-        engine::Input::SetScreenSize(device.ScreenSize());
-        Quorvane::Core::InstallEngineSystems();
-        Quorvane::Scenes::SceneBuilder::RegisterAll();
-        engine::Engine::Boot(Quorvane::App::Bootstrap, 0);
+        Quorvane::Core::StartUp::InstallSystems(device.ScreenSize());
+        Quorvane::Core::StartUp::Boot();
         for (int i = 0; i < 60; ++i) engine::Engine::Frame(dt);
         Quorvane::Progression::ProgressionSystem::Instance->BeginNewRun();
         Quorvane::Core::GameManager::Instance->BeginCombatRoutine();

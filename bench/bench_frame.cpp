@@ -2,10 +2,9 @@
 // update and draw-list building included.
 #include <benchmark/benchmark.h>
 
-#include "core/AppRunner.h"
+#include "core/StartUp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -21,9 +20,7 @@ void BM_FrameWithObjectsAndTweens(benchmark::State& state)
 {
     using namespace engine;
     Engine::Shutdown();
-    TweenManager::Clear();
-    Input::SetScreenSize({1920, 1080});
-    Quorvane::Core::InstallEngineSystems();
+    Quorvane::Core::StartUp::InstallSystems({1920, 1080});
     GameObject::Create("cam")->AddComponent<Camera>();
     auto sprite = std::make_shared<Sprite>();
     sprite->Path = "svg/ui/white.svg";
@@ -43,7 +40,6 @@ void BM_FrameWithObjectsAndTweens(benchmark::State& state)
     for (auto _ : state) Engine::Frame(1.f / 60);
     state.counters["tweens"] = TweenManager::ActiveCount();
     Engine::Shutdown();
-    TweenManager::Clear();
 }
 BENCHMARK(BM_FrameWithObjectsAndTweens)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -7,7 +7,11 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -79,7 +83,11 @@ void Engine::Shutdown()
     SceneManager::Clear();
     Lifecycle::ProcessDestroys(true);
     Lifecycle::Clear();
+    TweenManager::Clear(); // after the destroys: an OnDestroy may still start one
+    Input::Reset();
+    EventSystem::Reset();
     Time::Reset();
+    Log::ResetCounts();
 }
 
 bool Engine::QuitRequested() { return g_quit; }

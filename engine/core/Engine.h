@@ -21,7 +21,10 @@ public:
     // order they were added.
     static void AddSystem(Phase phase, const std::string& name, std::function<void()> fn);
     static void RemoveSystem(const std::string& name);
-    // Destroys every scene and object and forgets pending work (tests call this between cases).
+    // The one reset of the engine's state: destroys every scene and object and forgets pending
+    // work, tweens, pointer input and what the event system was tracking, the clock and the log's
+    // counts. What a program installed (systems, the asset folder, caches of files) stays. Tests
+    // call it between cases, so no fixture resets anything by hand.
     static void Shutdown();
     static bool QuitRequested();
     static void RequestQuit();

@@ -187,8 +187,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent)
         g->_transform._parent = parent;
         parent->_transform._children.push_back(g);
     } else {
-        g->_scene = SceneManager::CurrentSceneHandle();
-        SceneManager::AddRoot(g->_scene, g);
+        g->_scene = SceneManager::AddNewRoot(g);
     }
     return g;
 }

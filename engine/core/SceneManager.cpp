@@ -210,15 +210,17 @@ std::vector<int> SceneManager::LoadedBuildIndices()
 
 int SceneManager::PendingOperations() { return static_cast<int>(S().ops.size()); }
 
-int SceneManager::CurrentSceneHandle()
+int SceneManager::AddNewRoot(GameObject* obj)
 {
     auto& s = S();
-    if (s.buildingHandle >= 0) return s.buildingHandle;
-    if (s.activeHandle >= 0) return s.activeHandle;
-    // Nothing loaded yet (start-up): objects wait in a scene of their own until one is.
-    int handle = s.nextHandle++;
-    s.loaded.push_back({handle, -1, {}});
-    s.activeHandle = handle;
+    int handle = s.buildingHandle >= 0 ? s.buildingHandle : s.activeHandle;
+    if (handle < 0) {
+        // Nothing loaded yet (start-up): objects wait in a scene of their own until one is.
+        handle = s.nextHandle++;
+        s.loaded.push_back({handle, -1, {}});
+        s.activeHandle = handle;
+    }
+    AddRoot(handle, obj);
     return handle;
 }
 

@@ -44,8 +44,10 @@ public:
     static std::vector<int> LoadedBuildIndices();
     static int PendingOperations();
 
-    // The handle of the scene new root objects go to (the one being built, else the active one).
-    static int CurrentSceneHandle();
+    // Places a new root object in the scene being built, else in the active one, and returns that
+    // scene's handle. Before any scene is loaded (start-up, a test's bare objects) it opens a
+    // holding scene for it.
+    static int AddNewRoot(class GameObject* obj);
     static constexpr int DontDestroyOnLoadHandle = 0;
     // Scene handles in load order, the survivors' scene first.
     static std::vector<int> SceneHandles();

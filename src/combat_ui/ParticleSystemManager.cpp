@@ -104,11 +104,6 @@ void ParticleSystemManager::Awake()
     }
 }
 
-void ParticleSystemManager::OnDestroy()
-{
-    if (Instance.Get() == this) Instance.Reset();
-}
-
 ParticleTemplate& ParticleSystemManager::Slot(ParticleType particleType)
 {
     switch (particleType) {

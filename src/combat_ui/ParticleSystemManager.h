@@ -22,7 +22,6 @@ public:
 
     // A second manager that wakes while one is registered removes its own object.
     void Awake() override;
-    void OnDestroy() override;
 
     // Throws std::out_of_range naming "particleType" with the value for anything outside the enum.
     const ParticleTemplate& GetParticleSystem(ParticleType particleType) const;

@@ -20,6 +20,7 @@
 #include "core/GameManager.h"
 #include "core/GamePace.h"
 #include "core/InputScript.h"
+#include "core/StartUp.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/Physics2D.h"
@@ -407,28 +408,6 @@ private:
 };
 } // namespace
 
-void InstallEngineSystems()
-{
-    using engine::Engine;
-    using engine::Phase;
-    // Installed up front, so that no system is added while another system's callback runs.
-    engine::Animator::InstallSystem();
-    engine::Physics2D::InstallSystem();
-    engine::ParticleSystem::InstallSystem();
-    Engine::AddSystem(Phase::Input, "events", [] { engine::EventSystem::Process(); });
-    Engine::AddSystem(Phase::AfterRoutines, "tweens",
-                      [] { engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime()); });
-    Engine::AddSystem(Phase::Render, "draw", [] {
-        engine::RenderSystem::Build();
-        if (auto* dev = engine::RenderDevice::Active(); dev && dev->DrawingEnabled()) {
-            engine::Present(engine::RenderSystem::Current(), *dev);
-            dev->EndFrame();
-        }
-    });
-    Engine::AddSystem(Phase::EndOfFrame, "input-frame", [] { engine::Input::EndFrame(); });
-    Engine::AddSystem(Phase::Settle, "draw-list", [] { engine::RenderSystem::Settle(); });
-}
-
 int RunApp(const Options& o, const std::string& exe)
 {
     if (o.help) {
@@ -473,12 +452,8 @@ int RunApp(const Options& o, const std::string& exe)
         std::cerr << "quorvane: cannot find the assets folder (fonts/DejaVuSans.ttf) next to the executable\n";
         return 1;
     }
-    engine::Assets::SetRoot(assets);
-    engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
     try {
-        CatalogueStore::Set(Catalogue::Load(assets));
-        Minigame::RuneCatalogue::LoadAll();
-        Combat::UI::ParticleSystemManager::LoadTemplates();
+        StartUp::LoadAssets(assets);
     } catch (const CatalogueError& e) {
         std::cerr << "quorvane: " << e.what() << "\n";
         return 1;
@@ -523,13 +498,10 @@ int RunApp(const Options& o, const std::string& exe)
             return 1;
         }
     }
-    engine::Input::SetScreenSize(device->ScreenSize());
-
-    InstallEngineSystems();
+    StartUp::InstallSystems(device->ScreenSize());
     RegisterCoreSections();
-    Scenes::SceneBuilder::RegisterAll();
     try {
-        engine::Engine::Boot(App::Bootstrap, 0);
+        StartUp::Boot();
     } catch (const std::exception& e) {
         std::cerr << "quorvane: start-up failed: " << e.what() << "\n";
         return 1;

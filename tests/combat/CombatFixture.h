@@ -123,7 +123,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        engine::TweenManager::Clear();
         engine::Engine::AddSystem(engine::Phase::AfterRoutines, "tweens", [] {
             engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
         });
@@ -140,7 +139,6 @@ protected:
     void TearDown() override
     {
         EngineTest::TearDown();
-        engine::TweenManager::Clear();
         Player::RunHealth(-1);
     }
 

@@ -4,6 +4,9 @@
 #include "EngineFixture.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace engine;
 
@@ -197,6 +200,29 @@ TEST_F(CoreTest, SingleInstanceKeepsItsPlaceUntilItsHolderGoes)
     EXPECT_EQ(LatestWins::Instance.Get(), newer);
     DestroyImmediate(newer->gameObject());
     EXPECT_EQ(LatestWins::Instance.RawUnchecked(), nullptr);
+}
+
+// Every fixture relies on this one reset; nothing of one case may reach the next.
+TEST_F(CoreTest, ShutdownForgetsAllARunLeftBehind)
+{
+    GameObject::Create("mover");
+    struct Gauge : Object {
+        float value = 0;
+    } gauge; // not a scene's object: only the reset itself can end its tween
+    Tween::To(&gauge, [&] { return gauge.value; }, [&](float v) { gauge.value = v; }, 1.f, 10.f);
+    Input::Apply({Input::Event::Kind::Down, {10, 10}});
+    Input::Push({Input::Event::Kind::Up, {10, 10}});
+    Log::Error("left over");
+    Frames(1);
+    ASSERT_GT(TweenManager::ActiveCount(), 0);
+
+    Engine::Shutdown();
+    EXPECT_EQ(TweenManager::ActiveCount(), 0);
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::TakeQueue().empty());
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    EXPECT_EQ(FindObjectByName("mover", true), nullptr);
 }
 
 TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked)

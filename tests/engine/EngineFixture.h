@@ -15,7 +15,6 @@ protected:
     {
         engine::Engine::Shutdown();
         engine::Log::SetEcho(false, false);
-        engine::Log::ResetCounts();
     }
     void TearDown() override { engine::Engine::Shutdown(); }
     void Frames(int n, float dt = Step)

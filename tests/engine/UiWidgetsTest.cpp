@@ -27,8 +27,6 @@ class WidgetTest : public EngineTest {
     {
         EngineTest::SetUp();
         oldScreen = Input::ScreenSize();
-        Input::Reset();
-        EventSystem::Reset();
         Input::SetScreenSize({1920, 1080}); // one canvas unit is one pixel
         Engine::AddSystem(Phase::Input, "widget-test-events", [] { EventSystem::Process(); });
         Engine::AddSystem(Phase::Render, "widget-test-draw", [] { RenderSystem::Build(); });
@@ -40,8 +38,6 @@ class WidgetTest : public EngineTest {
         Engine::RemoveSystem("widget-test-events");
         Engine::RemoveSystem("widget-test-draw");
         EngineTest::TearDown();
-        Input::Reset();
-        EventSystem::Reset();
         Input::SetScreenSize(oldScreen);
     }
 

@@ -7,6 +7,7 @@
 
 #include "../combat/CombatFixture.h"
 #include "cards/CardList.h"
+#include "core/StartUp.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/RenderSystem.h"
@@ -26,17 +27,7 @@ using Quorvane::Deck::Card::CardFormatter;
 using Quorvane::Deck::Card::Reward;
 using Quorvane::Scenes::HandBuilder;
 
-inline void InstallPointerAndDrawing()
-{
-    engine::Engine::AddSystem(engine::Phase::Input, "events", [] { engine::EventSystem::Process(); });
-    engine::Engine::AddSystem(engine::Phase::Render, "draw", [] { engine::RenderSystem::Build(); });
-}
-
-inline void UseTestAssets()
-{
-    engine::Assets::SetRoot(QUORVANE_ASSETS);
-    engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
-}
+inline void UseTestAssets() { Quorvane::Core::StartUp::LoadAssets(QUORVANE_ASSETS); }
 
 class HandTest : public CombatTest {
 protected:
@@ -46,13 +37,10 @@ protected:
 
     void SetUp() override
     {
-        engine::Input::Reset();
-        engine::Input::SetScreenSize(screen);
-        engine::EventSystem::Reset();
         UseTestAssets();
+        Quorvane::Core::StartUp::InstallSystems(screen);
         CardDraggable::OriginalScale = 1.f; // a fresh "process" for the resting scale
         CombatTest::SetUp();
-        InstallPointerAndDrawing();
 
         // The combat scene's hand takes the place of the fixture's bare one.
         engine::Destroy(hand->gameObject());
@@ -67,8 +55,6 @@ protected:
     {
         CombatTest::TearDown();
         CardDraggable::OriginalScale = 1.f;
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
     }
 
     // A fight's deck of exactly these cards, drawn in this order (a deck shuffles; the hand sorts).

@@ -8,7 +8,7 @@
 #include "../engine/EngineFixture.h"
 #include "../support/GameFixture.h"
 #include "audio/AudioManager.h"
-#include "core/AppRunner.h"
+#include "core/StartUp.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/LineRenderer.h"
@@ -56,14 +56,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        engine::TweenManager::Clear();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
-        engine::Assets::SetRoot(TestAssetDir());
-        engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"),
-                                engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
-        engine::Input::SetScreenSize(ScreenSize());
-        Quorvane::Core::InstallEngineSystems();
+        Quorvane::Core::StartUp::LoadAssets(TestAssetDir());
+        Quorvane::Core::StartUp::InstallSystems(ScreenSize());
         engine::Template layer{"Minigame Test", [this](engine::GameObject& r) {
                                    audio = r.AddComponent<Quorvane::Audio::AudioManager>();
                                    manager = SummonBuilder::BuildMinigameLayer(&r);
@@ -74,8 +68,6 @@ protected:
     void TearDown() override
     {
         EngineTest::TearDown();
-        engine::TweenManager::Clear();
-        engine::Input::Reset();
     }
     virtual engine::Vec2 ScreenSize() const { return {1920, 1080}; }
 

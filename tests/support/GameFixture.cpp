@@ -2,18 +2,10 @@
 
 #include <random>
 
-#include "core/App.h"
-#include "core/AppRunner.h"
+#include "core/StartUp.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Assets.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
-#include "scenes/CatalogueWiring.h"
-#include "scenes/SceneBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +14,7 @@ std::string TestAssetDir() { return QUORVANE_ASSETS; }
 void GameTest::SetUp()
 {
     EngineTest::SetUp();
-    engine::TweenManager::Clear();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine::Assets::SetRoot(TestAssetDir());
-    engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
-    static const auto catalogue = Quorvane::Catalogue::Load(TestAssetDir()); // once per test program
-    Quorvane::CatalogueStore::Set(catalogue);
+    Quorvane::Core::StartUp::LoadAssets(TestAssetDir());
     std::random_device rd;
     dataDir = fs::temp_directory_path() / ("quorvane-test-" + std::to_string(rd()));
     fs::create_directories(dataDir);
@@ -36,15 +22,12 @@ void GameTest::SetUp()
     device = std::make_unique<engine::RenderDevice>();
     device->OpenOffscreen(1920, 1080);
     device->SetDrawingEnabled(false);
-    engine::Input::SetScreenSize(device->ScreenSize());
-    Quorvane::Core::InstallEngineSystems();
-    Quorvane::Scenes::SceneBuilder::RegisterAll();
+    Quorvane::Core::StartUp::InstallSystems(device->ScreenSize());
 }
 
 void GameTest::TearDown()
 {
     EngineTest::TearDown();
-    engine::TweenManager::Clear();
     engine::PrefsStore::Flush();
     engine::PrefsStore::Close();
     device.reset();
@@ -54,7 +37,7 @@ void GameTest::TearDown()
 
 void GameTest::Boot()
 {
-    engine::Engine::Boot(Quorvane::App::Bootstrap, 0);
+    Quorvane::Core::StartUp::Boot();
     Frames(1);
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "cards/Catalogue.h"
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
@@ -18,7 +17,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/UI.h"
 #include "core/App.h"
-#include "core/AppRunner.h"
+#include "core/StartUp.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -27,9 +26,6 @@
 #include "engine/render/Text.h"
 #include "engine/services/PrefsStore.h"
 #include "progression/ProgressionSystem.h"
-#include "scenes/CatalogueWiring.h"
-#include "scenes/SceneBuilder.h"
-#include "summon/RuneCatalogue.h"
 
 namespace fs = std::filesystem;
 using Quorvane::Combat::UI::DisperseFXAmongRenderers;
@@ -47,20 +43,14 @@ int main(int argc, char** argv)
     const fs::path data = fs::temp_directory_path() / "quorvane-fx-sheet";
     fs::remove_all(data);
     fs::create_directories(data);
-    engine::Assets::SetRoot(QUORVANE_ASSETS);
-    engine::Fonts::SetFiles(engine::Assets::Path("fonts/DejaVuSans.ttf"), engine::Assets::Path("fonts/DejaVuSans-Bold.ttf"));
-    Quorvane::CatalogueStore::Set(Quorvane::Catalogue::Load(QUORVANE_ASSETS));
-    Quorvane::Minigame::RuneCatalogue::LoadAll();
-    ParticleSystemManager::LoadTemplates();
+    Quorvane::Core::StartUp::LoadAssets(QUORVANE_ASSETS);
     engine::PrefsStore::Open(data.string());
     engine::RenderDevice device;
     const int W = 1920, H = 1080;
     device.OpenOffscreen(W, H);
     device.SetDrawingEnabled(true);
-    engine::Input::SetScreenSize(device.ScreenSize());
-    Quorvane::Core::InstallEngineSystems();
-    Quorvane::Scenes::SceneBuilder::RegisterAll();
-    engine::Engine::Boot(Quorvane::App::Bootstrap, 0);
+    Quorvane::Core::StartUp::InstallSystems(device.ScreenSize());
+    Quorvane::Core::StartUp::Boot();
     const float dt = 1.f / 60;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine::Engine::Frame(dt);
