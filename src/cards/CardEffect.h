@@ -41,7 +41,16 @@ struct CardEffect {
     // The template with the amount filled in and coloured by what the current demon does to it.
     std::string FormattedDesc(EffectType CurrentSummon, int gameScore) const;
     // Just the amount as the text shows it, coloured the same way; empty for an effect without one.
-    std::string FormattedAmount(EffectType CurrentSummon, int gameScore) const;
+    // Marked, a strengthened amount also carries StrengthenedMark and a weakened one WeakenedMark,
+    // so the change does not rest on the colour alone.
+    std::string FormattedAmount(EffectType CurrentSummon, int gameScore, bool marked = false) const;
+    // FormattedDesc with the marked amount: the text a card shows.
+    std::string MarkedDesc(EffectType CurrentSummon, int gameScore) const;
+    // +1 when the current demon strengthens this effect, -1 when it weakens it, 0 otherwise.
+    int SummonShift(EffectType CurrentSummon) const;
+
+    static constexpr const char* StrengthenedMark = "\xE2\x96\xB2"; // ▲
+    static constexpr const char* WeakenedMark = "\xE2\x96\xBC";     // ▼
 };
 
 } // namespace Quorvane::Deck::Card

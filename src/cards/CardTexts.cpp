@@ -1,4 +1,5 @@
-// The card texts word for word, and how an amount is coloured when the current demon changes it.
+// The card texts word for word, and how an amount is coloured (and, on a card, marked) when the
+// current demon changes it.
 #include <stdexcept>
 #include <string>
 
@@ -92,16 +93,33 @@ std::string CardEffect::FormattedDesc(EffectType CurrentSummon, int gameScore) c
     return ReplaceAmount(text, FormattedAmount(CurrentSummon, gameScore));
 }
 
-std::string CardEffect::FormattedAmount(EffectType CurrentSummon, int gameScore) const
+std::string CardEffect::MarkedDesc(EffectType CurrentSummon, int gameScore) const
+{
+    const std::string text = Desc();
+    if (Amount == 0) return text;
+    return ReplaceAmount(text, FormattedAmount(CurrentSummon, gameScore, true));
+}
+
+int CardEffect::SummonShift(EffectType CurrentSummon) const
+{
+    switch (Classify(CurrentSummon, Type)) {
+    case Shift::Strengthened: return 1;
+    case Shift::Weakened: return -1;
+    case Shift::Plain: break;
+    }
+    return 0;
+}
+
+std::string CardEffect::FormattedAmount(EffectType CurrentSummon, int gameScore, bool marked) const
 {
     if (Amount == 0) return {};
     switch (Classify(CurrentSummon, Type)) {
     case Shift::Strengthened:
         return "<b><color=#6B02F5ff>" + std::to_string(std::int64_t{Amount} + TableAt(_buff, gameScore)) +
-               "</b></color>";
+               (marked ? StrengthenedMark : "") + "</b></color>";
     case Shift::Weakened:
         return "<b><color=#D4024Bff>" + std::to_string(std::int64_t{Amount} + TableAt(_nerf, gameScore)) +
-               "</b></color>";
+               (marked ? WeakenedMark : "") + "</b></color>";
     case Shift::Plain: break;
     }
     return "<color=black>" + std::to_string(Amount) + "</color>";

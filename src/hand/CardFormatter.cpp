@@ -15,6 +15,9 @@ namespace {
 constexpr engine::Color Untinted{1.f, 1.f, 1.f, 1.f};
 constexpr engine::Color Unaffordable{1.f, 0.f, 0.f, 1.f};
 constexpr engine::Color HalfDark{0.5f, 0.5f, 0.5f, 1.f};
+// The colours of a strengthened and a weakened amount in the card texts.
+const engine::Color StrengthenedColour = engine::Color::Hex(0x6B02F5FF);
+const engine::Color WeakenedColour = engine::Color::Hex(0xD4024BFF);
 } // namespace
 
 void CardFormatter::Initialize(const CardPtr& card)
@@ -65,13 +68,21 @@ void CardFormatter::Construct()
 void CardFormatter::ShowAmount()
 {
     std::string amount;
+    int shift = 0;
     if (_info && _info->SpecialReward == Reward::None)
         for (const CardEffect& effect : _info->EffectList)
             if (effect.Amount != 0) {
                 amount = effect.FormattedAmount(_currentSummon, _gameScore);
+                shift = effect.SummonShift(_currentSummon);
                 break;
             }
     if (auto* label = _amount.Get()) label->text = amount;
+    if (auto* mark = _amountMark.Get()) {
+        mark->text = shift > 0 ? CardEffect::StrengthenedMark : shift < 0 ? CardEffect::WeakenedMark : "";
+        mark->color = shift > 0 ? StrengthenedColour : WeakenedColour;
+        // The mark's badge is its label's parent; it shows only with a mark.
+        if (auto* holder = mark->transform().parent()) holder->SetActive(shift != 0);
+    }
     if (auto* badge = _amountBadge.Get()) badge->SetActive(!amount.empty());
 }
 
@@ -83,7 +94,7 @@ void CardFormatter::ShowDescription()
     // A card the texts cannot describe (no effect, no reward) still takes its place in the hand,
     // blank, rather than breaking the draw it came from.
     try {
-        description->text = GetDesc();
+        description->text = GetShownDesc();
     } catch (const std::exception& e) {
         engine::Log::Error("CardFormatter: " + (_info ? _info->Name : std::string("a card")) +
                            " has no description: " + e.what());
@@ -169,6 +180,16 @@ std::string CardFormatter::GetDesc() const
     const int count = _info ? static_cast<int>(_info->EffectList.size()) : 0;
     for (int i = 1; i < count; ++i) text += " and " + GetDescAt(i);
     return text;
+}
+
+std::string CardFormatter::GetShownDesc() const
+{
+    if (!_info || _info->SpecialReward != Reward::None) return GetDesc();
+    std::string text;
+    for (size_t i = 0; i < _info->EffectList.size(); ++i)
+        text += (i ? " and " : "") + _info->EffectList[i].MarkedDesc(_currentSummon, _gameScore);
+    // No effect at all: the same refusal as the plain text's.
+    return _info->EffectList.empty() ? GetDesc() : text;
 }
 
 std::string CardFormatter::GetDescAt(int n) const

@@ -54,6 +54,8 @@ public:
     // The whole description: the reward text of a reward card, else every effect's text joined by
     // " and ". GetDescAt: std::out_of_range("EffectList has no elements at request location").
     std::string GetDesc() const;
+    // The text the card shows: GetDesc with each amount the demon changes marked as well as coloured.
+    std::string GetShownDesc() const;
     std::string GetDescAt(int n) const;
     // std::out_of_range for a card without a special reward.
     std::string GetRewardDesc() const;
@@ -70,6 +72,7 @@ public:
     engine::Label* DescriptionLabel() const { return _description.Get(); }
     engine::Label* NameLabel() const { return _name.Get(); }
     engine::Label* AmountLabel() const { return _amount.Get(); }
+    engine::Label* AmountMarkLabel() const { return _amountMark.Get(); }
     engine::Image* Background() const { return _background.Get(); }
     engine::Image* Picture() const { return _image.Get(); }
 
@@ -86,6 +89,8 @@ private:
     // badge hides for cards without one.
     engine::Ref<engine::Label> _amount;
     engine::Ref<engine::GameObject> _amountBadge;
+    // On the badge's rim: the demon's strengthening or weakening of the amount as a shape.
+    engine::Ref<engine::Label> _amountMark;
     engine::Ref<engine::Image> _background;
     engine::Ref<engine::Image> _image;
     // The template of one keyword pop-up (an object carrying a HoverTooltip).

@@ -45,6 +45,8 @@ constexpr Vec2 NamePos{0, 290}, NameSize{452, 84};
 constexpr float NameFont = 68, NameMinFont = 51;
 constexpr Vec2 AmountPos{-158, 0}, AmountSize{120, 120};
 constexpr float AmountFont = 78;
+constexpr Vec2 AmountMarkPos{-4, -4}, AmountMarkSize{64, 64};
+constexpr float AmountMarkFont = 40;
 constexpr Vec2 PicturePos{0, 90}, PictureSize{404, 284};
 constexpr Vec2 DescriptionPos{0, -212}, DescriptionSize{396, 190};
 constexpr float DescriptionFont = 41;
@@ -201,6 +203,14 @@ HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
     view->_amount = AddLabel(amount, AmountFont, Palette::Ink, true, TextAnchor::MiddleCenter);
     view->_amount->wrap = false;
     view->_amountBadge = badge;
+    // The mark sits on the badge's upper right rim, where the fanned card beside it leaves it free.
+    // On a small badge of its own, so the shape stands out against any picture.
+    GameObject* mark = CreateUIObject("Amount Mark", badge, {1, 1}, {1, 1}, AmountMarkPos, AmountMarkSize);
+    AddImage(mark, "svg/ui/amount_badge.svg");
+    GameObject* markText = Stretched("Amount Mark Text", mark);
+    markText->transform().rect()->anchoredPosition = {0, 3};
+    view->_amountMark = AddLabel(markText, AmountMarkFont, Palette::Ink, true, TextAnchor::MiddleCenter);
+    view->_amountMark->wrap = false;
     badge->SetActive(false);
 
     GameObject* description =

@@ -126,11 +126,34 @@ void RuneVertex::CompleteVertex(bool isHit)
     if (Done) return;
     _links.Collider->SetEnabled(false);
     Done = true;
+    ShowMark(isHit);
     if (isHit) {
         if (_onHitCallback) _onHitCallback(Index);
     } else if (_onMissCallback) {
         _onMissCallback(Index);
     }
+}
+
+void RuneVertex::ShowMark(bool isHit)
+{
+    // A tick for a hit, a cross for a miss, where the target was: the sparks' colour and the trail's
+    // brightness tell it too, but not to every eye. The mark lies beside the vertex, under its parent,
+    // so the vertex's own shrinking leaves it whole.
+    const engine::RectTransform* own = transform().rect();
+    if (!own) return;
+    engine::GameObject* g = engine::CreateUIObject(gameObject()->name + (isHit ? " Hit Mark" : " Miss Mark"),
+                                                   transform().parent(), own->anchorMin, own->anchorMax,
+                                                   own->anchoredPosition, own->sizeDelta);
+    auto* mark = g->AddComponent<engine::Label>();
+    mark->text = isHit ? HitMark : MissMark;
+    mark->fontSize = 0.8f * own->sizeDelta.y;
+    mark->bold = true;
+    mark->wrap = false;
+    mark->color = isHit ? HitMarkColor : MissMarkColor;
+    Tween::To(mark, [mark] { return mark->color.a; }, [mark](float a) { mark->color.a = a; }, 0.f, MarkFadeSeconds)
+        .SetDelay(MarkHoldSeconds)
+        .SetEase(Ease::InQuad);
+    engine::Destroy(g, MarkHoldSeconds + MarkFadeSeconds);
 }
 
 void RuneVertex::SpawnHitBurst()

@@ -71,6 +71,13 @@ public:
     engine::Collider2D* TouchArea() const { return _links.Collider.Get(); }
     engine::Image* Display() const { return _links.Display.Get(); }
 
+    // What a completed vertex leaves where it was for a moment: a tick for a hit, a cross for a miss.
+    static constexpr const char* HitMark = "\xE2\x9C\x93";  // ✓
+    static constexpr const char* MissMark = "\xE2\x9C\x97"; // ✗
+    static constexpr engine::Color HitMarkColor{1.f, 0.824f, 0.498f, 1.f};   // the trail's gold
+    static constexpr engine::Color MissMarkColor{0.85f, 0.8f, 0.82f, 1.f};   // a pale grey
+    static constexpr float MarkHoldSeconds = 0.3f, MarkFadeSeconds = 0.6f;
+
     // The follower carries this tag; entries of any other collider are ignored.
     static constexpr const char* FingerTag = "DrawRune";
 
@@ -83,6 +90,7 @@ private:
     void DoRelease();
     void Hit();
     void CompleteVertex(bool isHit);
+    void ShowMark(bool isHit);
     void SpawnHitBurst();
     engine::Tween ScaleTo(float end, float duration, engine::Ease ease);
     engine::Tween AlphaTo(float end, float duration, engine::Ease ease);

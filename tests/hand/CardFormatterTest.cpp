@@ -99,7 +99,6 @@ TEST_F(CardView, DescriptionsWordForWord)
         CardFormatter* view = Make(card);
         view->FormatBySummon(c.summon, c.score);
         EXPECT_EQ(view->GetDesc(), c.expected);
-        EXPECT_EQ(view->DescriptionLabel()->text, c.expected) << "the label shows the same text";
     }
 
     CardFormatter* reward = Make(Reward_(Reward::Mana));
@@ -241,9 +240,47 @@ TEST_F(CardView, CostColouringAndSummonFormattingAreIndependent)
 
     view->FormatBySummon(EffectType::Summon_Attack, 2);
     EXPECT_EQ(view->DescriptionLabel()->text,
-              "Deal <b><color=#6B02F5ff>8</b></color> damage and Apply <color=black>1</color> <b>weak</b>");
+              "Deal <b><color=#6B02F5ff>8\xE2\x96\xB2</b></color> damage and Apply <color=black>1</color> <b>weak</b>");
     EXPECT_EQ(view->CostLabel()->color, red) << "the cost colour stays";
     EXPECT_EQ(view->HoverList().size(), 1u) << "and so do the pop-ups";
+}
+
+// What a card shows: its text, with every amount the demon changes marked by a shape as well as its
+// colour (up for stronger, down for weaker), and the same mark on the badge of its main amount.
+TEST_F(CardView, TheCardMarksWhatTheDemonChangesWithAShapeAsWellAsAColour)
+{
+    const std::string up = "\xE2\x96\xB2", down = "\xE2\x96\xBC";
+    struct Case {
+        std::vector<CardEffect> effects;
+        EffectType summon;
+        std::string shown, badgeMark;
+    };
+    const Case cases[] = {
+        {{{EffectType::Attack, 6}}, EffectType::None, "Deal <color=black>6</color> damage", ""},
+        {{{EffectType::Attack, 6}}, EffectType::Summon_Attack, "Deal <b><color=#6B02F5ff>7" + up + "</b></color> damage",
+         up},
+        {{{EffectType::Attack, 6}}, EffectType::Summon_Status, "Deal <b><color=#D4024Bff>5" + down + "</b></color> damage",
+         down},
+        {{{EffectType::Draw, 1}, {EffectType::Block, 3}, {EffectType::Burn, 2}},
+         EffectType::Summon_Defense,
+         "Draw <color=black>1</color> card(s) and Gain <b><color=#6B02F5ff>4" + up +
+             "</b></color> <b>block</b> and Apply <b><color=#D4024Bff>1" + down + "</b></color> <b>burn</b>",
+         ""}, // the badge shows the draw, which no demon changes
+        {{{EffectType::Summon_Defense, 0}}, EffectType::Summon_Attack, "Summon the Lush demon", ""},
+    };
+    for (const Case& c : cases) {
+        auto card = std::make_shared<CardScriptable>();
+        card->Type = CardType::Attack;
+        card->EffectList = c.effects;
+        CardFormatter* view = Make(card);
+        view->FormatBySummon(c.summon, 1);
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(view->DescriptionLabel()->text, c.shown);
+        ASSERT_NE(view->AmountMarkLabel(), nullptr);
+        EXPECT_EQ(view->AmountMarkLabel()->text, c.badgeMark);
+        EXPECT_EQ(view->AmountMarkLabel()->gameObject()->activeInHierarchy(), !c.badgeMark.empty())
+            << "the mark's badge shows with a mark only";
+    }
 }
 
 TEST_F(CardView, ViewsSortByTheirCards)

@@ -237,24 +237,40 @@ TEST_F(RuneMinigameTest, AFingerThatMissesTheVertexOrComesBackChangesNothing)
     EXPECT_EQ(game->CompletedVertices(), 1);
 }
 
-// The hit leaves a burst beside the vertex, which goes after 1.5 times its duration.
-TEST_F(RuneMinigameTest, AHitLeavesABurstThatClearsItselfAway)
+// The hit leaves a burst beside the vertex, which goes after 1.5 times its duration, and a tick; a
+// target let go by leaves a cross. Each mark is told by its shape, not its colour alone.
+TEST_F(RuneMinigameTest, AHitLeavesABurstAndATickAndAMissACrossThatClearThemselvesAway)
 {
+    using Quorvane::Minigame::RuneVertex;
     RuneMinigame* game = Begin(MakeRune({{0, 0}, {300, 0}}, 0.1f, {0.1f, 3.f, 0.2f}));
     ASSERT_TRUE(StepUntilShowing(Vertex(game, 0)));
     Frames(6);
     const int before = game->transform().childCount();
     Down(ScreenPos(Vertex(game, 0)));
     Frames(1);
-    ASSERT_EQ(game->transform().childCount(), before + 1);
+    ASSERT_EQ(game->transform().childCount(), before + 2);
     engine::GameObject* burst = game->transform().GetChild(before);
     auto* ps = burst->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(ps, nullptr);
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_FLOAT_EQ(burst->transform().position().x, ScreenPos(Vertex(game, 0)).x);
-    engine::Ref<engine::GameObject> alive = burst;
+    auto* tick = game->transform().GetChild(before + 1)->GetComponent<engine::Label>();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->text, RuneVertex::HitMark);
+    EXPECT_EQ(tick->rect()->anchoredPosition, Vertex(game, 0)->transform().rect()->anchoredPosition);
+    engine::Ref<engine::GameObject> alive = burst, tickAlive = tick->gameObject();
+    Seconds(RuneVertex::MarkHoldSeconds + RuneVertex::MarkFadeSeconds + 0.1f);
+    EXPECT_FALSE(tickAlive);
     Seconds(1.5f * ps->main.duration + 0.1f);
     EXPECT_FALSE(alive);
+
+    Up(ScreenPos(Vertex(game, 0)));
+    for (int i = 0; i < 600 && !Vertex(game, 1)->Done; ++i) Frames(1);
+    ASSERT_TRUE(Vertex(game, 1)->Done) << "let go by, it expires";
+    engine::GameObject* cross = game->transform().GetChild(game->transform().childCount() - 1);
+    ASSERT_NE(cross->GetComponent<engine::Label>(), nullptr);
+    EXPECT_EQ(cross->GetComponent<engine::Label>()->text, RuneVertex::MissMark);
+    EXPECT_EQ(game->HitVertices(), 1);
 }
 
 // The three runes of the game can all be drawn perfectly by a finger that follows them.
