@@ -46,6 +46,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
+#include "layout/AnchorSprite.h"
 #include "layout/GiveWay.h"
 #include "layout/LetterBoxing.h"
 #include "scenes/ScreenLayout.h"
@@ -626,8 +627,13 @@ namespace {
 // The salon, in world units.
 namespace SalonLayout {
 constexpr float BackgroundCover = 1.08f; // the picture covers the view and a camera shake's worth more
-constexpr Vec2 SignPos{0, 2.35f};        // on the wall between the mirrors, above the figures' widgets
+// On the wall between the mirrors, above the figures' widgets, on a 16:9 screen; on any other its top
+// keeps the same share of the screen's height below the screen's top, and its height the same share
+// of the screen's, as the wall's own pictures do on the background that covers the screen.
+constexpr Vec2 SignPos{0, 2.35f};
 constexpr Vec2 SignSize{2.0f, 1.3f};
+constexpr float SignTopBelowScreenTop =
+    (0.5f * ScreenLayout::ReferenceWorldHeight - SignPos.y - 0.5f * SignSize.y) / ScreenLayout::ReferenceWorldHeight;
 constexpr int SignFrames = 4;
 constexpr float SignFramesPerSecond = 5.f;
 constexpr float SignHueSeconds = 3.f; // pink to teal, and back as long
@@ -805,6 +811,13 @@ CombatScene::SalonParts CombatScene::BuildSalon(const Layout& L)
     auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
     neon->_spriteRenderers = {sign};
     neon->SetColors(SalonLayout::SignPink, SalonLayout::SignTeal, SalonLayout::SignHueSeconds, true);
+    auto* anchor = sign->gameObject()->AddComponent<AspectRatio::AnchorSprite>();
+    anchor->_spriteRenderer = sign;
+    anchor->_anchorType = AnchorType::TopCenter;
+    anchor->_pivotType = AnchorType::TopCenter;
+    anchor->_percentHeightOnScreen = SalonLayout::SignSize.y / ScreenLayout::ReferenceWorldHeight;
+    anchor->_positionAsScreenPercentage = true;
+    anchor->_position = {0, -SalonLayout::SignTopBelowScreenTop};
     parts.WallSign = sign->gameObject();
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
     return parts;

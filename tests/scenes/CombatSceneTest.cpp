@@ -121,6 +121,30 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
     }
     ASSERT_NE(TheEnemy()->GetEnemyHair(), nullptr);
     EXPECT_FALSE(TheEnemy()->GetEnemyHair()->HairSpriteRenderers.empty());
+
+    // The demon, at the top of its idle bob (assets/animators/demon.json), stays below the stylist's
+    // widgets and beside the turn's caption, which would otherwise cover one another.
+    constexpr float DemonBob = 0.14f;
+    auto worldBox = [](const char* name) {
+        engine::Vec2 c[4];
+        engine::FindObjectByName(name, true)->transform().rect()->GetWorldCorners(c);
+        return Box{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+    };
+    const engine::Vec3 demonAt = engine::FindObjectByName("Demon Anchor", true)->transform().position();
+    const float demonHalf =
+        0.5f * engine::FindObjectByName("Demon", true)->GetComponent<engine::SpriteRenderer>()->size.y;
+    const Box demon{demonAt.x - demonHalf, demonAt.y - demonHalf, demonAt.x + demonHalf, demonAt.y + demonHalf + DemonBob};
+    for (const char* widget : {"Player Summon", "Player Health Bar", "Player Guard", "Phase Caption Backing"}) {
+        SCOPED_TRACE(widget);
+        EXPECT_FALSE(worldBox(widget).Overlaps(demon));
+    }
+
+    // The wall's sign keeps its share of the screen's height, and its top the same share below the
+    // screen's top, as on a 16:9 screen (where it is 1.3 of 10.8 high, its top 2.4 below the top).
+    const engine::Bounds sign = engine::FindObjectByName("Salon Sign", true)->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+    const float viewHeight = 2.f * engine::Camera::main()->orthographicSize;
+    EXPECT_NEAR(2.f * sign.extents.y / viewHeight, 1.3f / 10.8f, 1e-3f);
+    EXPECT_NEAR((0.5f * viewHeight - (sign.center.y + sign.extents.y)) / viewHeight, 2.4f / 10.8f, 1e-3f);
     EXPECT_EQ(engine::Log::ErrorCount(), 0);
     EXPECT_EQ(engine::Log::WarningCount(), 0);
 }
