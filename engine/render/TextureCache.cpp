@@ -111,13 +111,22 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
         Settling& s = _settling.try_emplace(exactKey, Settling{frame, 0}).first->second;
         if (s.lastFrame != frame) s.frames = s.lastFrame == frame - 1 ? s.frames + 1 : 1;
         s.lastFrame = frame;
+        // The rasteriser keeps the picture's proportions: one drawn out of them (a stretched
+        // button) cannot be made at its drawn size, and the scaled copy serves.
+        const float fit = std::fmin(ew / naturalSize.x, eh / naturalSize.y);
+        if (s.frames >= SettleFrames && (std::abs(static_cast<int>(std::ceil(naturalSize.x * fit)) - ew) > 1 ||
+                                         std::abs(static_cast<int>(std::ceil(naturalSize.y * fit)) - eh) > 1))
+            s.frames = -(1 << 30);
         if (s.frames >= SettleFrames) {
             if (const Texture* t = Find(exactKey, frame)) return t;
-            if (const Texture* t = Raster(id, exactKey, ew, eh, true, frame)) {
-                // The raster this picture was drawn with until now goes, unless another item drew it.
-                _superseded.push_back(BucketKey(id, naturalSize, drawW, drawH));
-                return t;
+            // The raster this picture was drawn with until now goes, unless another item drew it in
+            // this frame: first, so that a big picture is not held twice while the new one is made.
+            const std::uint64_t bucketKey = BucketKey(id, naturalSize, drawW, drawH);
+            if (auto found = _entries.find(bucketKey); found != _entries.end()) {
+                if (found->second->LastFrame < frame) Drop(found);
+                else _superseded.push_back(bucketKey);
             }
+            if (const Texture* t = Raster(id, exactKey, ew, eh, true, frame)) return t;
             s.frames = -(1 << 30); // it cannot be made at that size: do not try every frame
             if (_failed[static_cast<size_t>(id)]) return nullptr;
         }
@@ -178,6 +187,13 @@ const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, boo
     return _lru.front().Tex.get();
 }
 
+void TextureCache::Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found)
+{
+    _bytes -= found->second->Tex->Bytes();
+    _lru.erase(found->second);
+    _entries.erase(found);
+}
+
 void TextureCache::Evict(long keepFrame)
 {
     while (_bytes > _budget && !_lru.empty() && _lru.back().LastFrame < keepFrame) {
@@ -192,10 +208,7 @@ void TextureCache::EndFrame(long frame)
 {
     for (std::uint64_t key : _superseded) {
         auto found = _entries.find(key);
-        if (found == _entries.end() || found->second->LastFrame >= frame) continue;
-        _bytes -= found->second->Tex->Bytes();
-        _lru.erase(found->second);
-        _entries.erase(found);
+        if (found != _entries.end() && found->second->LastFrame < frame) Drop(found);
     }
     _superseded.clear();
     Evict(frame);

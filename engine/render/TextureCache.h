@@ -64,6 +64,7 @@ private:
     int PathId(const std::string& path);
     void Evict(long keepFrame);
     std::uint64_t BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const;
+    void Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found);
     const Texture* Find(std::uint64_t key, long frame);
     const Texture* Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame);
     // How many drawn frames running a picture has been asked for at one exact size, by exact key.
