@@ -1,6 +1,9 @@
 #include "Program.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -60,6 +63,33 @@ ProgramResult RunProgram(const std::vector<std::string>& args)
     r.out = Slurp(outFile);
     r.err = Slurp(errFile);
     return r;
+}
+
+int StartProgram(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{QUORVANE_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    return static_cast<int>(pid);
+}
+
+void KillProgram(int pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 std::string WriteTempFile(const std::string& name, const std::string& content)
