@@ -1,13 +1,9 @@
 // A fight widget that explains itself in the shared pop-up: while the pointer rests on it, or while
 // a finger holds it, the pop-up shows the widget's text; leaving or lifting hides it.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Combat::UI {
 
@@ -18,9 +14,6 @@ class ATooltip : public engine::Component,
                  public engine::IPointerExitHandler,
                  public engine::IPointerDownHandler,
                  public engine::IPointerUpHandler {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
     virtual void SetHoverText() = 0;
 

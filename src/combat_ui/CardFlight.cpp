@@ -14,8 +14,8 @@ using engine::Vec3;
 
 float CardFlight::Fly(const Quorvane::Deck::Card::CardFormatter* view, const engine::GameObject* target)
 {
-    if (!view || !view->Info() || !target || !_cardTemplate) return 0.f;
-    engine::GameObject* card = engine::Instantiate(_cardTemplate);
+    if (!view || !view->Info() || !target || !_links.CardTemplate) return 0.f;
+    engine::GameObject* card = engine::Instantiate(_links.CardTemplate);
     card->name = "Flying Card";
     // Only looked at: no dragging, and no finger finds it.
     if (auto* drag = card->GetComponent<Quorvane::CardDraggable>()) engine::DestroyImmediate(drag);

@@ -12,9 +12,6 @@
 namespace engine {
 class Label;
 }
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Combat::UI {
 
@@ -32,10 +29,13 @@ enum class EnemyIntent : int {
 };
 
 class EnemyIndicatorTooltip : public ATooltip {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::Label> Text;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Text", _links.Text); }
+
     // Classifies the action by its definition's own amounts (before statuses or summons) and shows
     // the amount of its last attack on the icon; no attack switches the number off.
     void UpdateIndicator(const Quorvane::Deck::Card::CardPtr& card);
@@ -52,9 +52,9 @@ public:
     int IndicatorAmount() const { return _indicatorAmount; }
 
 private:
+    Links _links;
     EnemyIntent _intent = EnemyIntent::None;
     int _indicatorAmount = 0;
-    engine::Ref<engine::Label> _text;
     int _shownAmount = 0;
     Quorvane::Deck::Card::CardPtr _card;
 };

@@ -7,8 +7,6 @@
 namespace Quorvane {
 
 class GuardTooltip : public Combat::UI::ATooltip {
-    QV_WIRED
-
 public:
     void SetHoverText() override;
 

@@ -9,15 +9,15 @@ using UI::BattleIndicator;
 
 void GuardUI::Awake()
 {
-    if (auto* number = _defense.ValueText.Get()) {
-        if (auto* icon = _defense.Image.Get()) number->Color(icon->color);
+    if (auto* number = _links.Guard.ValueText.Get()) {
+        if (auto* icon = _links.Guard.Image.Get()) number->Color(icon->color);
         number->SetValueWithoutFloating(0);
     }
 }
 
 void GuardUI::UpdateDefense(int d)
 {
-    const auto* number = _defense.ValueText.Get();
+    const auto* number = _links.Guard.ValueText.Get();
     const int shown = number ? number->Value() : _shown;
     if (d == shown) return;
     _shown = d;
@@ -26,17 +26,17 @@ void GuardUI::UpdateDefense(int d)
         StopRoutine(_pendingHide);
         _pendingHide = 0;
     }
-    auto* text = _defense.ValueText.Get();
+    auto* text = _links.Guard.ValueText.Get();
     if (d != 0) {
         // The pop resets the number to 0 first, so the whole new guard floats and the badge pops
         // again on every change.
-        BattleIndicator::PopIndicator(_defense, true);
+        BattleIndicator::PopIndicator(_links.Guard, true);
         if (text) text->Value(d);
         return;
     }
     if (text) text->Value(0);
-    if (!_defense.IsShown()) return; // nothing to take away
-    _pendingHide = StartRoutine(BattleIndicator::PopIndicatorDisappearAfterSeconds(_defense, HideDelay));
+    if (!_links.Guard.IsShown()) return; // nothing to take away
+    _pendingHide = StartRoutine(BattleIndicator::PopIndicatorDisappearAfterSeconds(_links.Guard, HideDelay));
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -10,7 +10,7 @@ namespace Quorvane::Combat::CharacterSystem {
 void HealthUI::SetMaxValue(int hp)
 {
     _maxValue = hp;
-    if (auto* bar = _healthBar.Get()) bar->MaxValue(static_cast<float>(hp));
+    if (auto* bar = _links.Bar.Get()) bar->MaxValue(static_cast<float>(hp));
     UpdateHealth(hp, false);
 }
 
@@ -19,9 +19,9 @@ void HealthUI::UpdateHealth(int currentHP, bool lerping)
     if (currentHP > _maxValue) currentHP = _maxValue;
     _value = currentHP;
     _lerping = lerping;
-    auto* bar = _healthBar.Get();
+    auto* bar = _links.Bar.Get();
     if (bar) bar->Value(static_cast<float>(currentHP));
-    auto* text = _hpText.Get();
+    auto* text = _links.Number.Get();
     if (lerping) {
         if (text) text->Value(currentHP);
         return;
@@ -32,14 +32,14 @@ void HealthUI::UpdateHealth(int currentHP, bool lerping)
 
 float HealthUI::DisplayedValue() const
 {
-    const auto* bar = _healthBar.Get();
+    const auto* bar = _links.Bar.Get();
     return bar ? bar->DisplayedValue() : static_cast<float>(_value);
 }
 
 void HealthUI::UpdateEnemyIndicatorTooltip(const Quorvane::Deck::Card::CardPtr& card)
 {
     _enemyIntent = card;
-    if (auto* indicator = _enemyIndicator.Get()) indicator->UpdateIndicator(card);
+    if (auto* indicator = _links.EnemyIndicator.Get()) indicator->UpdateIndicator(card);
 }
 
 void HealthUI::UpdatePlayerIndicatorTooltip(Quorvane::Deck::Card::EffectType Summon, int SummonBuff, int SummonNerf)
@@ -47,7 +47,7 @@ void HealthUI::UpdatePlayerIndicatorTooltip(Quorvane::Deck::Card::EffectType Sum
     _summon = Summon;
     _summonBuff = SummonBuff;
     _summonNerf = SummonNerf;
-    if (auto* indicator = _summonIndicator.Get()) indicator->UpdateIndicator(Summon, SummonBuff, SummonNerf);
+    if (auto* indicator = _links.SummonIndicator.Get()) indicator->UpdateIndicator(Summon, SummonBuff, SummonNerf);
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

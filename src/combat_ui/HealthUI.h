@@ -4,14 +4,10 @@
 #pragma once
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace Quorvane {
 class TextValueChanger;
-}
-namespace Quorvane::Scenes {
-class CombatScene;
 }
 namespace Quorvane::Combat::UI {
 class EnemyIndicatorTooltip;
@@ -22,10 +18,16 @@ class SummonIndicatorTooltip;
 namespace Quorvane::Combat::CharacterSystem {
 
 class HealthUI : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    // All optional: a bare widget keeps what it was told (the rules' tests).
+    struct Links {
+        engine::Ref<UI::LerpSlider> Bar;
+        engine::Ref<TextValueChanger> Number;
+        engine::Ref<UI::EnemyIndicatorTooltip> EnemyIndicator;   // the client's bar
+        engine::Ref<UI::SummonIndicatorTooltip> SummonIndicator; // the player's bar
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     // The new maximum shows as full health until the caller sets the current value.
     void SetMaxValue(int hp);
     // Above the maximum shows the maximum. lerping: the change floats and the bar glides.
@@ -44,10 +46,7 @@ public:
     int ShownSummonNerf() const { return _summonNerf; }
 
 private:
-    engine::Ref<UI::LerpSlider> _healthBar;
-    engine::Ref<TextValueChanger> _hpText;
-    engine::Ref<UI::EnemyIndicatorTooltip> _enemyIndicator;
-    engine::Ref<UI::SummonIndicatorTooltip> _summonIndicator;
+    Links _links;
 
     // What the bar was last told, also without a bar (a bare widget).
     int _maxValue = 0;

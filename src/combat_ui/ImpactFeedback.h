@@ -3,20 +3,19 @@
 // rules' combatant changes; the rules do not know it is there.
 #pragma once
 #include "combat/characters/CombatantEvents.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Combat::UI {
 
 class ImpactFeedback : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::GameObject> NumberLayer; // a world canvas over the figures
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("NumberLayer", _links.NumberLayer); }
+
     void OnEnable() override;
     void OnDisable() override;
     // A fight torn down mid-stop must not leave the game standing still.
@@ -30,11 +29,11 @@ public:
     static constexpr float NumberFloatTime = 1.1f;
 
 private:
+    Links _links;
     engine::Routine Flash(engine::Ref<engine::GameObject> target);
     engine::Routine HitStop();
     void FloatNumber(const CharacterSystem::CombatantChange& change);
 
-    engine::Ref<engine::GameObject> _numberLayer; // a world canvas over the figures
     float _numberFont = 96.f;
     float _numberRise = 130.f;
     float _numberWobble = 8.f;

@@ -8,18 +8,18 @@
 
 namespace Quorvane::Combat::UI {
 
-void LerpSlider::SetSlider(engine::Slider* slider) { _slider = slider; }
+void LerpSlider::SetSlider(engine::Slider* slider) { _links.Slider = slider; }
 
 float LerpSlider::MaxValue() const
 {
-    const auto* slider = _slider.Get();
+    const auto* slider = _links.Slider.Get();
     return slider ? slider->maxValue : _maxValue;
 }
 
 void LerpSlider::MaxValue(float max)
 {
     _maxValue = max;
-    if (auto* slider = _slider.Get()) {
+    if (auto* slider = _links.Slider.Get()) {
         slider->maxValue = max;
         slider->UpdateVisuals();
     }
@@ -27,7 +27,7 @@ void LerpSlider::MaxValue(float max)
 
 float LerpSlider::DisplayedValue() const
 {
-    const auto* slider = _slider.Get();
+    const auto* slider = _links.Slider.Get();
     return slider ? slider->value() : _shown;
 }
 
@@ -35,7 +35,7 @@ void LerpSlider::SetInstantaneousHealth(int healthPoints)
 {
     _targetValue = static_cast<float>(healthPoints);
     _shown = _targetValue;
-    if (auto* slider = _slider.Get()) slider->SetValueWithoutNotify(_targetValue);
+    if (auto* slider = _links.Slider.Get()) slider->SetValueWithoutNotify(_targetValue);
 }
 
 void LerpSlider::Update()
@@ -46,7 +46,7 @@ void LerpSlider::Update()
     if (std::fabs(value - _targetValue) >= _tolerance)
         next = value + (_targetValue - value) * std::clamp(_lerpSpeed * engine::Time::DeltaTime(), 0.f, 1.f);
     _shown = next;
-    if (auto* slider = _slider.Get()) slider->SetValueWithoutNotify(next);
+    if (auto* slider = _links.Slider.Get()) slider->SetValueWithoutNotify(next);
 }
 
 } // namespace Quorvane::Combat::UI

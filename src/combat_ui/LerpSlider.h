@@ -1,23 +1,22 @@
 // A bar that glides towards its target: exponentially, snapping once it is closer than the
 // tolerance. Value is where the bar is heading, not what it shows.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 class Slider;
 }
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Combat::UI {
 
 class LerpSlider : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::Slider> Slider;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Slider", _links.Slider); }
+
     float MaxValue() const;
     void MaxValue(float max);
     float Value() const { return _targetValue; }
@@ -32,7 +31,7 @@ public:
     void SetSlider(engine::Slider* slider);
 
 private:
-    engine::Ref<engine::Slider> _slider;
+    Links _links;
     float _tolerance = 0.05f;
     float _lerpSpeed = 2.f;
     float _targetValue = 0.f;

@@ -6,9 +6,6 @@
 namespace Quorvane::Combat::UI {
 
 class StatusHoverTooltip : public ATooltip {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
     void SetHoverText() override;
     Quorvane::Deck::Card::EffectType Type() const { return _statusType; }

@@ -31,7 +31,7 @@ EffectType StatusUI::KindOf(int slot)
 
 void StatusUI::Start()
 {
-    for (auto& indicator : _indicators)
+    for (auto& indicator : _links.Indicators)
         if (auto* number = indicator.ValueText.Get())
             if (auto* icon = indicator.Image.Get()) number->Color(icon->color);
 }
@@ -45,7 +45,7 @@ void StatusUI::SetStatus(EffectType s, int t)
 void StatusUI::SetStatus(int slot, int t)
 {
     const size_t i = static_cast<size_t>(slot);
-    BattleIndicator& badge = _indicators[i];
+    BattleIndicator& badge = _links.Indicators[i];
     auto* number = badge.ValueText.Get();
     const int shown = number ? number->Value() : _shown[i];
     auto cancelHide = [&] {

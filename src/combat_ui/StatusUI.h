@@ -6,22 +6,20 @@
 
 #include "cards/EffectType.h"
 #include "combat_ui/BattleIndicator.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Combat::CharacterSystem {
 
 class StatusUI : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
     static constexpr int SlotCount = 6;
     static constexpr float HideDelay = 2.f;
+
+    struct Links {
+        std::array<UI::BattleIndicator, SlotCount> Indicators; // by SlotOf; a bare row has none
+    };
+    void Wire(Links links) { _links = std::move(links); }
 
     // Every badge's floating numbers take the colour of its icon.
     void Start() override;
@@ -33,11 +31,12 @@ public:
     static int SlotOf(Quorvane::Deck::Card::EffectType s);
     // The kind shown in a slot.
     static Quorvane::Deck::Card::EffectType KindOf(int slot);
-    const UI::BattleIndicator& Indicator(int slot) const { return _indicators[static_cast<size_t>(slot)]; }
+    const UI::BattleIndicator& Indicator(int slot) const { return _links.Indicators[static_cast<size_t>(slot)]; }
 
 private:
     void SetStatus(int slot, int t);
-    std::array<UI::BattleIndicator, SlotCount> _indicators;
+
+    Links _links;
     std::array<int, SlotCount> _shown{};
     std::array<long, SlotCount> _pendingHide{};
 };

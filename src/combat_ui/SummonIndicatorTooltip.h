@@ -8,9 +8,6 @@
 namespace Quorvane::Combat::UI {
 
 class SummonIndicatorTooltip : public ATooltip {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
     void UpdateIndicator(Quorvane::Deck::Card::EffectType Summon, int SummonBuff, int SummonNerf);
     void SetHoverText() override;

@@ -38,7 +38,7 @@ void DefaultFloatingLabel(engine::GameObject& g)
 void TextValueChanger::Awake()
 {
     int parsed = 0;
-    const auto* label = _valueText.Get();
+    const auto* label = _links.Number.Get();
     if (label && ParseInt(label->text, parsed))
         _value = parsed;
     else
@@ -60,25 +60,25 @@ void TextValueChanger::Value(int value)
 void TextValueChanger::SetValueWithoutFloating(int value)
 {
     _value = value;
-    if (auto* label = _valueText.Get()) label->text = std::to_string(value);
+    if (auto* label = _links.Number.Get()) label->text = std::to_string(value);
 }
 
 bool TextValueChanger::IsActive() const
 {
-    const auto* label = _valueText.Get();
+    const auto* label = _links.Number.Get();
     return label && label->enabled();
 }
 
 void TextValueChanger::IsActive(bool active)
 {
-    if (auto* label = _valueText.Get()) label->SetEnabled(active);
+    if (auto* label = _links.Number.Get()) label->SetEnabled(active);
 }
 
 void TextValueChanger::Float(int difference)
 {
-    engine::Label* source = _valueText.Get();
+    engine::Label* source = _links.Number.Get();
     if (!source) return;
-    engine::GameObject* layer = _floatLayer.Get();
+    engine::GameObject* layer = _links.FloatLayer.Get();
     if (!layer) layer = source->transform().parent();
     if (!layer) return;
 
@@ -87,15 +87,15 @@ void TextValueChanger::Float(int difference)
     const engine::Vec2 start = layer->transform().InverseTransformPoint({world.x, world.y});
     // The shadow first, so it is drawn behind: a badge's pale colour would not read on its own.
     Spawn(layer, start + ShadowOffset, Palette::Shadow, difference, true);
-    Spawn(layer, start, _color, difference, false);
+    Spawn(layer, start, _links.Color, difference, false);
 }
 
 void TextValueChanger::Spawn(engine::GameObject* layer, engine::Vec2 start, engine::Color color, int difference,
                              bool shadow)
 {
-    engine::Label* source = _valueText.Get();
+    engine::Label* source = _links.Number.Get();
     const engine::Template& prefab =
-        _floatingTextPrefab ? _floatingTextPrefab : engine::Template{"Floating Change", DefaultFloatingLabel};
+        _links.FloatingText ? _links.FloatingText : engine::Template{"Floating Change", DefaultFloatingLabel};
     engine::GameObject* g = engine::Instantiate(prefab, layer);
     auto* label = g->GetComponent<engine::Label>();
     if (!label) label = g->AddComponent<engine::Label>();
@@ -112,7 +112,7 @@ void TextValueChanger::Spawn(engine::GameObject* layer, engine::Vec2 start, engi
     auto* floating = g->AddComponent<FloatingChangeLabel>();
     floating->Source = source->gameObject()->name;
     floating->IsShadow = shadow;
-    floating->Launch(start, _floatTime, _floatDistance, _oscillationAmplitude);
+    floating->Launch(start, _floatTime, _links.FloatDistance, _links.Wobble);
 }
 
 } // namespace Quorvane

@@ -257,20 +257,23 @@ constexpr Color GuardTint{0.78f, 0.9f, 1.f, 1.f}; // also the guard's floating n
 
 // A TextValueChanger for a number: its changes float on `layer` (the widget's canvas), so a badge's
 // number floats on when the badge hides.
-TextValueChanger* CombatScene::FloatingNumber(GameObject* host, Label* number, GameObject* layer, float fontSize)
+TextValueChanger* CombatScene::FloatingNumber(GameObject* host, Label* number, GameObject* layer, float fontSize,
+                                              Color color)
 {
     auto* changer = host->AddComponent<TextValueChanger>();
-    changer->_valueText = number;
-    changer->_floatLayer = layer;
-    changer->_floatDistance = FloatDistance;
-    changer->_oscillationAmplitude = FloatWobble;
-    changer->_floatingTextPrefab = Template{"Floating Change", [fontSize](GameObject& g) {
+    changer->Wire({.Number = number,
+                   .FloatLayer = layer,
+                   .FloatingText = Template{"Floating Change",
+                                            [fontSize](GameObject& g) {
                                                 g.AddComponent<RectTransform>()->sizeDelta = {220, 80};
                                                 auto* label = g.AddComponent<Label>();
                                                 label->bold = true;
                                                 label->wrap = false;
                                                 label->fontSize = fontSize;
-                                            }};
+                                            }},
+                   .FloatDistance = FloatDistance,
+                   .Wobble = FloatWobble,
+                   .Color = color});
     return changer;
 }
 
@@ -307,7 +310,7 @@ template <class T> T* AddTooltip(GameObject* widget)
 // ---- widgets ---------------------------------------------------------------------------------------
 
 // Health bar with its number; the heart sits at its left end.
-HealthUI* CombatScene::MakeHealthBar(const std::string& owner, GameObject* hud, Vec2 pos)
+HealthUI* CombatScene::MakeHealthBar(HealthUI::Links& links, const std::string& owner, GameObject* hud, Vec2 pos)
 {
     GameObject* bar = CreateUIObject(owner + " Health Bar", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, HealthBarSize);
     auto* health = bar->AddComponent<HealthUI>();
@@ -324,11 +327,10 @@ HealthUI* CombatScene::MakeHealthBar(const std::string& owner, GameObject* hud, 
     slider->interactable = false;
     slider->fillRect = fill->transform().rect();
     auto* glide = bar->AddComponent<Combat::UI::LerpSlider>();
-    glide->_slider = slider;
-    TextValueChanger* number = FloatingNumber(bar, text, hud, HealthFloatFont);
-    number->_color = HealthFloatColor;
-    health->_healthBar = glide;
-    health->_hpText = number;
+    glide->Wire({slider});
+    TextValueChanger* number = FloatingNumber(bar, text, hud, HealthFloatFont, HealthFloatColor);
+    links.Bar = glide;
+    links.Number = number;
     return health;
 }
 
@@ -344,7 +346,7 @@ GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, 
     Label* label = Number(owner + " Guard Number", badge, {0, 2}, {80, 60}, 38, Palette::Ink);
     badge->SetActive(false);
     auto* guard = holder->AddComponent<GuardUI>();
-    guard->_defense = {badge, glow, icon, FloatingNumber(holder, label, hud, BadgeFloatFont)};
+    guard->Wire({{badge, glow, icon, FloatingNumber(holder, label, hud, BadgeFloatFont)}});
     return guard;
 }
 
@@ -362,6 +364,7 @@ StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, 
     layout->spacing = 0; // the touch squares keep the icons apart
     layout->childAlignment = TextAnchor::MiddleCenter;
     auto* status = row->AddComponent<StatusUI>();
+    StatusUI::Links indicators;
     for (int slot = 0; slot < StatusUI::SlotCount; ++slot) {
         const std::string n = std::to_string(slot);
         GameObject* badge = TouchSquare(owner + " Status " + n, row);
@@ -375,8 +378,9 @@ StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, 
                               StatusNumberFont, Palette::Cream);
         TextValueChanger* number = FloatingNumber(row, label, hud, BadgeFloatFont);
         badge->SetActive(false);
-        status->_indicators[static_cast<size_t>(slot)] = {badge, glow, icon, number};
+        indicators.Indicators[static_cast<size_t>(slot)] = {badge, glow, icon, number};
     }
+    status->Wire(std::move(indicators));
     return status;
 }
 
@@ -444,7 +448,8 @@ void CombatScene::BuildEnemy(GameObject& root)
     const Layout layout = LayoutFor(Input::ScreenSize());
     GameObject* hud = WorldCanvas("Enemy HUD", &root, {layout.EnemyHudX, EnemyHudY}, EnemyHudSize, "UI", 0);
     enemy->_canvasGroup = hud->AddComponent<CanvasGroup>();
-    HealthUI* health = MakeHealthBar("Enemy", hud, {0, 0});
+    HealthUI::Links healthLinks;
+    HealthUI* health = MakeHealthBar(healthLinks, "Enemy", hud, {0, 0});
     enemy->SetHealthBar(health);
     enemy->SetGuardUI(MakeGuardBadge("Enemy", hud, GuardPos));
     enemy->SetStatusUI(MakeStatusRow("Enemy", hud, {0, StatusRowY}));
@@ -472,8 +477,9 @@ void CombatScene::BuildEnemy(GameObject& root)
     amount->wrap = false;
     amount->color = Palette::Cream;
     chip->SetActive(false);
-    tooltip->_text = amount;
-    health->_enemyIndicator = tooltip;
+    tooltip->Wire({amount});
+    healthLinks.EnemyIndicator = tooltip;
+    health->Wire(std::move(healthLinks));
     enemy->SetAttackIndicator(intent);
 }
 
@@ -869,7 +875,8 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     collider->radius = HitRadius;
     collider->offset = HitOffset;
     parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, PlayerHudY}, HudSize, "UI", 0);
-    HealthUI* health = MakeHealthBar("Player", parts.Hud, {0, 0});
+    HealthUI::Links healthLinks;
+    HealthUI* health = MakeHealthBar(healthLinks, "Player", parts.Hud, {0, 0});
     parts.ThePlayer->SetHealthBar(health);
     parts.ThePlayer->SetGuardUI(MakeGuardBadge("Player", parts.Hud, GuardPos));
     parts.ThePlayer->SetStatusUI(MakeStatusRow("Player", parts.Hud, {0, StatusRowY}));
@@ -878,7 +885,8 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
         Picture("Player Summon", parts.Hud, "", {0.5f, 0.5f}, PlayerSummonIconPos, PlayerSummonIconSize);
     summonIcon->SetEnabled(false);
     summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
-    health->_summonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
+    healthLinks.SummonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
+    health->Wire(std::move(healthLinks));
     parts.ThePlayer->SetAttackIndicator(summonIcon);
     return parts;
 }
@@ -889,7 +897,7 @@ void CombatScene::BuildImpactNumbers(const Layout& L)
     GameObject* numbers =
         WorldCanvas("Impact Numbers", nullptr, {0, 0}, {L.WorldWidth * 100.f, 1080}, "UI", ImpactNumbersOrder);
     auto* impact = GameObject::Create("Impact Feedback")->AddComponent<Combat::UI::ImpactFeedback>();
-    impact->_numberLayer = numbers;
+    impact->Wire({numbers});
 }
 
 // The screen's own widgets: the day, the mana gauge and the end-turn button.
@@ -1252,7 +1260,7 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
     targeting->SetHandManager(hand);
     {
         auto* flight = GameObject::Create("Card Flight")->AddComponent<Combat::UI::CardFlight>();
-        flight->_cardTemplate = HandBuilder::CardTemplate();
+        flight->Wire({HandBuilder::CardTemplate()});
         engine::Ref<Combat::UI::CardFlight> flightRef = flight;
         targeting->SetCardFlight([flightRef](const Quorvane::Deck::Card::CardFormatter* view, const GameObject* target) {
             auto* f = flightRef.Get();

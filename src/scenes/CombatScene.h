@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "combat_ui/HealthUI.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -122,14 +123,16 @@ private:
                                  Deck::Card::HandManager* hand);
 
     // The widgets, wired as an editor would.
-    static Combat::CharacterSystem::HealthUI* MakeHealthBar(const std::string& owner, engine::GameObject* hud,
+    // The bar and its number; the caller adds its tooltip and wires the bar.
+    static Combat::CharacterSystem::HealthUI* MakeHealthBar(Combat::CharacterSystem::HealthUI::Links& links,
+                                                            const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);
     static Combat::CharacterSystem::GuardUI* MakeGuardBadge(const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);
     static Combat::CharacterSystem::StatusUI* MakeStatusRow(const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);
     static TextValueChanger* FloatingNumber(engine::GameObject* host, engine::Label* number, engine::GameObject* layer,
-                                            float fontSize);
+                                            float fontSize, engine::Color color = engine::Color::White());
     // The client's template: chair, picture, chair arm and widgets.
     static void BuildEnemy(engine::GameObject& root);
 };
