@@ -10,6 +10,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/services/PrefsStore.h"
+#include "progression/RunScore.h"
 
 namespace Quorvane {
 
@@ -180,7 +181,7 @@ bool CompactIn(const std::string& dir)
 
 } // namespace
 
-int RunRecord::Score() const { return engine::SaturatingAdd(ManaUsed, CardsUsed, Turns); }
+int RunRecord::Score() const { return Progression::RunScore(ManaUsed, CardsUsed, Turns); }
 
 Json RunRecord::ToJson() const
 {

@@ -34,6 +34,7 @@
 #include "summon/MinigameManager.h"
 #include "summon/RuneMinigame.h"
 #include "summon/RuneVertex.h"
+#include "progression/RunScore.h"
 
 namespace Quorvane::Bot {
 
@@ -326,7 +327,7 @@ void Bot::InCombat(double now)
             _victorySeen = true;
             ++_fightsWonThisRun;
             FightEnded();
-            EndRun(true, _lastManaUsed + _lastCards + _lastTurns);
+            EndRun(true, Progression::RunScore(_lastManaUsed, _lastCards, _lastTurns));
             _inRun = false;
         }
         TapButtonNamed(Scenes::CombatScene::ContinueButtonName, now);

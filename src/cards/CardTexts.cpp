@@ -36,17 +36,6 @@ namespace {
 
 enum class Shift { Plain, Strengthened, Weakened };
 
-// The fields as the summon rule reads them: the delayed heal is a defence like any heal.
-bool IsDefence(EffectType t)
-{
-    return t == EffectType::DelayedHeal || t == EffectType::Block || t == EffectType::Heal || t == EffectType::Rinse;
-}
-bool IsStatus(EffectType t)
-{
-    return t == EffectType::Burn || t == EffectType::Paralysis || t == EffectType::Spikes ||
-           t == EffectType::Weak || t == EffectType::Vulnerable;
-}
-
 // What the summoned demon does to an effect of kind t. The text must show the amount the played rule
 // gives, so these classes follow the combatants' summon rule field for field.
 Shift Classify(EffectType summon, EffectType t)
@@ -54,14 +43,14 @@ Shift Classify(EffectType summon, EffectType t)
     switch (summon) {
     case EffectType::Summon_Attack:
         if (t == EffectType::Attack) return Shift::Strengthened;
-        if (IsDefence(t)) return Shift::Weakened;
+        if (IsDefenceEffect(t)) return Shift::Weakened;
         return Shift::Plain;
     case EffectType::Summon_Defense:
-        if (IsDefence(t)) return Shift::Strengthened;
-        if (IsStatus(t)) return Shift::Weakened;
+        if (IsDefenceEffect(t)) return Shift::Strengthened;
+        if (IsStatusEffect(t)) return Shift::Weakened;
         return Shift::Plain;
     case EffectType::Summon_Status:
-        if (IsStatus(t)) return Shift::Strengthened;
+        if (IsStatusEffect(t)) return Shift::Strengthened;
         if (t == EffectType::Attack) return Shift::Weakened;
         return Shift::Plain;
     default: return Shift::Plain;

@@ -34,25 +34,12 @@ constexpr size_t MinimumDraftPool = 3; // a draft offers three different entries
 constexpr size_t MinimumOrdinaryEnemies = 4;
 constexpr size_t MaxEnemyNameLength = 18;
 
-const std::vector<std::pair<const char*, EffectType>> EffectNames = {
-    {"None", EffectType::None},
-    {"Recoil", EffectType::Recoil},
-    {"DelayedHeal", EffectType::DelayedHeal},
-    {"Attack", EffectType::Attack},
-    {"Block", EffectType::Block},
-    {"Heal", EffectType::Heal},
-    {"Rinse", EffectType::Rinse},
-    {"Burn", EffectType::Burn},
-    {"Paralysis", EffectType::Paralysis},
-    {"Spikes", EffectType::Spikes},
-    {"Weak", EffectType::Weak},
-    {"Vulnerable", EffectType::Vulnerable},
-    {"Summon_Attack", EffectType::Summon_Attack},
-    {"Summon_Defense", EffectType::Summon_Defense},
-    {"Summon_Status", EffectType::Summon_Status},
-    {"Summon_None", EffectType::Summon_None},
-    {"Draw", EffectType::Draw},
-};
+const std::vector<std::pair<const char*, EffectType>> EffectNames = [] {
+    std::vector<std::pair<const char*, EffectType>> names;
+    for (int t = 0; t < Deck::Card::EffectTypeCount; ++t)
+        names.emplace_back(Deck::Card::EffectTypeNames[static_cast<size_t>(t)], EffectType(t));
+    return names;
+}();
 const std::vector<std::pair<const char*, CardType>> CardTypeNames = {
     {"None", CardType::None},     {"Ancient", CardType::Ancient}, {"Attack", CardType::Attack},
     {"Defense", CardType::Defense}, {"Status", CardType::Status},   {"Pose", CardType::Pose},
@@ -65,7 +52,6 @@ const std::vector<std::pair<const char*, Reward>> RewardNames = {
     {"RemoveCard", Reward::RemoveCard},
 };
 
-bool IsSummon(EffectType t) { return t >= EffectType::Summon_Attack && t <= EffectType::Summon_None; }
 bool IsOrdinaryCard(CardType t) { return t == CardType::Attack || t == CardType::Defense || t == CardType::Status; }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -245,7 +231,7 @@ private:
             if (type == EffectType::None || type == EffectType::Recoil)
                 e.Fail("Type", Quoted(type == EffectType::None ? "None" : "Recoil") + " is not an effect a card has");
             std::int32_t amount = 0;
-            if (IsSummon(type)) {
+            if (Deck::Card::IsSummonEffect(type)) {
                 // A summon has no amount; the card texts have no place for one.
                 if (e.Has("Amount")) amount = static_cast<std::int32_t>(e.Integer("Amount", 0, 0));
             } else {
@@ -262,7 +248,7 @@ private:
             if (card->SpecialReward != Reward::None) f.Fail("SpecialReward", "only special-reward cards carry a reward");
             if (card->EffectList.empty()) f.Fail("EffectList", "expected at least one effect");
         }
-        if (card->Type == CardType::Pose && !IsSummon(card->EffectList.front().Type))
+        if (card->Type == CardType::Pose && !Deck::Card::IsSummonEffect(card->EffectList.front().Type))
             f.Fail(At("EffectList", 0) + ".Type", "a pose card starts with a summon effect");
         return card;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/ui/UI.h"
 #include "progression/ProgressionSystem.h"
+#include "progression/RunScore.h"
 
 namespace Quorvane {
 
@@ -60,7 +61,7 @@ void EndScreen::FinalVictory()
         AnalyticsEvents::FinishedRun(true, run.CurrentRunDuration, run.TotalTurnNum);
         progression->UpdateHighscores();
 
-        const int score = Score(run.TotalManaUsed, run.TotalCardsUsed, run.TotalTurnNum);
+        const int score = Progression::RunScore(run.TotalManaUsed, run.TotalCardsUsed, run.TotalTurnNum);
         const auto& best = progression->Highscores();
         if (auto* l = _manaUsed.Get()) l->text = "Amount of Mana Used: " + std::to_string(run.TotalManaUsed);
         if (auto* l = _numCardsUsed.Get()) l->text = "Number of Cards Used: " + std::to_string(run.TotalCardsUsed);

@@ -48,8 +48,6 @@ public:
     // After a defeat: end the lost fight and go back to the main menu.
     void GoToMenu();
 
-    // Score = mana used + cards used + turns.
-    static int Score(int manaUsed, int cardsUsed, int turns) { return manaUsed + cardsUsed + turns; }
 
 private:
     void FinalVictory();

@@ -12,30 +12,13 @@ using Quorvane::Deck::Card::EffectType;
 
 namespace {
 
-bool IsStatusKind(std::int32_t kind)
-{
-    switch (static_cast<EffectType>(kind)) {
-    case EffectType::DelayedHeal:
-    case EffectType::Block:
-    case EffectType::Burn:
-    case EffectType::Paralysis:
-    case EffectType::Spikes:
-    case EffectType::Weak:
-    case EffectType::Vulnerable: return true;
-    default: return false;
-    }
-}
+bool IsStatusKind(std::int32_t kind) { return Quorvane::Deck::Card::IsCarriedEffect(static_cast<EffectType>(kind)); }
 
+// No demon, or one of them.
 bool IsSummonKind(std::int32_t kind)
 {
-    switch (static_cast<EffectType>(kind)) {
-    case EffectType::None:
-    case EffectType::Summon_Attack:
-    case EffectType::Summon_Defense:
-    case EffectType::Summon_Status:
-    case EffectType::Summon_None: return true;
-    default: return false;
-    }
+    const auto t = static_cast<EffectType>(kind);
+    return t == EffectType::None || Quorvane::Deck::Card::IsSummonEffect(t);
 }
 
 // Both sides are standing at a turn's start, and a table holds each kind once, with some strength.

@@ -507,8 +507,6 @@ nlohmann::json StatusesOf(const Combat::CharacterSystem::Character& c)
 // number and the pop-up's text while one shows.
 nlohmann::json WidgetsOf()
 {
-    static constexpr const char* kinds[StatusUI::SlotCount] = {"Block", "Burn", "Paralysis", "Spikes", "Weak",
-                                                               "Vulnerable"};
     nlohmann::json out = nlohmann::json::object();
     nlohmann::json floating = nlohmann::json::array();
     for (const auto* label : FloatingChangeLabel::Live())
@@ -523,7 +521,7 @@ nlohmann::json WidgetsOf()
         if (auto* g = FindObjectByName(owner + " Statuses", true))
             if (const auto* status = g->GetComponent<StatusUI>())
                 for (int slot = 0; slot < StatusUI::SlotCount; ++slot)
-                    if (status->Indicator(slot).IsShown()) b[kinds[slot]] = status->Indicator(slot).Value();
+                    if (status->Indicator(slot).IsShown()) b[Deck::Card::EffectTypeName(StatusUI::KindOf(slot))] = status->Indicator(slot).Value();
         return b;
     };
     out["playerBadges"] = badges("Player");

@@ -82,26 +82,16 @@ Label* AddLabel(GameObject* g, float font, Color color, bool bold, TextAnchor al
 
 // ---- the combat dump ---------------------------------------------------------------------------------
 
-const char* EffectName(EffectType t)
-{
-    static const char* const names[] = {"None",   "Recoil",        "DelayedHeal",    "Attack",        "Block",
-                                        "Heal",   "Rinse",         "Burn",           "Paralysis",     "Spikes",
-                                        "Weak",   "Vulnerable",    "Summon_Attack",  "Summon_Defense",
-                                        "Summon_Status", "Summon_None", "Draw"};
-    const int i = static_cast<int>(t);
-    return i >= 0 && i < Deck::Card::EffectTypeCount ? names[i] : "Unknown";
-}
-
 nlohmann::json Combatant(const Combat::CharacterSystem::Character& c)
 {
     nlohmann::json statuses = nlohmann::json::object();
     for (EffectType t : c.StatusTypes())
-        if (const auto* s = c.GetStatus(t)) statuses[EffectName(t)] = s->Amount();
+        if (const auto* s = c.GetStatus(t)) statuses[Deck::Card::EffectTypeName(t)] = s->Amount();
     return {{"health", c.CurrentHealth()},
             {"maximum", c.MaximumHealth()},
             {"guard", c.CurrentDefense()},
             {"statuses", statuses},
-            {"summon", EffectName(c.SummonType())},
+            {"summon", Deck::Card::EffectTypeName(c.SummonType())},
             {"benefit", c.SummonBenefit()},
             {"drawback", c.SummonDrawback()}};
 }

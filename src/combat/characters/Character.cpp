@@ -223,39 +223,26 @@ void Character::SetStatus(EffectType s, int n)
     if (auto* ui = _statusUI.Get()) ui->SetStatus(s, n);
 }
 
-namespace {
-bool IsDefenceKind(Quorvane::Deck::Card::EffectType t)
-{
-    using E = Quorvane::Deck::Card::EffectType;
-    return t == E::DelayedHeal || t == E::Block || t == E::Heal || t == E::Rinse;
-}
-bool IsStatusKind(Quorvane::Deck::Card::EffectType t)
-{
-    using E = Quorvane::Deck::Card::EffectType;
-    return t == E::Burn || t == E::Paralysis || t == E::Spikes || t == E::Weak || t == E::Vulnerable;
-}
-} // namespace
-
 int Character::ProcessAttackSummon(EffectType type, int amount) const
 {
     if (_summonType != EffectType::Summon_Attack) return amount;
     if (type == EffectType::Attack) return amount + _summonBenefit;
-    if (IsDefenceKind(type)) return amount + _summonDrawback;
+    if (Deck::Card::IsDefenceEffect(type)) return amount + _summonDrawback;
     return amount;
 }
 
 int Character::ProcessDefenseSummon(EffectType type, int amount) const
 {
     if (_summonType != EffectType::Summon_Defense) return amount;
-    if (IsDefenceKind(type)) return amount + _summonBenefit;
-    if (IsStatusKind(type)) return amount + _summonDrawback;
+    if (Deck::Card::IsDefenceEffect(type)) return amount + _summonBenefit;
+    if (Deck::Card::IsStatusEffect(type)) return amount + _summonDrawback;
     return amount;
 }
 
 int Character::ProcessStatusSummon(EffectType type, int amount) const
 {
     if (_summonType != EffectType::Summon_Status) return amount;
-    if (IsStatusKind(type)) return amount + _summonBenefit;
+    if (Deck::Card::IsStatusEffect(type)) return amount + _summonBenefit;
     if (type == EffectType::Attack) return amount + _summonDrawback;
     return amount;
 }
