@@ -347,12 +347,20 @@ void Bot::InCombat(double now)
     // The deck viewer asking for a card to remove: open a card, then remove it.
     if (progression && progression->RemovingCard) {
         if (TapButtonNamed(Scenes::MenuScene::RemoveCardButtonName, now)) return;
+        // The card whose loss costs the deck least; any card when none is worth keeping less.
         std::vector<Deck::Card::DisplayCard*> cards;
+        std::vector<const Deck::Card::CardScriptable*> shown;
         for (auto* c : engine::FindObjectsOfType<Deck::Card::DisplayCard>())
-            if (Visible(c->gameObject())) cards.push_back(c);
+            if (Visible(c->gameObject())) {
+                cards.push_back(c);
+                shown.push_back(c->Card().get());
+            }
         if (!cards.empty()) {
-            std::uniform_int_distribution<size_t> pick(0, cards.size() - 1);
-            TapObject(cards[pick(_rng)]->gameObject(), now);
+            const auto* weakest = CardToRemove(shown, DeckOfTheRun());
+            size_t chosen = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] == weakest) chosen = i;
+            TapObject(cards[chosen]->gameObject(), now);
             return;
         }
     }
@@ -383,18 +391,13 @@ void Bot::InCombat(double now)
             for (GameObject* g : draft)
                 if (const std::string name = offered(g); !name.empty()) ++_cardStats[name].offered;
         }
-        // The deck-value rule: the offer worth most per mana (a reward by what the run lacks).
-        double healthShare = 1.0;
-        if (progression) {
-            const auto& run = progression->SaveState();
-            const int health = run.RunHealth < 0 ? run.MaxHealth : run.RunHealth;
-            healthShare = run.MaxHealth > 0 ? static_cast<double>(health) / run.MaxHealth : 1.0;
-        }
+        // The deck-value rule: the offer that adds most to the deck the run holds.
+        const DeckView deck = DeckOfTheRun();
         GameObject* offer = draft.front();
         double best = -1;
         for (GameObject* g : draft) {
             auto* d = g->GetComponent<Progression::DraftCard>();
-            const double value = d && d->Card() ? DraftValue(*d->Card(), healthShare) : 0.0;
+            const double value = d && d->Card() ? DraftValue(*d->Card(), deck) : 0.0;
             if (value > best) {
                 best = value;
                 offer = g;
@@ -415,6 +418,21 @@ void Bot::InCombat(double now)
     if (!turns || turns->Phase() != Combat::TurnSystem::TurnPhase::Play) return;
     if (PlayACard(now)) return;
     TapButtonNamed(Scenes::CombatScene::EndTurnButtonName, now);
+}
+
+DeckView Bot::DeckOfTheRun() const
+{
+    DeckView deck;
+    auto* progression = ProgressionSystem::Instance.Get();
+    if (!progression) return deck;
+    for (const auto& card : progression->AllPlayerCards()) deck.cards.push_back(card.get());
+    // The record keeps the health the fight began with until the next client is drawn; the player's
+    // own figure is the health the fight just won left.
+    const auto& run = progression->SaveState();
+    int health = Combat::CharacterSystem::Player::RunHealth();
+    if (health < 0) health = run.RunHealth < 0 ? run.MaxHealth : run.RunHealth;
+    deck.healthShare = run.MaxHealth > 0 ? std::min(1.0, static_cast<double>(health) / run.MaxHealth) : 1.0;
+    return deck;
 }
 
 bool Bot::PlayACard(double now)

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/BotJudgement.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -55,6 +56,8 @@ private:
     void InCombat(double now);
     bool Trace(double now);
     bool PlayACard(double now);
+    // The run's deck and health as the drafts weigh them.
+    DeckView DeckOfTheRun() const;
     void Observe();
     void EndRun(bool won, int score);
     void FightEnded();

@@ -1,7 +1,10 @@
 // How the bot weighs a card: in a fight, against what this turn needs (the damage that would end it,
 // the blow the intent announces, the guard already coming, the statuses on both sides); in a draft,
-// by a plain value per mana. Pure functions of what a player can read on the screen.
+// by what the card adds to the deck the run already holds. Pure functions of what a player can read
+// on the screen.
 #pragma once
+#include <vector>
+
 #include "cards/CardScriptable.h"
 
 namespace Quorvane::Bot {
@@ -27,7 +30,17 @@ struct FightView {
 int CardDamage(const Deck::Card::CardScriptable& card, const FightView& view);
 // What playing the card now is worth (higher is better); 1000 or more when it ends the fight.
 double PlayValue(const Deck::Card::CardScriptable& card, const FightView& view);
-// What taking the card into the deck is worth. `healthShare` is the run's health over its maximum.
-double DraftValue(const Deck::Card::CardScriptable& card, double healthShare);
+// The run as a draft reads it: the cards of the deck and its health over its maximum.
+struct DeckView {
+    std::vector<const Deck::Card::CardScriptable*> cards;
+    double healthShare = 1.0;
+};
+
+// What taking the card into this deck is worth (higher is better): its worth in a fight per mana,
+// raised for what the deck has little of and lowered for what it already has plenty of.
+double DraftValue(const Deck::Card::CardScriptable& card, const DeckView& deck);
+// The card of `candidates` whose loss costs the deck least; nullptr when there is none.
+const Deck::Card::CardScriptable* CardToRemove(const std::vector<const Deck::Card::CardScriptable*>& candidates,
+                                               const DeckView& deck);
 
 } // namespace Quorvane::Bot

@@ -1,6 +1,7 @@
 // The bot's reading of a turn: the card that ends the fight comes first; guard is worth most when a
 // blow is coming that the guard already coming does not cover; spikes make many small blows worse
-// than one big one without ever stopping the bot from attacking; drafts weigh value per mana.
+// than one big one without ever stopping the bot from attacking; a draft weighs what a card adds to
+// the deck the run holds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,15 +64,48 @@ TEST(BotJudgement, WeighsTheCardsAgainstWhatTheTurnNeeds)
     EXPECT_EQ(CardDamage(oneHit, frail), 9);
 }
 
-TEST(BotJudgement, DraftsByValuePerManaAndRewardsByWhatTheRunLacks)
+TEST(BotJudgement, DraftsByWhatTheCardAddsToTheDeck)
 {
-    const CardScriptable cheap = Card(CardType::Attack, {{EffectType::Attack, 5}}, 1);
-    const CardScriptable dear = Card(CardType::Attack, {{EffectType::Attack, 6}}, 2);
-    EXPECT_GT(DraftValue(cheap, 1.0), DraftValue(dear, 1.0));
+    auto named = [](CardScriptable c, const char* name) {
+        c.Name = name;
+        return c;
+    };
+    const CardScriptable snip = named(Card(CardType::Attack, {{EffectType::Attack, 5}}, 1), "Snip");
+    const CardScriptable cape = named(Card(CardType::Defense, {{EffectType::Block, 4}}, 1), "Cape");
+    const CardScriptable chop = named(Card(CardType::Attack, {{EffectType::Attack, 9}}, 1), "Chop");
+    const CardScriptable dearChop = named(Card(CardType::Attack, {{EffectType::Attack, 9}}, 2), "Dear Chop");
+    const CardScriptable wall = named(Card(CardType::Defense, {{EffectType::Block, 6}}, 1), "Wall");
+    DeckView attacks;
+    for (int i = 0; i < 8; ++i) attacks.cards.push_back(&snip);
+    attacks.cards.push_back(&cape);
+    DeckView guards;
+    for (int i = 0; i < 8; ++i) guards.cards.push_back(&cape);
+    guards.cards.push_back(&snip);
+
+    // Cheaper is better; the deck's lack decides between an attack and a guard of like worth.
+    EXPECT_GT(DraftValue(chop, attacks), DraftValue(dearChop, attacks));
+    EXPECT_GT(DraftValue(wall, attacks), DraftValue(chop, attacks));
+    EXPECT_GT(DraftValue(chop, guards), DraftValue(wall, guards));
+    // A second copy adds less than the first.
+    DeckView withChop = attacks;
+    withChop.cards.push_back(&chop);
+    EXPECT_LT(DraftValue(chop, withChop), DraftValue(chop, attacks));
+
     CardScriptable health = Card(CardType::SpecialReward, {}, 0);
     health.SpecialReward = Reward::Health;
     CardScriptable mana = health;
     mana.SpecialReward = Reward::Mana;
-    EXPECT_GT(DraftValue(mana, 0.9), DraftValue(health, 0.9));
-    EXPECT_GT(DraftValue(health, 0.3), DraftValue(mana, 0.3));
+    DeckView hurt = attacks, well = attacks;
+    hurt.healthShare = 0.3;
+    well.healthShare = 0.95;
+    EXPECT_GT(DraftValue(health, hurt), DraftValue(mana, hurt));
+    EXPECT_GT(DraftValue(mana, well), DraftValue(health, well));
+
+    // The card to give up is the one the deck misses least; a pose is never given up.
+    const CardScriptable pose = named(Card(CardType::Pose, {{EffectType::Summon_None, 0}, {EffectType::Draw, 1}}, 0), "Pose");
+    DeckView mixed = attacks;
+    mixed.cards.push_back(&chop);
+    mixed.cards.push_back(&pose);
+    EXPECT_EQ(CardToRemove({&chop, &snip, &pose}, mixed), &snip);
+    EXPECT_EQ(CardToRemove({&pose}, mixed), nullptr);
 }
