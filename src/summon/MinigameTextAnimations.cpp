@@ -1,5 +1,6 @@
 #include "summon/MinigameTextAnimations.h"
 
+#include "core/Accessibility.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "summon/MinigameManager.h"
@@ -41,6 +42,15 @@ void MinigameTextAnimations::Reset()
 void MinigameTextAnimations::GrowIn(Label* label, float duration, float delay)
 {
     engine::Transform* t = &label->transform();
+    if (Core::Accessibility::ReducedMotion()) {
+        // The word fades in at its full size, over the same time.
+        t->localScale = engine::Vec3::One();
+        label->color.a = 0.f;
+        Tween::To(
+            label, [label] { return label->color.a; }, [label](float a) { label->color.a = a; }, 1.f, duration)
+            .SetDelay(delay);
+        return;
+    }
     Tween::To(
         label, [t] { return t->localScale; }, [t](engine::Vec3 v) { t->localScale = v; }, engine::Vec3::One(),
         duration)
