@@ -116,7 +116,8 @@ void CombatManager::TurnStarts()
         _resumedRandom.clear();
     }
     Progression::ProgressionSystem* progression = _progression.Get();
-    if (!progression || _ended) return;
+    // A run abandoned from the settings panel leaves its fight on the screen until the menu is in.
+    if (!progression || _ended || !progression->HasActiveRun()) return;
     const float seconds = AnalyticsTimer::Elapsed(Timers::Combat);
     progression->StoreFight(FightResume::Capture({_player.Get(), _enemy.Get(), _handManager.Get()},
                                                  progression->SaveState(), _turn, seconds));

@@ -198,3 +198,44 @@ TEST_F(SaveStorageTest, JsonBackendReportsFailuresAndCarriesOn)
         EXPECT_GT(line.size(), prefix.size()) << "the failure is described";
     }
 }
+
+// A record that is only there for a while (the stored fight): reading it never writes a default in
+// its place, a text that is not its own is refused, and removing it leaves nothing behind. Both
+// backends.
+TEST_F(SaveStorageTest, ARecordThatMayBeAbsentIsReadWithoutWritingAndCanBeRemoved)
+{
+    KeyValueSaveHandler store;
+    JsonSaveHandler files;
+    struct Backend {
+        const char* name;
+        ISaveHandler& handler;
+        std::function<bool()> holdsIt;
+        std::function<void(const std::string&)> writeText;
+    };
+    const Backend backends[] = {
+        {"key-value store", store, [] { return PrefsStore::HasKey("Progression"); },
+         [](const std::string& text) { PrefsStore::SetString("Progression", text); }},
+        {"files", files, [this] { return std::filesystem::exists(_dir / "data/Progression"); },
+         [this](const std::string& text) { TempDir::Write(_dir / "data/Progression", text); }},
+    };
+    for (const Backend& b : backends) {
+        SCOPED_TRACE(b.name);
+        Save read;
+        std::string why;
+        EXPECT_FALSE(b.handler.TryLoad(read, why));
+        EXPECT_FALSE(b.holdsIt()) << "nothing is written in its place";
+
+        b.handler.Save(SomeRun());
+        EXPECT_TRUE(b.handler.TryLoad(read, why)) << why;
+        EXPECT_EQ(read, SomeRun());
+
+        b.writeText("{\"Day\": 2}");
+        EXPECT_FALSE(b.handler.TryLoad(read, why));
+        EXPECT_EQ(read, Save::Default());
+
+        b.handler.Remove("Progression");
+        EXPECT_FALSE(b.holdsIt());
+        EXPECT_FALSE(b.handler.TryLoad(read, why));
+    }
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
