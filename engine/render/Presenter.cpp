@@ -128,18 +128,26 @@ bool LabelFits(const DrawItem& d)
 }
 
 namespace {
+// The picture an item draws and at what size (a sprite, or a batch of textured geometry).
+TextureCache::Request PictureOf(const DrawItem& d)
+{
+    if (d.kind == DrawItem::Kind::Geometry) return {d.sprite.get(), d.fontPixels, d.fontPixels, false};
+    if (d.kind != DrawItem::Kind::Sprite) return {nullptr, 0.f, 0.f, false};
+    const float w = (d.corners[3] - d.corners[0]).Length(), ht = (d.corners[1] - d.corners[0]).Length();
+    const float fw = std::fabs(d.uvMax.x - d.uvMin.x), fh = std::fabs(d.uvMax.y - d.uvMin.y);
+    // A filled image shows part of its texture: rasterise the whole picture at full size.
+    const bool whole = d.uvMin.x == 0.f && d.uvMin.y == 0.f && d.uvMax.x == 1.f && d.uvMax.y == 1.f;
+    const bool upright = whole && std::fabs(d.corners[0].x - d.corners[1].x) < 0.01f &&
+                         std::fabs(d.corners[0].y - d.corners[3].y) < 0.01f;
+    return {d.sprite.get(), fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht, upright};
+}
+
 void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, float h)
 {
     switch (d.kind) {
     case DrawItem::Kind::Sprite: {
-        float w = (d.corners[3] - d.corners[0]).Length();
-        float ht = (d.corners[1] - d.corners[0]).Length();
-        float fw = std::fabs(d.uvMax.x - d.uvMin.x), fh = std::fabs(d.uvMax.y - d.uvMin.y);
-        // A filled image shows part of its texture: rasterise the whole picture at full size.
-        const bool whole = d.uvMin.x == 0.f && d.uvMin.y == 0.f && d.uvMax.x == 1.f && d.uvMax.y == 1.f;
-        const bool upright = whole && std::fabs(d.corners[0].x - d.corners[1].x) < 0.01f &&
-                             std::fabs(d.corners[0].y - d.corners[3].y) < 0.01f;
-        const Texture* tex = dev.Textures().Get(*d.sprite, fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht, upright);
+        const TextureCache::Request r = PictureOf(d);
+        const Texture* tex = dev.Textures().Get(*d.sprite, r.w, r.h, r.upright);
         if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h, d.blend);
         break;
     }
@@ -154,7 +162,7 @@ void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, flo
             v.push_back({Flip(cv.position, h), cv.color, cv.uv});
         }
         std::vector<int> idx(list.indices.begin() + d.firstIndex, list.indices.begin() + d.firstIndex + d.indexCount);
-        const Texture* tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr;
+        const Texture* tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr; // as PictureOf
         if (d.sprite && !tex) break;
         dev.DrawGeometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), tex, nullptr,
                          d.blend);
@@ -283,6 +291,11 @@ bool Present(const DrawList& list, RenderDevice& dev)
     if (dev.KeepShownFrame(FrameKey(list))) return false;
     float h = list.screen.y;
     dev.BeginFrame(list.clear);
+    std::vector<TextureCache::Request> wanted;
+    wanted.reserve(list.items.size());
+    for (const DrawItem& d : list.items)
+        if (d.sprite) wanted.push_back(PictureOf(d));
+    dev.Textures().Prepare(wanted, dev.ScenesChangedSinceDrawn());
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& d = list.items[i];
         if (d.group >= 0) {

@@ -196,6 +196,11 @@ void RenderDevice::BeginFrame(Color clear)
     SDL_RenderClear(_renderer);
 }
 
+bool RenderDevice::ScenesChangedSinceDrawn() const
+{
+    return !_scenesDrawn.empty() && SceneManager::SceneHandles() != _scenesDrawn;
+}
+
 bool RenderDevice::KeepShownFrame(std::uint64_t frameKey)
 {
     // Off-screen every frame is drawn: its frames are the ones that are measured and read back.

@@ -102,6 +102,9 @@ public:
     // frame is drawn whatever it looks like.
     void ShowAgain() { _shown.Lost(); }
     long FrameNumber() const { return _frame; }
+    // Whether the set of loaded scenes differs from the one when a frame was last drawn (not
+    // counting the very first frame): what the screen shows now is largely new.
+    bool ScenesChangedSinceDrawn() const;
 
     // --- drawing (all return whether anything was sent to the renderer) ---
     bool DrawTexture(const Texture& texture, const DrawQuad& quad);

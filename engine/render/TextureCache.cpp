@@ -6,6 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <thread>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
@@ -77,6 +81,12 @@ const Texture* TextureCache::Get(const Sprite& sprite, float drawW, float drawH,
     return GetPicture(sprite.Path, sprite.PictureSize, sprite.PictureSize.x * sx, sprite.PictureSize.y * sy);
 }
 
+std::uint64_t TextureCache::ExactKey(int id, int w, int h)
+{
+    return 1ull << 63 | static_cast<std::uint64_t>(id) << 40 | static_cast<std::uint64_t>(w) << 20 |
+           static_cast<std::uint64_t>(h);
+}
+
 std::uint64_t TextureCache::BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const
 {
     const float scale = std::fmax(std::fabs(drawW) / naturalSize.x, std::fabs(drawH) / naturalSize.y);
@@ -106,8 +116,7 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
 
     const int ew = static_cast<int>(std::lround(std::fabs(drawW))), eh = static_cast<int>(std::lround(std::fabs(drawH)));
     if (upright && ew > 0 && eh > 0 && ew <= MaxTextureSide && eh <= MaxTextureSide) {
-        const std::uint64_t exactKey = 1ull << 63 | static_cast<std::uint64_t>(id) << 40 |
-                                       static_cast<std::uint64_t>(ew) << 20 | static_cast<std::uint64_t>(eh);
+        const std::uint64_t exactKey = ExactKey(id, ew, eh);
         Settling& s = _settling.try_emplace(exactKey, Settling{frame, 0}).first->second;
         if (s.lastFrame != frame) s.frames = s.lastFrame == frame - 1 ? s.frames + 1 : 1;
         s.lastFrame = frame;
@@ -143,15 +152,10 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
     return Raster(id, key, w, h, false, frame);
 }
 
-const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame)
+namespace {
+// Thread-safe: it touches nothing shared (the first frame of a screen rasterises side by side).
+SDL_Surface* RasterSvg(const std::string& data, int w, int h, std::string& error)
 {
-    const std::string& path = _paths[static_cast<size_t>(id)];
-    std::string data;
-    if (!Assets::ReadText(path, data)) {
-        _failed[static_cast<size_t>(id)] = true;
-        Log::Error("Cannot read picture " + path);
-        return nullptr;
-    }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -161,18 +165,43 @@ const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, boo
     (void)w, (void)h;
 #endif
     if (rw) SDL_RWclose(rw);
+    if (!surface) error = SDL_GetError();
+    return surface;
+}
+} // namespace
+
+const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame)
+{
+    std::string data, error;
+    if (!Read(id, data)) return nullptr;
+    SDL_Surface* surface = RasterSvg(data, w, h, error);
     if (exact && surface && (std::abs(surface->w - w) > 1 || std::abs(surface->h - h) > 1)) {
         // The picture is drawn out of its own proportions (the rasteriser keeps them): the scaled
         // copy serves. Within a pixel, the copy pixel for pixel is the better one.
         SDL_FreeSurface(surface);
         return nullptr;
     }
+    return Insert(id, key, surface, IsOpaque(surface), exact, error, frame);
+}
+
+bool TextureCache::Read(int id, std::string& data)
+{
+    if (Assets::ReadText(_paths[static_cast<size_t>(id)], data)) return true;
+    _failed[static_cast<size_t>(id)] = true;
+    Log::Error("Cannot read picture " + _paths[static_cast<size_t>(id)]);
+    return false;
+}
+
+const Texture* TextureCache::Insert(int id, std::uint64_t key, SDL_Surface* surface, bool opaque, bool exact,
+                                    const std::string& error, long frame)
+{
     TexturePtr tex = surface ? _device.CreateTexture(surface) : nullptr;
-    if (tex) tex->SetOpaque(IsOpaque(surface));
+    if (tex) tex->SetOpaque(opaque);
     if (surface) SDL_FreeSurface(surface);
     if (!tex) {
         _failed[static_cast<size_t>(id)] = true;
-        Log::Error("Cannot rasterise picture " + path + ": " + SDL_GetError());
+        Log::Error("Cannot rasterise picture " + _paths[static_cast<size_t>(id)] + ": " +
+                   (error.empty() ? std::string(SDL_GetError()) : error));
         return nullptr;
     }
     if (exact) {
@@ -185,6 +214,80 @@ const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, boo
     _entries.emplace(key, _lru.begin());
     Evict(frame);
     return _lru.front().Tex.get();
+}
+
+void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers)
+{
+    if (!_device.DrawingEnabled()) return;
+    const long frame = _device.FrameNumber();
+    struct Job {
+        int id = -1;
+        std::uint64_t key = 0;
+        int w = 0, h = 0;
+        std::string data, error;
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+    };
+    std::vector<Job> jobs;
+    for (const Request& r : requests) {
+        if (!r.sprite || r.sprite->Path.empty()) continue;
+        const Sprite& sp = *r.sprite;
+        Vec2 natural = sp.SizePixels;
+        float w = r.w, h = r.h;
+        if (sp.HasRegion()) {
+            natural = sp.PictureSize;
+            w = sp.Region.W > 0.f ? sp.PictureSize.x * r.w / sp.Region.W : 0.f;
+            h = sp.Region.H > 0.f ? sp.PictureSize.y * r.h / sp.Region.H : 0.f;
+        }
+        if (!(natural.x > 0.f) || !(natural.y > 0.f)) continue;
+        const int id = PathId(sp.Path);
+        if (_failed[static_cast<size_t>(id)]) continue;
+        // A picture at rest is (or is about to be) made at its exact size by Get itself.
+        const int ew = static_cast<int>(std::lround(std::fabs(w))), eh = static_cast<int>(std::lround(std::fabs(h)));
+        if (r.upright && !sp.HasRegion() && ew <= MaxTextureSide && eh <= MaxTextureSide) {
+            const std::uint64_t exactKey = ExactKey(id, ew, eh);
+            if (Find(exactKey, frame)) continue;
+            if (auto s = _settling.find(exactKey); s != _settling.end() && s->second.frames >= SettleFrames - 1) continue;
+        }
+        const std::uint64_t key = BucketKey(id, natural, w, h);
+        const int bucket = static_cast<int>(key & 0xffffffffu);
+        if (bucket <= 0 || Find(key, frame)) continue;
+        bool queued = false;
+        for (const Job& j : jobs) queued = queued || j.key == key;
+        if (queued) continue;
+        const float scale = static_cast<float>(bucket) / std::fmax(natural.x, natural.y);
+        Job job;
+        job.id = id;
+        job.key = key;
+        job.w = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
+        job.h = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+        jobs.push_back(std::move(job));
+    }
+    // A scene came or went: what this frame does not draw goes before its new pictures are made.
+    if (dropOthers) DropUnusedSince(frame);
+    if (jobs.empty()) return;
+    for (Job& j : jobs)
+        if (!Read(j.id, j.data)) j.id = -1;
+    auto work = [](Job& j) {
+        if (j.id < 0) return;
+        j.surface = RasterSvg(j.data, j.w, j.h, j.error);
+        j.opaque = IsOpaque(j.surface);
+    };
+#ifdef __EMSCRIPTEN__
+    for (Job& j : jobs) work(j);
+#else
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < jobs.size();) work(jobs[i]);
+    };
+    std::vector<std::thread> helpers;
+    const size_t extra = std::min<size_t>(jobs.size() - 1, 3);
+    for (size_t i = 0; i < extra; ++i) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& t : helpers) t.join();
+#endif
+    for (Job& j : jobs)
+        if (j.id >= 0) Insert(j.id, j.key, j.surface, j.opaque, false, j.error, frame);
 }
 
 void TextureCache::Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found)

@@ -14,6 +14,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 class RenderDevice;
@@ -35,6 +37,19 @@ public:
     const Texture* GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH,
                               bool upright = false);
     static constexpr int SettleFrames = 20;
+
+    // What a frame is about to draw: a picture, drawn at w × h pixels, upright or not (as for Get).
+    struct Request {
+        const Sprite* sprite;
+        float w, h;
+        bool upright;
+    };
+    // Before a frame is drawn, with every picture it will ask for. Those not made yet are
+    // rasterised side by side (the first frame of a screen asks for a dozen at once, which held
+    // up its first picture); with `dropOthers` (a scene came or went) every texture this frame
+    // does not draw goes first, so the old screen's pictures and the new one's are not all held
+    // at once.
+    void Prepare(const std::vector<Request>& requests, bool dropOthers);
 
     // The raster size used for a longest side of `pixels`: a multiple of 8 up to 64, of 32 up to
     // 256, then steps of 1.25× (rounded up to 32); at most MaxTextureSide. The screen's longest
@@ -67,6 +82,10 @@ private:
     void Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found);
     const Texture* Find(std::uint64_t key, long frame);
     const Texture* Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame);
+    bool Read(int id, std::string& data);
+    const Texture* Insert(int id, std::uint64_t key, SDL_Surface* surface, bool opaque, bool exact,
+                          const std::string& error, long frame);
+    static std::uint64_t ExactKey(int id, int w, int h);
     // How many drawn frames running a picture has been asked for at one exact size, by exact key.
     struct Settling {
         long lastFrame;

@@ -386,6 +386,45 @@ TEST_F(RenderDeviceTest, PicturesOfAGoneSceneAreFreed)
     Engine::Shutdown();
 }
 
+// Before a frame is drawn its missing pictures are made together; when a scene came or went, the
+// gone scene's pictures go first, so the two screens' pictures are never all held at once.
+TEST_F(RenderDeviceTest, AFramesPicturesAreMadeTogetherAfterTheGoneScenesGo)
+{
+    Engine::Shutdown();
+    SceneManager::RegisterScene(0, "first", [] { GameObject::Create("a"); });
+    SceneManager::RegisterScene(1, "second", [] { GameObject::Create("b"); });
+    SceneManager::LoadScene(0);
+    Engine::Frame(1.f / 60);
+    SpritePtr red = Load("red.svg"), blue = Load("blue.svg"), halves = Load("halves.svg"), dot = Load("dot.svg");
+    TextureCache& cache = _device.Textures();
+    _device.BeginFrame(kBackground);
+    cache.Prepare({{red.get(), 100, 100, true}, {blue.get(), 100, 100, true}}, _device.ScenesChangedSinceDrawn());
+    EXPECT_EQ(cache.RasterCount(), 2);
+    ASSERT_TRUE(_device.DrawSprite(*red, Quad(0, 0, 100, 100)));
+    ASSERT_TRUE(_device.DrawSprite(*blue, Quad(100, 0, 100, 100)));
+    _device.EndFrame();
+    EXPECT_EQ(cache.RasterCount(), 2) << "drawing found them made";
+
+    SceneManager::LoadScene(1);
+    Engine::Frame(1.f / 60);
+    _device.BeginFrame(kBackground);
+    ASSERT_TRUE(_device.ScenesChangedSinceDrawn());
+    const std::vector<TextureCache::Request> next = {{blue.get(), 100, 100, true},
+                                                     {halves.get(), 200, 100, true},
+                                                     {dot.get(), 50, 50, false},
+                                                     {dot.get(), 50, 50, false}};
+    cache.Prepare(next, true);
+    EXPECT_EQ(cache.Count(), 3) << "the red one went before the new ones came";
+    EXPECT_EQ(cache.RasterCount(), 4) << "the blue one was kept, the dot made once";
+    ASSERT_TRUE(_device.DrawSprite(*halves, Quad(0, 0, 200, 100)));
+    ASSERT_TRUE(_device.DrawSprite(*dot, Quad(200, 0, 50, 50)));
+    _device.EndFrame();
+    EXPECT_EQ(cache.RasterCount(), 4);
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(150, 50)), {0, 1, 0}));
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(225, 25)), {0, 0, 1}));
+    Engine::Shutdown();
+}
+
 // A world canvas drawn as one picture (a card of the fan) shows what its parts would, wherever it is
 // turned; it is drawn into its picture again only when a part changes, and draws its parts when one
 // lies far outside its rectangle.
