@@ -48,7 +48,7 @@ void CombatManager::Awake()
 void CombatManager::Start()
 {
     _progression = Progression::ProgressionSystem::Instance.Get();
-    if (auto* player = _player.Get(); player && !player->HasStarted())
+    if (auto* player = _links.Player.Get(); player && !player->HasStarted())
         engine::Log::Error("CombatManager: the player must start before the fight is set up, or its carried-over "
                            "health is lost");
     BeginCombat();
@@ -67,10 +67,10 @@ void CombatManager::BeginCombat()
         AnalyticsEvents::StartedCombat(progression ? progression->SaveState().Day : 0);
     }
 
-    Player* player = _player.Get();
+    Player* player = _links.Player.Get();
     if (player) player->Initialize();
 
-    engine::GameObject* enemyObject = _enemyPrefab ? engine::Instantiate(_enemyPrefab, transform().position()) : nullptr;
+    engine::GameObject* enemyObject = _links.EnemyTemplate ? engine::Instantiate(_links.EnemyTemplate, transform().position()) : nullptr;
     if (enemyObject) enemyObject->transform().localRotation = 0.f;
     Enemy* enemy = enemyObject ? enemyObject->GetComponentInChildren<Enemy>(true) : nullptr;
     _enemy = enemy;
@@ -83,10 +83,10 @@ void CombatManager::BeginCombat()
     // client of no health and hand out a win.
     if (!enemy->Scriptable() || enemy->Actions().empty()) return;
 
-    if (auto* targeting = _targetingSystem.Get()) targeting->Initialize(player, {enemy});
+    if (auto* targeting = _links.Targeting.Get()) targeting->Initialize(player, {enemy});
     if (stored) _resuming = *stored;
     _resumed = stored != nullptr;
-    if (auto* turns = _turnSystem.Get()) turns->Initialize(player, enemy, _resumed);
+    if (auto* turns = _links.Turns.Get()) turns->Initialize(player, enemy, _resumed);
 }
 
 void CombatManager::RestoreStoredTurn()
@@ -97,7 +97,7 @@ void CombatManager::RestoreStoredTurn()
     _resuming.reset();
     const std::vector<Quorvane::Deck::Card::CardPtr> deck(progression->AllPlayerCards().begin(),
                                                           progression->AllPlayerCards().end());
-    FightResume::Apply(fight, {_player.Get(), _enemy.Get(), _handManager.Get()}, deck);
+    FightResume::Apply(fight, {_links.Player.Get(), _enemy.Get(), _links.Hand.Get()}, deck);
     // What was counted after the stored turn began is played again, so it is counted again.
     Progression::Save& run = progression->SaveState();
     run = Progression::StoredFight::WithCountersOf(run, fight.Run);
@@ -119,7 +119,7 @@ void CombatManager::TurnStarts()
     // A run abandoned from the settings panel leaves its fight on the screen until the menu is in.
     if (!progression || _ended || !progression->HasActiveRun()) return;
     const float seconds = AnalyticsTimer::Elapsed(Timers::Combat);
-    progression->StoreFight(FightResume::Capture({_player.Get(), _enemy.Get(), _handManager.Get()},
+    progression->StoreFight(FightResume::Capture({_links.Player.Get(), _enemy.Get(), _links.Hand.Get()},
                                                  progression->SaveState(), _turn, seconds));
 }
 
@@ -131,7 +131,7 @@ void CombatManager::FightDecided()
 void CombatManager::IsEnemyAnimating(bool value)
 {
     _isEnemyAnimating = value;
-    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(value, this);
+    if (auto* hand = _links.Hand.Get()) hand->SetAnimationInProgress(value, this);
 }
 
 void CombatManager::StartEnemyEndAnimation()
@@ -142,7 +142,7 @@ void CombatManager::StartEnemyEndAnimation()
 
 void CombatManager::ActivateEndTurnButton()
 {
-    if (auto* button = _endTurnButton.Get()) button->SetActive(true);
+    if (auto* button = _links.EndTurnButton.Get()) button->SetActive(true);
 }
 
 void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
@@ -163,17 +163,17 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
             Progression::SaveManager::Save(run);
         }
     }
-    _player.Reset();
+    _links.Player.Reset();
     _enemy.Reset();
-    if (auto* turns = _turnSystem.Get()) turns->StopAllRoutines();
-    _turnSystem.Reset();
-    _targetingSystem.Reset();
+    if (auto* turns = _links.Turns.Get()) turns->StopAllRoutines();
+    _links.Turns.Reset();
+    _links.Targeting.Reset();
     if (auto* game = Core::GameManager::Instance.Get()) game->EndCombat(playerHasWon);
 }
 
-Player* CombatManager::GetPlayer() const { return _player.Get(); }
+Player* CombatManager::GetPlayer() const { return _links.Player.Get(); }
 Enemy* CombatManager::GetEnemy() const { return _enemy.Get(); }
-TurnSystem* CombatManager::GetTurnSystem() const { return _turnSystem.Get(); }
-Quorvane::Deck::Card::HandManager* CombatManager::Hand() const { return _handManager.Get(); }
+TurnSystem* CombatManager::GetTurnSystem() const { return _links.Turns.Get(); }
+Quorvane::Deck::Card::HandManager* CombatManager::Hand() const { return _links.Hand.Get(); }
 
 } // namespace Quorvane::Combat

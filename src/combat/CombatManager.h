@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/Wiring.h"
 #include "progression/StoredFight.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
@@ -24,9 +23,6 @@ class HandManager;
 }
 namespace Quorvane::Progression {
 class ProgressionSystem;
-}
-namespace Quorvane::Scenes {
-class CombatScene;
 }
 namespace Quorvane::Combat::CharacterSystem {
 class Enemy;
@@ -39,10 +35,26 @@ namespace Quorvane::Combat {
 class TurnSystem;
 
 class CombatManager : public engine::Component, public engine::SingleInstance<CombatManager> {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<CharacterSystem::Player> Player;
+        engine::Template EnemyTemplate;
+        engine::Ref<engine::GameObject> EndTurnButton;
+        engine::Ref<TurnSystem> Turns;
+        engine::Ref<CharacterSystem::TargetingSystem> Targeting;
+        engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Player", _links.Player)
+            .Require("EnemyTemplate", _links.EnemyTemplate)
+            .Require("EndTurnButton", _links.EndTurnButton)
+            .Require("Turns", _links.Turns)
+            .Require("Targeting", _links.Targeting)
+            .Require("Hand", _links.Hand);
+    }
+
     // The combat setup of the loaded combat scene.
 
     // A second setup that wakes while a live one is registered removes its own object.
@@ -78,14 +90,9 @@ public:
     bool WasResumed() const { return _resumed; }
 
 private:
+    Links _links;
     engine::Ref<Progression::ProgressionSystem> _progression;
-    engine::Ref<CharacterSystem::Player> _player;
-    engine::Template _enemyPrefab;
-    engine::Ref<engine::GameObject> _endTurnButton;
     engine::Ref<CharacterSystem::Enemy> _enemy;
-    engine::Ref<TurnSystem> _turnSystem;
-    engine::Ref<CharacterSystem::TargetingSystem> _targetingSystem;
-    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     bool _isEnemyAnimating = false;
     bool _ended = false;
     int _turn = 0;

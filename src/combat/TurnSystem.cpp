@@ -58,7 +58,7 @@ void TurnSystem::Update()
 
 bool TurnSystem::HandIsAnimating() const
 {
-    auto* hand = _handManager.Get();
+    auto* hand = _links.Hand.Get();
     return hand && hand->IsAnimationActive();
 }
 
@@ -69,7 +69,7 @@ void TurnSystem::SetDeckButtonActive(bool active)
 
 void TurnSystem::ShowEndTurnButton(bool show)
 {
-    if (auto* button = _endTurnButton.Get()) button->SetActive(show);
+    if (auto* button = _links.EndTurnButton.Get()) button->SetActive(show);
 }
 
 engine::Routine TurnSystem::PhaseRoutine()
@@ -86,7 +86,7 @@ engine::Routine TurnSystem::PhaseRoutine()
 
     switch (_phase) {
     case TurnPhase::Upkeep:
-        if (auto* glow = _endTurnButtonGlow.Get()) glow->alpha = 0.f;
+        if (auto* glow = _links.EndTurnGlow.Get()) glow->alpha = 0.f;
         SetDeckButtonActive(true);
         _player->PlayAnimation(AnimationTriggers::Idle);
         if (_resumed) {
@@ -175,7 +175,7 @@ engine::Routine TurnSystem::PhaseRoutine()
 void TurnSystem::Loss()
 {
     SetDeckButtonActive(false);
-    if (auto* screen = _endScreen.Get()) screen->OpenEndScreen(false, false);
+    if (auto* screen = _links.EndScreen.Get()) screen->OpenEndScreen(false, false);
 }
 
 engine::Routine TurnSystem::WinRoutine()
@@ -193,17 +193,17 @@ engine::Routine TurnSystem::WinRoutine()
         co_await engine::WaitWhile([this] { return _combatManager && _combatManager->IsEnemyAnimating(); });
     }
 
-    if (auto* screen = _endScreen.Get(); screen && _enemy) screen->InsertEnemy(_enemy->GetEnemyInChair());
-    if (auto* hand = _handManager.Get()) hand->gameObject()->SetActive(false);
+    if (auto* screen = _links.EndScreen.Get(); screen && _enemy) screen->InsertEnemy(_enemy->GetEnemyInChair());
+    if (auto* hand = _links.Hand.Get()) hand->gameObject()->SetActive(false);
     progression = Progression::ProgressionSystem::Instance.Get();
     const bool boss = progression && progression->IsBossBattle();
-    if (auto* screen = _endScreen.Get()) screen->OpenEndScreen(true, boss);
+    if (auto* screen = _links.EndScreen.Get()) screen->OpenEndScreen(true, boss);
 
     if (boss) {
         co_await engine::WaitUntil([this] { return _doneWithBossEndScreen; });
     } else {
         _isCardDraftActive = true;
-        if (auto* draft = _draftManager.Get())
+        if (auto* draft = _links.Draft.Get())
             draft->LoadCardDraft();
         else
             _isCardDraftActive = false; // no draft in this scene: nothing to wait for
@@ -217,12 +217,12 @@ engine::Routine TurnSystem::WinRoutine()
 
 void TurnSystem::ShowCaption(const std::string& text)
 {
-    engine::Label* caption = _turnDisplay.Get();
+    engine::Label* caption = _links.Caption.Get();
     if (!caption) return;
     engine::TweenManager::KillAll(caption);
     caption->color = engine::Color::White().WithAlpha(0.f);
     caption->text = text;
-    engine::Graphic* backing = _turnDisplayBacking.Get();
+    engine::Graphic* backing = _links.CaptionBacking.Get();
     const float backingAlpha = _turnDisplayBackingAlpha;
     // The backing shows at its own strength times the caption's alpha.
     auto setAlpha = [caption, backing, backingAlpha](float a) {
@@ -239,18 +239,18 @@ void TurnSystem::ShowCaption(const std::string& text)
 
 void TurnSystem::StartEndTurnButtonGlow()
 {
-    Combat::UI::StartButtonGlow(_endTurnButtonGlow.Get());
+    Combat::UI::StartButtonGlow(_links.EndTurnGlow.Get());
 }
 
 void TurnSystem::StopEndTurnButtonGlow()
 {
-    engine::CanvasGroup* glow = _endTurnButtonGlow.Get();
+    engine::CanvasGroup* glow = _links.EndTurnGlow.Get();
     if (!glow) return;
     engine::TweenManager::KillAll(glow);
     glow->alpha = 0.f;
 }
 
 void TurnSystem::SetCombatManager(CombatManager* combatManager) { _combatManager = combatManager; }
-void TurnSystem::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _handManager = handManager; }
+void TurnSystem::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _links.Hand = handManager; }
 
 } // namespace Quorvane::Combat

@@ -9,7 +9,6 @@
 #pragma once
 #include <string>
 
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -26,9 +25,6 @@ class DraftManager;
 namespace Quorvane::Deck::Card {
 class HandManager;
 }
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 namespace Quorvane::Combat::CharacterSystem {
 class Enemy;
 class Player;
@@ -39,10 +35,28 @@ namespace Quorvane::Combat {
 class CombatManager;
 
 class TurnSystem : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<Quorvane::EndScreen> EndScreen;
+        engine::Ref<Quorvane::Progression::DraftManager> Draft;
+        engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
+        engine::Ref<engine::Label> Caption;
+        engine::Ref<engine::Graphic> CaptionBacking;
+        engine::Ref<engine::GameObject> EndTurnButton;
+        engine::Ref<engine::CanvasGroup> EndTurnGlow;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("EndScreen", _links.EndScreen)
+            .Require("Draft", _links.Draft)
+            .Require("Hand", _links.Hand)
+            .Require("Caption", _links.Caption)
+            .Require("CaptionBacking", _links.CaptionBacking)
+            .Require("EndTurnButton", _links.EndTurnButton)
+            .Require("EndTurnGlow", _links.EndTurnGlow);
+    }
+
     enum class TurnPhase : int { None = 0, Upkeep = 1, Play = 2, EndStep = 3, EnemyTurn = 4 };
 
     static constexpr const char* PlayerTurnCaption = "Your Turn!";
@@ -75,6 +89,7 @@ public:
     void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
 
 private:
+    Links _links;
     engine::Routine PhaseRoutine();
     engine::Routine WinRoutine();
     void Loss();
@@ -83,11 +98,7 @@ private:
     void SetDeckButtonActive(bool active);
     void ShowEndTurnButton(bool show);
 
-    engine::Ref<Quorvane::Progression::DraftManager> _draftManager;
     engine::Ref<CombatManager> _combatManager;
-    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
-    engine::Ref<Quorvane::EndScreen> _endScreen;
-    engine::Ref<engine::Label> _turnDisplay;
     bool _isCardDraftActive = false;
     TurnPhase _phase = TurnPhase::None;
     bool _endPhase = false;
@@ -95,12 +106,9 @@ private:
     engine::Ref<CharacterSystem::Enemy> _enemy;
     bool _playerReturn = false;
     bool _enemyReturn = false;
-    engine::Ref<engine::GameObject> _endTurnButton;
-    engine::Ref<engine::CanvasGroup> _endTurnButtonGlow;
     bool _doneWithBossEndScreen = false;
     bool _resumed = false;
     // Drawn behind the caption so white text reads on a light salon; it follows the caption's alpha.
-    engine::Ref<engine::Graphic> _turnDisplayBacking;
     float _turnDisplayBackingAlpha = 0.55f;
 };
 

@@ -441,13 +441,10 @@ void CombatScene::BuildEnemy(GameObject& root)
                                          ArtSize(EnemyFigureArt.x, EnemyFigureArt.y), "Characters", 2);
     SpriteRenderer* arm = WorldSprite("Chair Arm", &root, "svg/chair/chair_arm.svg", {0, 0},
                                       ArtSize(ChairArt.x, ChairArt.y), "Characters", 8);
-    enemy->_chair = chair;
-    enemy->_enemySR = figure;
-    enemy->_chairArm = arm;
 
     const Layout layout = LayoutFor(Input::ScreenSize());
     GameObject* hud = WorldCanvas("Enemy HUD", &root, {layout.EnemyHudX, EnemyHudY}, EnemyHudSize, "UI", 0);
-    enemy->_canvasGroup = hud->AddComponent<CanvasGroup>();
+    auto* hudGroup = hud->AddComponent<CanvasGroup>();
     HealthUI::Links healthLinks;
     HealthUI* health = MakeHealthBar(healthLinks, "Enemy", hud, {0, 0});
     enemy->SetHealthBar(health);
@@ -457,7 +454,7 @@ void CombatScene::BuildEnemy(GameObject& root)
     Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, EnemyNamePos, EnemyNameSize, EnemyNameFont, Palette::Ink,
                             true, TextAnchor::MiddleRight);
     name->wrap = false;
-    enemy->_nameLabel = name;
+    enemy->Wire({.Figure = figure, .Chair = chair, .ChairArm = arm, .Hud = hudGroup, .Name = name});
 
     // The intent: the next action's icon with the amount of its attack.
     Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, EnemyIntentPos, EnemyIntentSize);
@@ -1269,13 +1266,13 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
     player.ThePlayer->SetManaUI(screen.Mana);
     player.ThePlayer->SetTurnSystem(turns);
     player.ThePlayer->SetTargetingSystem(targeting);
-    turns->_endScreen = endScreen;
-    turns->_draftManager = draft;
-    turns->_handManager = hand;
-    turns->_turnDisplay = caption.Text;
-    turns->_turnDisplayBacking = caption.Backing;
-    turns->_endTurnButton = screen.EndTurn->gameObject();
-    turns->_endTurnButtonGlow = screen.EndTurnGlow;
+    turns->Wire({.EndScreen = endScreen,
+                 .Draft = draft,
+                 .Hand = hand,
+                 .Caption = caption.Text,
+                 .CaptionBacking = caption.Backing,
+                 .EndTurnButton = screen.EndTurn->gameObject(),
+                 .EndTurnGlow = screen.EndTurnGlow});
 }
 
 // The combat setup comes last: it starts after everything else, the player in particular. It stands
@@ -1286,13 +1283,13 @@ void CombatScene::BuildCombatSetup(const Layout& L, Player* player, Button* endT
     GameObject* setupObject = GameObject::Create("Combat Manager");
     setupObject->transform().localPosition = {L.EnemyX, L.FigureY, 0};
     auto* setup = setupObject->AddComponent<CombatManager>();
-    setup->_player = player;
-    setup->_enemyPrefab = Template{"Enemy", [](GameObject& root) { BuildEnemy(root); }};
-    setup->_endTurnButton = endTurn->gameObject();
-    setup->_turnSystem = turns;
-    setup->_targetingSystem = targeting;
-    setup->_handManager = hand;
-    turns->_combatManager = setup;
+    setup->Wire({.Player = player,
+                 .EnemyTemplate = Template{"Enemy", [](GameObject& root) { BuildEnemy(root); }},
+                 .EndTurnButton = endTurn->gameObject(),
+                 .Turns = turns,
+                 .Targeting = targeting,
+                 .Hand = hand});
+    turns->SetCombatManager(setup);
 }
 
 // ---- the scene -------------------------------------------------------------------------------------

@@ -23,19 +23,6 @@
 #include "scenes/CombatScene.h"
 
 // Reaches the fields an editor would set. Its functions carry names no other test file uses.
-struct TestAccess {
-    static void FightSetEnemyActions(Quorvane::Combat::CharacterSystem::Enemy& enemy,
-                                     std::vector<Quorvane::Deck::Card::CardPtr> actions)
-    {
-        enemy._actions = std::move(actions);
-        enemy._actionIndex = 0;
-    }
-    static void FightSetPlayer(Quorvane::Combat::CombatManager& setup, Quorvane::Combat::CharacterSystem::Player* player)
-    {
-        setup._player = player;
-    }
-};
-
 namespace fight_test {
 
 using Quorvane::Combat::CombatManager;

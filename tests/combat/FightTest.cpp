@@ -44,7 +44,7 @@ TEST_F(FightTest, EnemyCycleLosesTheParalysedTurnsAction)
     Enemy* enemy = TheEnemy();
     Player* player = ThePlayer();
     // Three attacks told apart by their amounts; the player never guards.
-    TestAccess::FightSetEnemyActions(*enemy, {Card("A", CardType::Attack, {{EffectType::Attack, 1}}),
+    enemy->SetActions({Card("A", CardType::Attack, {{EffectType::Attack, 1}}),
                                               Card("B", CardType::Attack, {{EffectType::Attack, 2}}),
                                               Card("C", CardType::Attack, {{EffectType::Attack, 3}})});
     std::vector<int> losses;
@@ -65,7 +65,7 @@ TEST_F(FightTest, EnemyBlowLandsThroughTheHairAnimation)
 {
     EnterFight();
     Enemy* enemy = TheEnemy();
-    TestAccess::FightSetEnemyActions(*enemy, {Card("Swat", CardType::Attack, {{EffectType::Attack, 2}})});
+    enemy->SetActions({Card("Swat", CardType::Attack, {{EffectType::Attack, 2}})});
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     Quorvane::Combat::CharacterSystem::EnemyHair* hair = enemy->GetEnemyHair();
     ASSERT_NE(hair, nullptr) << "the entrance made the hair rig";
@@ -103,7 +103,7 @@ TEST_F(FightTest, EnemyBurnEndsTheFightInTheEndStepBeforeItActs)
     EnterFight();
     Enemy* enemy = TheEnemy();
     Player* player = ThePlayer();
-    TestAccess::FightSetEnemyActions(*enemy, {Card("Smack", CardType::Attack, {{EffectType::Attack, 5}})});
+    enemy->SetActions({Card("Smack", CardType::Attack, {{EffectType::Attack, 5}})});
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     enemy->ApplyStatus(EffectType::Burn, enemy->CurrentHealth());
     const int health = player->CurrentHealth();
@@ -123,7 +123,7 @@ TEST_F(FightTest, PlayerFallingToTheBlowLosesEvenWhenItsSpikesFellTheEnemy)
     EnterFight();
     Enemy* enemy = TheEnemy();
     Player* player = ThePlayer();
-    TestAccess::FightSetEnemyActions(*enemy, {Card("Crush", CardType::Attack, {{EffectType::Attack, 5}})});
+    enemy->SetActions({Card("Crush", CardType::Attack, {{EffectType::Attack, 5}})});
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     player->TakeDamage(player->CurrentHealth() - 3, EffectType::Recoil);
     enemy->TakeDamage(enemy->CurrentHealth() - 2, EffectType::Recoil);

@@ -33,7 +33,7 @@ TEST_F(ImpactTest, TheEnemysDamageLandsWhenItsLungeArrives)
     EnterFight();
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     Enemy* enemy = TheEnemy();
-    TestAccess::FightSetEnemyActions(*enemy, {Card("Smack", CardType::Attack, {{EffectType::Attack, 5}})});
+    enemy->SetActions({Card("Smack", CardType::Attack, {{EffectType::Attack, 5}})});
     EnemyHair* hair = enemy->GetEnemyHair();
     ASSERT_NE(hair, nullptr);
     const int full = ThePlayer()->CurrentHealth();

@@ -171,7 +171,7 @@ TEST_F(FightTest, PlayerMustStartBeforeTheCombatSetup)
     engine::Log::ResetCounts();
     auto* setup = engine::GameObject::Create("Setup")->AddComponent<CombatManager>();
     auto* late = engine::GameObject::Create("Late Player")->AddComponent<Player>();
-    TestAccess::FightSetPlayer(*setup, late);
+    setup->Wire({.Player = late});
     Frames(1);
     EXPECT_TRUE(engine::Log::Contains("the player must start before the fight is set up"));
 }

@@ -32,7 +32,7 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
     if (!_targetingSystem) _targetingSystem = engine::FindObjectOfType<TargetingSystem>();
     _isPlayer = false;
     _scriptable = enemyScriptable;
-    if (auto* label = _nameLabel.Get()) label->text = _scriptable ? _scriptable->Name : std::string();
+    if (auto* label = _links.Name.Get()) label->text = _scriptable ? _scriptable->Name : std::string();
     if (!_scriptable || _scriptable->EnemyLevels.empty()) {
         engine::Log::Error("Enemy: a fight was set up without an enemy definition or its levels");
         _actions.clear();
@@ -47,21 +47,26 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
         Level = std::clamp(Level, 0, last);
     }
     const EnemyDifficulty& level = _scriptable->EnemyLevels[static_cast<size_t>(Level)];
-    _actions = level.EnemyTurns;
-    _actionIndex = 0;
+    SetActions(level.EnemyTurns);
     SetMaximumHealth(level.StartingHealth);
     StartRoutine(Entrance());
 }
 
 engine::RectTransform* Enemy::NameRect() const
 {
-    auto* label = _nameLabel.Get();
+    auto* label = _links.Name.Get();
     return label && label->gameObject()->activeInHierarchy() ? label->transform().rect() : nullptr;
 }
 
 void Enemy::ShowName(bool shown)
 {
-    if (auto* label = _nameLabel.Get()) label->gameObject()->SetActive(shown);
+    if (auto* label = _links.Name.Get()) label->gameObject()->SetActive(shown);
+}
+
+void Enemy::SetActions(std::vector<CardPtr> actions)
+{
+    _actions = std::move(actions);
+    _actionIndex = 0;
 }
 
 EnemyHair* Enemy::GetEnemyHair() const { return _hairRig.Get(); }
@@ -81,7 +86,7 @@ void Enemy::SetCombatAnimating(bool value)
 
 void Enemy::FadePicture(float endValue, float duration, engine::Ease ease)
 {
-    engine::SpriteRenderer* sr = _enemySR.Get();
+    engine::SpriteRenderer* sr = _links.Figure.Get();
     if (!sr) return;
     engine::Tween::To(
         sr, [sr] { return sr->color.a; }, [sr](float a) { sr->color.a = a; }, endValue, duration)
@@ -110,19 +115,19 @@ engine::Routine Enemy::Entrance()
     const engine::Ease ease = engine::Ease::OutCirc;
     const float unit = 0.5f;
     SetCombatAnimating(true);
-    if (auto* sr = _enemySR.Get()) {
+    if (auto* sr = _links.Figure.Get()) {
         engine::TweenManager::KillAll(sr);
         sr->sprite = _scriptable->EnemyBeforeSprite;
     }
-    if (auto* group = _canvasGroup.Get()) group->alpha = 0.f;
+    if (auto* group = _links.Hud.Get()) group->alpha = 0.f;
     co_await engine::WaitForSecondsRealtime(1.5f);
 
     FadePicture(0.f, unit, ease);
     co_await engine::WaitForSecondsRealtime(unit);
 
-    if (auto* sr = _enemySR.Get()) sr->sprite = _scriptable->EnemySprite;
+    if (auto* sr = _links.Figure.Get()) sr->sprite = _scriptable->EnemySprite;
     _hairRig = InstantiateHair();
-    TweenHair(_canvasGroup.Get(), 1.f, engine::Color::White().WithAlpha(0.f), unit, ease);
+    TweenHair(_links.Hud.Get(), 1.f, engine::Color::White().WithAlpha(0.f), unit, ease);
     FadePicture(1.f, unit, ease);
     co_await engine::WaitForSecondsRealtime(unit);
 
@@ -136,12 +141,12 @@ engine::Routine Enemy::EndAnimation()
     const engine::Ease ease = engine::Ease::OutCirc;
     const float unit = 0.75f;
     SetCombatAnimating(true);
-    if (auto* sr = _enemySR.Get()) engine::TweenManager::KillAll(sr);
-    TweenHair(_canvasGroup.Get(), 0.f, engine::Color::White().WithAlpha(0.f), unit, ease);
+    if (auto* sr = _links.Figure.Get()) engine::TweenManager::KillAll(sr);
+    TweenHair(_links.Hud.Get(), 0.f, engine::Color::White().WithAlpha(0.f), unit, ease);
     FadePicture(0.f, unit, ease);
     co_await engine::WaitForSecondsRealtime(unit);
 
-    if (auto* sr = _enemySR.Get()) sr->sprite = _scriptable ? _scriptable->EnemyAfterSprite : nullptr;
+    if (auto* sr = _links.Figure.Get()) sr->sprite = _scriptable ? _scriptable->EnemyAfterSprite : nullptr;
     FadePicture(1.f, unit, ease);
     co_await engine::WaitForSecondsRealtime(unit);
 
@@ -150,7 +155,7 @@ engine::Routine Enemy::EndAnimation()
 
 std::vector<engine::SpriteRenderer*> Enemy::GetEnemyInChair() const
 {
-    return {_chair.Get(), _enemySR.Get(), _chairArm.Get()};
+    return {_links.Chair.Get(), _links.Figure.Get(), _links.ChairArm.Get()};
 }
 
 void Enemy::TweenHair(engine::CanvasGroup* healthBar, float endValue, engine::Color color, float duration,

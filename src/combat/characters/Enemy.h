@@ -10,7 +10,6 @@
 #include "cards/CardScriptable.h"
 #include "combat/characters/Character.h"
 #include "combat/characters/EnemyScriptable.h"
-#include "core/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 
@@ -18,9 +17,6 @@ namespace engine {
 class CanvasGroup;
 class Label;
 class RectTransform;
-}
-namespace Quorvane::Scenes {
-class CombatScene;
 }
 namespace Quorvane::Combat {
 class CombatManager;
@@ -31,10 +27,24 @@ namespace Quorvane::Combat::CharacterSystem {
 class EnemyHair;
 
 class Enemy : public Character {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::SpriteRenderer> Figure;
+        engine::Ref<engine::SpriteRenderer> Chair;
+        engine::Ref<engine::SpriteRenderer> ChairArm;
+        engine::Ref<engine::CanvasGroup> Hud;
+        engine::Ref<engine::Label> Name; // the client's name over the health bar
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Figure", _links.Figure)
+            .Require("Chair", _links.Chair)
+            .Require("ChairArm", _links.ChairArm)
+            .Require("Hud", _links.Hud)
+            .Require("Name", _links.Name);
+    }
+
     using CardPtr = Quorvane::Deck::Card::CardPtr;
 
     // ---- set-up --------------------------------------------------------------------------------
@@ -82,11 +92,14 @@ public:
     int Level = 0;
     const EnemyPtr& Scriptable() const { return _scriptable; }
     const std::vector<CardPtr>& Actions() const { return _actions; }
+    // The client's turns from now on, in order and over again, beginning with the first.
+    void SetActions(std::vector<CardPtr> actions);
     int ActionIndex() const { return _actionIndex; }
     // The action the enemy performs in its coming turn; empty without actions.
     CardPtr NextAction() const;
 
 private:
+    Links _links;
     engine::Routine Entrance();
     void SetCombatAnimating(bool value);
     // The picture's alpha, faded in real time.
@@ -94,11 +107,6 @@ private:
     engine::Ref<EnemyHair> InstantiateHair();
 
     EnemyPtr _scriptable;
-    engine::Ref<engine::SpriteRenderer> _enemySR;
-    engine::Ref<engine::SpriteRenderer> _chair;
-    engine::Ref<engine::SpriteRenderer> _chairArm;
-    engine::Ref<engine::CanvasGroup> _canvasGroup;
-    engine::Ref<engine::Label> _nameLabel; // the client's name over the health bar
     engine::Ref<EnemyHair> _hairRig;
     std::vector<CardPtr> _actions;
     int _actionIndex = 0;
