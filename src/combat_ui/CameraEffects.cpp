@@ -13,7 +13,19 @@ namespace Quorvane::Combat {
 using engine::Ease;
 using engine::Tween;
 
-void CameraEffects::Awake() { cam = GetComponent<engine::Camera>(); }
+void CameraEffects::Awake()
+{
+    cam = GetComponent<engine::Camera>();
+    engine::Ref<CameraEffects> self = this;
+    _blows = CharacterSystem::CombatantEvents::Subscribe([self](const CharacterSystem::CombatantChange& change) {
+        auto* me = self.Get();
+        // The fight's view shakes, not a camera that happens to carry these effects too.
+        if (!me || change.What != CharacterSystem::CombatantChange::Kind::GuardBroken) return;
+        if (auto* camera = me->cam.Get(); camera && camera == engine::Camera::main()) me->ScreenShake(change.Amount);
+    });
+}
+
+void CameraEffects::OnDestroy() { CharacterSystem::CombatantEvents::Unsubscribe(_blows); }
 
 namespace {
 // With reduced motion a blow dims the screen to this share of the cover at most, and a zoom dips to

@@ -15,6 +15,7 @@
 // - The hand's height is its anchored y when it is a UI rectangle, else its local y; the background
 //   is scaled through its transform, whether it is a UI image or a sprite.
 #pragma once
+#include "combat/characters/CombatantEvents.h"
 #include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -32,7 +33,9 @@ class CameraEffects : public engine::Component {
     friend class ::Quorvane::Scenes::SummonBuilder;
 
 public:
+    // Listens for blows that break through a guard from waking until it is destroyed.
     void Awake() override;
+    void OnDestroy() override;
 
     // 10 or more damage shakes at full strength, 4 at 0.4 of it, 0 not at all.
     void ScreenShake(int damage);
@@ -99,6 +102,7 @@ private:
     engine::Sequence _zoom; // the running zoom, if any
     engine::Ref<engine::Image> _cover;
     bool _shakeMoves = false; // the running _shake moves the camera (not reduced motion's dimming)
+    int _blows = 0;           // the subscription to the rules' blows
     float _originalZoom = 5.4f;
     float _originalHandYPos = 0.f;
     engine::Vec3 _originalBGScale{1.f, 1.f, 1.f};

@@ -50,7 +50,7 @@ void ImpactFeedback::OnDisable()
 
 void ImpactFeedback::OnChange(const CombatantChange& change)
 {
-    if (!change.Who || !isActiveAndEnabled()) return;
+    if (!change.Who || !isActiveAndEnabled() || change.What == CombatantChange::Kind::GuardBroken) return;
     if (change.What == CombatantChange::Kind::Damage && change.Amount > 0) {
         StartRoutine(Flash(change.Who->gameObject()));
         // A blow pauses the action; the slow ticks of a burn do not.

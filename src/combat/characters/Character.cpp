@@ -5,14 +5,12 @@
 #include "audio/AudioManager.h"
 #include "combat/characters/CombatantEvents.h"
 #include "combat/characters/TargetingSystem.h"
-#include "combat_ui/CameraEffects.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/GuardUI.h"
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/StatusUI.h"
 #include "combat_ui/animation/CharacterAnimator.h"
 #include "engine/core/Saturating.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 
 namespace Quorvane::Combat::CharacterSystem {
@@ -55,8 +53,12 @@ void Character::TakeDamage(int hp, EffectType effectType)
         }
         if (_currentDefense < hp) {
             WearDownBlock(hp);
-            if (auto* camera = engine::Camera::main())
-                if (auto* effects = camera->GetComponent<CameraEffects>()) effects->ScreenShake(hp);
+            CombatantChange broken;
+            broken.Who = this;
+            broken.What = CombatantChange::Kind::GuardBroken;
+            broken.Amount = hp;
+            broken.Cause = effectType;
+            CombatantEvents::Raise(broken);
             hp -= _currentDefense;
             _currentDefense = 0;
         } else {

@@ -1,5 +1,6 @@
-// What the rules tell whoever listens (the fight's presentation) when a combatant changes: damage
-// taken, guard gained, health restored. The rules never wait on a listener and never learn who
+// What the rules tell whoever listens (the fight's presentation) when a combatant changes: a blow
+// that breaks through the guard (told as it lands, before the damage is counted), damage taken,
+// guard gained, health restored. The rules never wait on a listener and never learn who
 // listens; a listener that goes away unsubscribes.
 #pragma once
 #include <functional>
@@ -11,10 +12,11 @@ namespace Quorvane::Combat::CharacterSystem {
 class Character;
 
 struct CombatantChange {
-    enum class Kind { Damage, Guard, Heal };
+    enum class Kind { GuardBroken, Damage, Guard, Heal };
     Character* Who = nullptr;
     Kind What = Kind::Damage;
-    // Damage: health lost; Guard: guard gained; Heal: health restored (after the limits).
+    // GuardBroken: the whole blow, guard included; Damage: health lost; Guard: guard gained; Heal:
+    // health restored (after the limits).
     int Amount = 0;
     // Damage only: how much the guard took of the blow.
     int Absorbed = 0;
