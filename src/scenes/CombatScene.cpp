@@ -190,6 +190,13 @@ namespace {
 // canvases show 1440 units), however small its picture.
 constexpr Vec2 TouchSize{104, 104};
 constexpr Vec2 HealthBarSize{400, 52};
+constexpr Vec2 HeartSize{70, 70}; // at the bar's left end
+// The number on the bar, a little right of its middle so the heart leaves it room.
+constexpr Vec2 HealthNumberPos{14, 2}, HealthNumberSize{300, 48};
+constexpr float HealthNumberFont = 34;
+constexpr Vec2 GuardNumberPos{0, 2}, GuardNumberSize{80, 60};
+constexpr float GuardNumberFont = 38;
+constexpr Vec2 FloatingChangeSize{220, 80}; // a change's number, as it rises
 constexpr Vec2 GuardIconSize{88, 88};
 constexpr Vec2 StatusIconSize{66, 66};
 // A status's number on its dark chip at the icon's lower right.
@@ -265,7 +272,7 @@ TextValueChanger* CombatScene::FloatingNumber(GameObject* host, Label* number, G
                    .FloatLayer = layer,
                    .FloatingText = Template{"Floating Change",
                                             [fontSize](GameObject& g) {
-                                                g.AddComponent<RectTransform>()->sizeDelta = {220, 80};
+                                                g.AddComponent<RectTransform>()->sizeDelta = FloatingChangeSize;
                                                 auto* label = g.AddComponent<Label>();
                                                 label->bold = true;
                                                 label->wrap = false;
@@ -319,8 +326,8 @@ HealthUI* CombatScene::MakeHealthBar(HealthUI::Links& links, const std::string& 
     fill->preserveAspect = false;
     fill->filled = true;
     fill->fillMethod = FillMethod::Horizontal;
-    Picture(owner + " Heart", bar, "svg/ui/heart.svg", {0, 0.5f}, {0, 0}, {70, 70});
-    Label* text = Number(owner + " Health Text", bar, {14, 2}, {300, 48}, 34, Palette::Cream);
+    Picture(owner + " Heart", bar, "svg/ui/heart.svg", {0, 0.5f}, {0, 0}, HeartSize);
+    Label* text = Number(owner + " Health Text", bar, HealthNumberPos, HealthNumberSize, HealthNumberFont, Palette::Cream);
     bar->AddComponent<engine::Canvas>()->drawnAsOnePicture = true; // its four parts in one draw
     // The bar is only shown, never dragged.
     auto* slider = bar->AddComponent<Slider>();
@@ -343,7 +350,7 @@ GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, 
                           GuardTint);
     // A touch explains the guard.
     AddTooltip<GuardTooltip>(badge);
-    Label* label = Number(owner + " Guard Number", badge, {0, 2}, {80, 60}, 38, Palette::Ink);
+    Label* label = Number(owner + " Guard Number", badge, GuardNumberPos, GuardNumberSize, GuardNumberFont, Palette::Ink);
     badge->SetActive(false);
     auto* guard = holder->AddComponent<GuardUI>();
     guard->Wire({{badge, glow, icon, FloatingNumber(holder, label, hud, BadgeFloatFont)}});
@@ -691,7 +698,8 @@ constexpr Vec2 FaceInset{12, 12}; // the ink outline round the cream face
 
 // The end panels, in canvas units from the middle of a world canvas as high as the view and wider.
 namespace EndPanelLayout {
-constexpr float ExtraWidth = 400, Height = 1300; // past the view's edges, through a shake
+// Past the view's edges on every side, through a shake, however tall the screen shows the world.
+constexpr float Overscan = 220;
 constexpr int Order = 10;
 constexpr Vec2 TitleSize{1200, 170};
 constexpr float TitleFont = 136;
@@ -1053,7 +1061,8 @@ CombatScene::EndParts CombatScene::BuildEndPanels(const Layout& L, TurnSystem* t
     using namespace EndPanelLayout;
     EndParts parts;
     GameObject* endCanvas =
-        WorldCanvas("End Screen", nullptr, {0, 0}, {L.WorldWidth * 100.f + ExtraWidth, Height}, "UI", Order);
+        WorldCanvas("End Screen", nullptr, {0, 0}, {L.WorldWidth * 100.f + 2.f * Overscan, L.WorldHeight * 100.f + Overscan},
+                    "UI", Order);
     auto* endScreen = endCanvas->AddComponent<EndScreen>();
     parts.Screen = endScreen;
     auto panel = [&](const std::string& name, Color backdrop) {

@@ -39,7 +39,8 @@ namespace {
 constexpr const char* CardSortingLayer = "UI";
 
 // Card layout in canvas units, centre origin, y up (the frame pictures are 500 × 700).
-constexpr Vec2 NamePos{0, 290}, NameSize{452, 84};
+// The name keeps inside its banner's straight part, the banner as wide as the frame allows.
+constexpr Vec2 NamePos{0, 290}, NameSize{450, 84};
 // 30 pixels at rest on a 1080-pixel phone (the hand is kept below the play line, so the card is
 // smaller than the screen would allow); a name too long for the banner at that size shrinks to fit.
 constexpr float NameFont = 68, NameMinFont = 51;

@@ -145,6 +145,13 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
     const float viewHeight = 2.f * engine::Camera::main()->orthographicSize;
     EXPECT_NEAR(2.f * sign.extents.y / viewHeight, 1.3f / 10.8f, 1e-3f);
     EXPECT_NEAR((0.5f * viewHeight - (sign.center.y + sign.extents.y)) / viewHeight, 2.4f / 10.8f, 1e-3f);
+
+    // The end panels cover the whole view, also where a 4:3 screen shows more above and below.
+    const Box end = worldBox("End Screen");
+    const float viewWidth = viewHeight * engine::Camera::main()->aspect();
+    EXPECT_TRUE(end.minX <= -0.5f * viewWidth && end.maxX >= 0.5f * viewWidth && end.minY <= -0.5f * viewHeight &&
+                end.maxY >= 0.5f * viewHeight)
+        << end.minX << ".." << end.maxX << " × " << end.minY << ".." << end.maxY;
     EXPECT_EQ(engine::Log::ErrorCount(), 0);
     EXPECT_EQ(engine::Log::WarningCount(), 0);
 }
