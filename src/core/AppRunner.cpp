@@ -186,6 +186,10 @@ nlohmann::json UiSection()
                                     {"name", d.label->gameObject()->name},
                                     {"rect", TopLeftRect(d.corners, screen.y)},
                                     {"fits", LabelFits(d)}};
+            // The pixel size it is drawn at, after the player's text size and fitting its box.
+            TextStyle style;
+            Vec2 box;
+            if (LabelStyle(d, style, box)) label["size"] = LayoutText(d.label->text, style, box).FontSize;
             if (InHand(d.label->gameObject())) label["inHand"] = true;
             labels.push_back(std::move(label));
         }

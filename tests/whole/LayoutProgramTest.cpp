@@ -440,3 +440,35 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LayoutWalk,
                                                               Size{1024, 768}, Size{1920, 1080}, Size{1280, 720}),
                                             ::testing::Values(0, 1, 2)),
                          WalkName);
+// The walk above would pass as well if the text size did nothing; this shows it does: at Largest the
+// card texts of a resting hand and the fight's captions are drawn larger, the descriptions by
+// nearly the whole 1.4.
+TEST(TextSize, AtLargestTheFightsTextsAreDrawnLarger)
+{
+    auto sizes = [](int textSize) {
+        const std::string dir = FreshDataDir();
+        if (textSize)
+            std::ofstream(fs::path(dir) / "prefs.json")
+                << nlohmann::json{{"TextSize", "{\"Size\":" + std::to_string(textSize) + "}"}}.dump();
+        const ProgramResult r =
+            RunProgram({"--headless", "--seed", "3", "--size", "2340x1080", "--data-dir", dir, "--seconds", "10",
+                        "--input", WriteTempFile("fight.txt", Join({NewRun, "3.0 tap-object Go To Work Button\n"})),
+                        "--dump-state"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.State()["state"], "Combat") << r.out.substr(0, 300);
+        std::map<std::string, int> largest; // by label name, the largest drawn size
+        const nlohmann::json state = r.State();
+        for (const auto& l : state["ui"]["labels"]) {
+            int& size = largest[l["name"].get<std::string>()];
+            size = std::max(size, l.value("size", 0));
+        }
+        return largest;
+    };
+    const auto normal = sizes(0), large = sizes(2);
+    for (const char* name : {"Description", "Title", "Guide Hint Label", "Player Health Text"}) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(normal.count(name), 0u);
+        EXPECT_GT(large.at(name), normal.at(name));
+    }
+    EXPECT_GE(large.at("Description"), 1.3f * static_cast<float>(normal.at("Description")));
+}
