@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
+#include "combat/TurnEvents.h"
 #include "hand/DisplayDeckManager.h"
 #include "hand/HandManager.h"
 #include "menu/EndScreen.h"
@@ -62,11 +63,6 @@ bool TurnSystem::HandIsAnimating() const
     return hand && hand->IsAnimationActive();
 }
 
-void TurnSystem::SetDeckButtonActive(bool active)
-{
-    if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->DisplayButtonActive(active);
-}
-
 void TurnSystem::ShowEndTurnButton(bool show)
 {
     if (auto* button = _links.EndTurnButton.Get()) button->SetActive(show);
@@ -87,7 +83,7 @@ engine::Routine TurnSystem::PhaseRoutine()
     switch (_phase) {
     case TurnPhase::Upkeep:
         if (auto* glow = _links.EndTurnGlow.Get()) glow->alpha = 0.f;
-        SetDeckButtonActive(true);
+        TurnEvents().Raise(TurnMoment::PlayerTurnBegins);
         _player->PlayAnimation(AnimationTriggers::Idle);
         if (_resumed) {
             _resumed = false;
@@ -121,7 +117,7 @@ engine::Routine TurnSystem::PhaseRoutine()
         }
         break;
     case TurnPhase::EnemyTurn:
-        SetDeckButtonActive(false);
+        TurnEvents().Raise(TurnMoment::EnemyTurnBegins);
         ShowEndTurnButton(false);
         ShowCaption(EnemyTurnCaption);
         _player->PlayAnimation(AnimationTriggers::Idle);
@@ -174,7 +170,7 @@ engine::Routine TurnSystem::PhaseRoutine()
 
 void TurnSystem::Loss()
 {
-    SetDeckButtonActive(false);
+    TurnEvents().Raise(TurnMoment::FightLost);
     if (auto* screen = _links.EndScreen.Get()) screen->OpenEndScreen(false, false);
 }
 

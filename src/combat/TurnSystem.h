@@ -95,7 +95,6 @@ private:
     void Loss();
     void ShowCaption(const std::string& text);
     bool HandIsAnimating() const;
-    void SetDeckButtonActive(bool active);
     void ShowEndTurnButton(bool show);
 
     engine::Ref<CombatManager> _combatManager;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "combat/TurnEvents.h"
 #include "core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -84,7 +85,13 @@ bool DecimalRows(float h, float ch, float sy, std::int64_t& rows)
 void DisplayDeckManager::Awake()
 {
     if (!ClaimInstance()) return;
+    engine::Ref<DisplayDeckManager> self = this;
+    _turns = Combat::TurnEvents().Subscribe([self](Combat::TurnMoment moment) {
+        if (auto* me = self.Get()) me->DisplayButtonActive(moment == Combat::TurnMoment::PlayerTurnBegins);
+    });
 }
+
+void DisplayDeckManager::OnDestroy() { Combat::TurnEvents().Unsubscribe(_turns); }
 
 void DisplayDeckManager::SetAvailableDeck(const Cards& cards) { _availableCards = std::make_shared<Cards>(cards); }
 

@@ -45,7 +45,10 @@ public:
     // The narrowest grid; 701 rather than 700, as the rule has always had it.
     static constexpr float MinimumGridWidth = 701.f;
 
+    // Follows the fight's turns: the button is offered as the player's turn begins and taken away
+    // for the enemy's turn and at a lost fight.
     void Awake() override;
+    void OnDestroy() override;
 
     // Shows a copy of these cards: a fight's draw pile is never reordered by being looked at.
     void SetAvailableDeck(const Cards& cards);
@@ -102,6 +105,7 @@ private:
     std::vector<engine::Ref<Card::DisplayCard>> _displayCards;
     bool _isDisplayingDeck = false;
     bool _isCardRemoval = false;
+    int _turns = 0; // the subscription to the fight's turn moments
     std::shared_ptr<Cards> _availableCards = std::make_shared<Cards>();
     // The pile shown instead of the available cards until the viewer closes, and its heading.
     std::shared_ptr<Cards> _shownPile;

@@ -1,0 +1,17 @@
+// The moments of a fight's turns that the screen follows, told by the turn system as it goes
+// through them: the deck's button is offered while the player's turn begins and taken away for the
+// enemy's turn and at a lost fight. The turn system never learns who listens.
+#pragma once
+#include "engine/core/Signal.h"
+
+namespace Quorvane::Combat {
+
+enum class TurnMoment { PlayerTurnBegins, EnemyTurnBegins, FightLost };
+
+inline engine::Signal<TurnMoment>& TurnEvents()
+{
+    static engine::Signal<TurnMoment> signal;
+    return signal;
+}
+
+} // namespace Quorvane::Combat
