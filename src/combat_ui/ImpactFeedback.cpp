@@ -98,8 +98,9 @@ void ImpactFeedback::FloatNumber(const CombatantChange& change)
         color = GuardColor;
         text = "+" + std::to_string(change.Amount);
     } else if (change.What == CombatantChange::Kind::Heal) {
+        // Health and guard both rise with a "+": the heart tells healing apart without its colour.
         color = HealColor;
-        text = "+" + std::to_string(change.Amount);
+        text = "+" + std::to_string(change.Amount) + "\xE2\x99\xA5"; // ♥
     }
     engine::GameObject* g = engine::GameObject::Create("Impact Number", layer);
     auto* rect = g->AddComponent<engine::RectTransform>();

@@ -5,6 +5,7 @@
 
 #include "../combat/FightFixture.h"
 #include "combat/characters/EnemyHair.h"
+#include "../support/ReducedMotion.h"
 #include "combat_ui/FloatingChangeLabel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -80,12 +81,19 @@ TEST_F(ImpactTest, AHitFlashesItsTargetPausesTheActionAndFloatsFromIt)
     ThePlayer()->TakeDamage(6, EffectType::Recoil);
     ThePlayer()->Heal(2);
     EXPECT_EQ(ThePlayer()->CurrentHealth(), ThePlayer()->MaximumHealth() - 4);
-    EXPECT_EQ(FloatingFrom("Player"), (std::vector<std::string>{"+3", "-6", "+2"}));
+    EXPECT_EQ(FloatingFrom("Player"), (std::vector<std::string>{"+3", "-6", "+2\xE2\x99\xA5"}))
+        << "healing carries a heart, so it is not told from guard by its colour alone";
 }
 
-TEST_F(ImpactTest, APlayedCardFliesToItsTargetBeforeItResolves)
+// The played card flies to the client and resolves when it lands; with reduced motion it fades where
+// the finger let it go instead, and resolves at the same moment.
+class PlayedCardTest : public ImpactTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayedCardTest, FliesToItsTargetBeforeItResolves)
 {
+    const bool reducedMotion = GetParam();
     EnterFight();
+    if (reducedMotion) TurnOnReducedMotion();
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     ASSERT_TRUE(StepUntil([this] { return !Hand()->IsAnimationActive(); }));
     ASSERT_FALSE(Hand()->CardViews().empty());
@@ -102,10 +110,20 @@ TEST_F(ImpactTest, APlayedCardFliesToItsTargetBeforeItResolves)
     const float startX = flying->transform().position().x;
     Seconds(0.2f);
     EXPECT_EQ(Run().SaveState().TotalCardsUsed, used) << "still on its way";
-    EXPECT_GT(flying->transform().position().x, startX) << "towards the client";
+    if (reducedMotion) {
+        EXPECT_EQ(flying->transform().position().x, startX) << "it stays where it was let go";
+        auto* fade = flying->GetComponentInChildren<engine::CanvasGroup>();
+        ASSERT_NE(fade, nullptr);
+        EXPECT_LT(fade->alpha, 0.9f) << "and fades";
+    } else {
+        EXPECT_GT(flying->transform().position().x, startX) << "towards the client";
+    }
     Seconds(0.15f);
     EXPECT_EQ(Run().SaveState().TotalCardsUsed, used + 1) << "it lands, then it resolves";
     EXPECT_EQ(engine::FindObjectByName("Flying Card"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Motion, PlayedCardTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Reduced" : "Moving"; });
 
 } // namespace

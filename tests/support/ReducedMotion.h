@@ -1,4 +1,5 @@
 // Reduced motion switched on for a fixture of real widgets, as the settings panel stores and applies it.
+// In a booted game call it after the boot: the App's own instance is the one switched.
 #pragma once
 #include "core/Accessibility.h"
 #include "engine/ui/Toggle.h"
