@@ -223,6 +223,12 @@ constexpr float EnemyFigureRise = 30; // art pixels above the chair's middle
 constexpr float EnemyHudY = 2.5f;     // world units above the chair's middle
 constexpr Vec2 EnemyHudSize{620, 320};
 constexpr float PlayerHudY = 2.75f;   // world units above the stylist's middle
+// Where the figures' middles stand, in world units: at shares of the visible width from the screen's
+// middle, kept between a nearest and a farthest place (x, y) so that they stay whole on a 4:3 screen
+// and do not drift apart on a 21:9 one.
+constexpr float PlayerWidthShare = 0.31f, EnemyWidthShare = 0.29f;
+constexpr Vec2 PlayerFromMiddle{4.9f, 7.2f}, EnemyFromMiddle{4.6f, 7.0f};
+constexpr float FiguresY = -0.39f;
 // The demon, in world units.
 namespace DemonLayout {
 constexpr float Size = 3.f;
@@ -597,9 +603,9 @@ CombatScene::Layout CombatScene::LayoutFor(Vec2 screenPixels)
     l.WorldWidth = view.Width;
     l.WorldHeight = view.Height;
     l.OrthographicSize = view.OrthographicSize;
-    l.PlayerX = -std::clamp(0.31f * l.WorldWidth, 4.9f, 7.2f);
-    l.EnemyX = std::clamp(0.29f * l.WorldWidth, 4.6f, 7.0f);
-    l.FigureY = -0.39f;
+    l.PlayerX = -std::clamp(PlayerWidthShare * l.WorldWidth, PlayerFromMiddle.x, PlayerFromMiddle.y);
+    l.EnemyX = std::clamp(EnemyWidthShare * l.WorldWidth, EnemyFromMiddle.x, EnemyFromMiddle.y);
+    l.FigureY = FiguresY;
     // Each figure's widgets reach 3 units to either side of it.
     constexpr float HudHalfWidth = 3.f, Margin = 0.15f;
     const float half = 0.5f * l.WorldWidth;
