@@ -16,22 +16,15 @@
 //   is scaled through its transform, whether it is a UI image or a sprite.
 #pragma once
 #include "combat/characters/CombatantEvents.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/UI.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 
 namespace Quorvane::Combat {
 
 class CameraEffects : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
     // Listens for blows that break through a guard from waking until it is destroyed.
     void Awake() override;

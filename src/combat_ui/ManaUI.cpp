@@ -37,7 +37,7 @@ void ManaUI::OnEnable()
     _restScale = transform().localScale;
     _shakeOffset = {};
     _offset = engine::LookRandom::Range(0.f, 1.f);
-    if (auto* glow = _manaGlow.Get()) {
+    if (auto* glow = _links.Glow.Get()) {
         _glowStartColor = glow->color;
         glow->color = _glowStartColor.WithAlpha(0.f);
     }
@@ -52,7 +52,7 @@ Vec2 ManaUI::WavyInterpolation(float time) const
 {
     constexpr float TwoPi = 6.28318530718f;
     if (Core::Accessibility::ReducedMotion()) return {}; // the gauge rests
-    return {0.f, _amplitude * std::sin((_offset + time / _period) * TwoPi)};
+    return {0.f, _links.Bob * std::sin((_offset + time / _period) * TwoPi)};
 }
 
 void ManaUI::Place()
@@ -86,18 +86,18 @@ void ManaUI::StartShakes(bool refusal)
                 _shakeOffset = {v.x, v.y};
                 Place();
             },
-            _shakeTime, Vec3{_shakeStrengthPos, _shakeStrengthPos, 0}, _shakeVibratoPos, ShakeRandomness, false, true);
+            _shakeTime, Vec3{_links.ShakePosition, _links.ShakePosition, 0}, _shakeVibratoPos, ShakeRandomness, false, true);
     };
     auto rotation = [this] {
         Tween::Shake(
             this, [this] { return Vec3{transform().localRotation, 0, 0}; },
-            [this](Vec3 v) { transform().localRotation = v.x; }, _shakeTime, Vec3{_shakeStrengthRotation, 0, 0},
+            [this](Vec3 v) { transform().localRotation = v.x; }, _shakeTime, Vec3{_links.ShakeRotation, 0, 0},
             _shakeVibratoRotation, ShakeRandomness, false, true);
     };
     auto scale = [this] {
         Tween::Shake(
             this, [this] { return transform().localScale; }, [this](Vec3 v) { transform().localScale = v; },
-            _shakeTime, Vec3{_shakeStrengthScale, _shakeStrengthScale, 0}, _shakeVibratoScale, ShakeRandomness, false,
+            _shakeTime, Vec3{_links.ShakeScale, _links.ShakeScale, 0}, _shakeVibratoScale, ShakeRandomness, false,
             true);
     };
     // The change shakes position, rotation, scale; the refusal position, scale, rotation.
@@ -120,8 +120,8 @@ void ManaUI::UpdateMana(int maxMana, int mana)
     }
     _shownMaxMana = maxMana;
     _shownMana = mana;
-    auto* fill = _manaFill.Get();
-    auto* follow = _manaFollowFill.Get();
+    auto* fill = _links.Fill.Get();
+    auto* follow = _links.FollowFill.Get();
     RestorePose();
     if (fill) engine::TweenManager::KillAll(fill);
     if (follow) engine::TweenManager::KillAll(follow);
@@ -132,21 +132,21 @@ void ManaUI::UpdateMana(int maxMana, int mana)
     // so the gauge never shows mana the player no longer has.
     if (fill) {
         if (f < e)
-            FillTo(fill, e, _smoothTime, _followFillEase);
+            FillTo(fill, e, _smoothTime, _links.FollowFillEase);
         else
             fill->fillAmount = e;
     }
-    if (auto* particle = _particle.Get()) particle->Play();
-    if (follow) FillTo(follow, e, _smoothTime, _followFillEase);
-    if (auto* text = _manaText.Get()) text->text = std::to_string(mana);
+    if (auto* particle = _links.Sparks.Get()) particle->Play();
+    if (follow) FillTo(follow, e, _smoothTime, _links.FollowFillEase);
+    if (auto* text = _links.Number.Get()) text->text = std::to_string(mana);
 }
 
 void ManaUI::IndicateNotEnoughMana()
 {
     RestorePose();
-    if (auto* fill = _manaFill.Get()) engine::TweenManager::KillAll(fill);
-    if (auto* follow = _manaFollowFill.Get()) engine::TweenManager::KillAll(follow);
-    auto* glow = _manaGlow.Get();
+    if (auto* fill = _links.Fill.Get()) engine::TweenManager::KillAll(fill);
+    if (auto* follow = _links.FollowFill.Get()) engine::TweenManager::KillAll(follow);
+    auto* glow = _links.Glow.Get();
     if (glow) engine::TweenManager::KillAll(glow);
     StartShakes(true);
     if (!glow) return;
@@ -155,12 +155,12 @@ void ManaUI::IndicateNotEnoughMana()
     Tween::To(
         glow, [glow] { return glow->color; }, [glow](engine::Color c) { glow->color = c; },
         _glowStartColor.WithAlpha(0.f), _glowTime)
-        .SetEase(_glowTransparencyEase);
-    glow->transform().localScale = {glowScale.y, glowScale.y, 1.f};
+        .SetEase(_links.GlowFadeEase);
+    glow->transform().localScale = {_links.GlowFlashScale.y, _links.GlowFlashScale.y, 1.f};
     Tween::To(
         glow, [glow] { return glow->transform().localScale; }, [glow](Vec3 s) { glow->transform().localScale = s; },
-        Vec3{glowScale.x, glowScale.x, 1.f}, _glowTime)
-        .SetEase(_glowScaleEase);
+        Vec3{_links.GlowFlashScale.x, _links.GlowFlashScale.x, 1.f}, _glowTime)
+        .SetEase(_links.GlowScaleEase);
 }
 
 } // namespace Quorvane::Combat::CharacterSystem

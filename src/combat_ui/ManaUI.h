@@ -6,7 +6,6 @@
 // when the gauge is enabled), so a burst of changes never leaves it scaled, turned or displaced.
 // The position shake is an offset on top of the bob, so both show.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UI.h"
@@ -14,17 +13,29 @@
 namespace engine {
 class ParticleSystem;
 }
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane::Combat::CharacterSystem {
 
 class ManaUI : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    // The pictures are optional: a bare gauge keeps what it was told (the rules' tests).
+    struct Links {
+        engine::Ref<engine::Image> Fill;
+        engine::Ref<engine::Image> FollowFill;
+        engine::Ref<engine::Image> Glow;
+        engine::Ref<engine::Label> Number;
+        engine::Ref<engine::ParticleSystem> Sparks;
+        float Bob = 0.f; // the idle bob's height
+        float ShakePosition = 1.f;
+        float ShakeRotation = 1.f; // degrees
+        float ShakeScale = 1.f;
+        engine::Ease FollowFillEase = engine::Ease::OutQuad;
+        engine::Ease GlowFadeEase = engine::Ease::Unset;
+        engine::Ease GlowScaleEase = engine::Ease::Unset;
+        engine::Vec2 GlowFlashScale{1.f, 1.f}; // x: the flash's end scale, y: its start scale
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     // More mana than the maximum is logged as a warning and shows as a full gauge.
     void UpdateMana(int maxMana, int mana);
     void IndicateNotEnoughMana();
@@ -36,35 +47,23 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    void SetGlow(engine::Image* glow) { _manaGlow = glow; }
+    void SetGlow(engine::Image* glow) { _links.Glow = glow; }
     int ShownMana() const { return _shownMana; }
     int ShownMaxMana() const { return _shownMaxMana; }
 
 private:
+    Links _links;
     void RestorePose();
     void StartShakes(bool positionFirstThenScale);
     void Place();
 
-    engine::Ref<engine::Image> _manaFill;
-    engine::Ref<engine::Image> _manaFollowFill;
-    engine::Ref<engine::Image> _manaGlow;
-    engine::Ref<engine::Label> _manaText;
     float _smoothTime = 1.f;
     float _glowTime = 1.f;
     float _shakeTime = 1.f;
-    engine::Ease _followFillEase = engine::Ease::OutQuad;
-    engine::Ease _glowTransparencyEase = engine::Ease::Unset;
-    engine::Ease _glowScaleEase = engine::Ease::Unset;
-    float _amplitude = 0.f;
     float _period = 1.f;
-    float _shakeStrengthPos = 1.f;
     int _shakeVibratoPos = 10;
-    float _shakeStrengthRotation = 1.f;
     int _shakeVibratoRotation = 10;
-    float _shakeStrengthScale = 1.f;
     int _shakeVibratoScale = 10;
-    engine::Ref<engine::ParticleSystem> _particle;
-    engine::Vec2 glowScale{1.f, 1.f}; // x: the flash's end scale, y: its start scale
     engine::Ref<engine::RectTransform> _rectTransform;
     engine::Vec2 _originalAnchor{};
     float _offset = 0.f;

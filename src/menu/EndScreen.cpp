@@ -21,18 +21,18 @@ void EndScreen::Start() { _progression = Progression::ProgressionSystem::Instanc
 
 void EndScreen::InsertEnemy(const std::vector<engine::SpriteRenderer*>& enemy)
 {
-    for (engine::SpriteRenderer* sr : enemy) _endScreenSprites.emplace_back(sr);
+    for (engine::SpriteRenderer* sr : enemy) _links.FrontSprites.emplace_back(sr);
 }
 
 void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
 {
-    for (const auto& obj : _disableOnEnd)
+    for (const auto& obj : _links.HiddenAtEnd)
         if (auto* g = obj.Get()) g->SetActive(false);
-    if (auto* mask = _summoningMask.Get()) mask->SetActive(false);
+    if (auto* mask = _links.SummoningMask.Get()) mask->SetActive(false);
     if (bossEndScreen) {
         FinalVictory();
     } else if (playerWon) {
-        if (auto* panel = _victoryScreen.Get()) panel->SetActive(true);
+        if (auto* panel = _links.VictoryPanel.Get()) panel->SetActive(true);
         BringSpritesToFront();
     } else {
         if (auto* progression = _progression.Get()) {
@@ -40,7 +40,7 @@ void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
             // The lost fight's own duration is not in the run's yet.
             AnalyticsEvents::FinishedRun(false, run.CurrentRunDuration, run.TotalTurnNum);
         }
-        if (auto* panel = _defeatScreen.Get()) panel->SetActive(true);
+        if (auto* panel = _links.DefeatPanel.Get()) panel->SetActive(true);
         // The client stays with its widgets behind the panel, but its name would stand in the title.
         if (auto* enemy = engine::FindObjectOfType<Combat::CharacterSystem::Enemy>()) enemy->ShowName(false);
         BringSpritesToFront();
@@ -63,31 +63,31 @@ void EndScreen::FinalVictory()
 
         const int score = Progression::RunScore(run.TotalManaUsed, run.TotalCardsUsed, run.TotalTurnNum);
         const auto& best = progression->Highscores();
-        if (auto* l = _manaUsed.Get()) l->text = "Amount of Mana Used: " + std::to_string(run.TotalManaUsed);
-        if (auto* l = _numCardsUsed.Get()) l->text = "Number of Cards Used: " + std::to_string(run.TotalCardsUsed);
-        if (auto* l = _numOfTurns.Get()) l->text = "Number of Turns: " + std::to_string(run.TotalTurnNum);
-        if (auto* l = _finalScore.Get()) l->text = "Final Score: " + std::to_string(score);
+        if (auto* l = _links.ManaUsed.Get()) l->text = "Amount of Mana Used: " + std::to_string(run.TotalManaUsed);
+        if (auto* l = _links.CardsUsed.Get()) l->text = "Number of Cards Used: " + std::to_string(run.TotalCardsUsed);
+        if (auto* l = _links.Turns.Get()) l->text = "Number of Turns: " + std::to_string(run.TotalTurnNum);
+        if (auto* l = _links.FinalScore.Get()) l->text = "Final Score: " + std::to_string(score);
         auto mark = [](const engine::Ref<engine::GameObject>& marker, bool show) {
             if (auto* g = marker.Get()) g->SetActive(show);
         };
-        mark(_manaUsedNewHighscore, run.TotalManaUsed == best.LowestTotalManaUsed);
-        mark(_numCardsNewHighscore, run.TotalCardsUsed == best.LowestTotalCardsUsed);
-        mark(_numTurnsNewHighscore, run.TotalTurnNum == best.LowestTotalTurnNum);
-        mark(_finalScoreNewHighscore, score == best.HighestOverallScore);
+        mark(_links.ManaUsedBest, run.TotalManaUsed == best.LowestTotalManaUsed);
+        mark(_links.CardsUsedBest, run.TotalCardsUsed == best.LowestTotalCardsUsed);
+        mark(_links.TurnsBest, run.TotalTurnNum == best.LowestTotalTurnNum);
+        mark(_links.FinalScoreBest, score == best.HighestOverallScore);
     }
-    if (auto* panel = _finalVictoryScreen.Get()) panel->SetActive(true);
-    if (auto* player = _player.Get()) player->SetActive(false);
+    if (auto* panel = _links.FinalVictoryPanel.Get()) panel->SetActive(true);
+    if (auto* player = _links.Player.Get()) player->SetActive(false);
     if (progression) progression->ClearProgression();
 }
 
 void EndScreen::BringSpritesToFront()
 {
-    if (auto* mask = _playerMask.Get()) {
+    if (auto* mask = _links.PlayerMask.Get()) {
         mask->frontSortingLayerName = EndScreenLayer;
         mask->frontSortingOrder = EndScreenFrontOrder;
     }
     int order = EndScreenFrontOrder;
-    for (const auto& ref : _endScreenSprites) {
+    for (const auto& ref : _links.FrontSprites) {
         if (auto* sr = ref.Get()) {
             sr->sortingLayerName = EndScreenLayer;
             sr->sortingOrder = order;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -23,17 +22,47 @@ class Label;
 namespace Quorvane::Progression {
 class ProgressionSystem;
 }
-namespace Quorvane::Scenes {
-class CombatScene;
-}
 
 namespace Quorvane {
 
 class EndScreen : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::CombatScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::GameObject> VictoryPanel;
+        engine::Ref<engine::GameObject> DefeatPanel;
+        engine::Ref<engine::GameObject> FinalVictoryPanel;
+        engine::Ref<engine::Label> ManaUsed;
+        engine::Ref<engine::Label> CardsUsed;
+        engine::Ref<engine::Label> Turns;
+        engine::Ref<engine::Label> FinalScore;
+        engine::Ref<engine::GameObject> ManaUsedBest;
+        engine::Ref<engine::GameObject> CardsUsedBest;
+        engine::Ref<engine::GameObject> TurnsBest;
+        engine::Ref<engine::GameObject> FinalScoreBest;
+        engine::Ref<engine::GameObject> Player;
+        std::vector<engine::Ref<engine::GameObject>> HiddenAtEnd;
+        engine::Ref<engine::GameObject> SummoningMask;
+        // Drawn above the panel, back to front; the client's follow when it arrives (InsertEnemy).
+        std::vector<engine::Ref<engine::SpriteRenderer>> FrontSprites;
+        engine::Ref<engine::SpriteMask> PlayerMask;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("VictoryPanel", _links.VictoryPanel)
+            .Require("DefeatPanel", _links.DefeatPanel)
+            .Require("FinalVictoryPanel", _links.FinalVictoryPanel)
+            .Require("ManaUsed", _links.ManaUsed)
+            .Require("CardsUsed", _links.CardsUsed)
+            .Require("Turns", _links.Turns)
+            .Require("FinalScore", _links.FinalScore)
+            .Require("ManaUsedBest", _links.ManaUsedBest)
+            .Require("CardsUsedBest", _links.CardsUsedBest)
+            .Require("TurnsBest", _links.TurnsBest)
+            .Require("FinalScoreBest", _links.FinalScoreBest)
+            .Require("Player", _links.Player);
+    }
+
     static constexpr const char* EndScreenLayer = "End Screen";
     static constexpr int EndScreenFrontOrder = 23;
 
@@ -50,26 +79,11 @@ public:
 
 
 private:
+    Links _links;
     void FinalVictory();
     void BringSpritesToFront();
 
     engine::Ref<Progression::ProgressionSystem> _progression;
-    engine::Ref<engine::GameObject> _defeatScreen;
-    engine::Ref<engine::GameObject> _victoryScreen;
-    engine::Ref<engine::GameObject> _finalVictoryScreen;
-    engine::Ref<engine::Label> _manaUsed;
-    engine::Ref<engine::Label> _numCardsUsed;
-    engine::Ref<engine::Label> _numOfTurns;
-    engine::Ref<engine::Label> _finalScore;
-    engine::Ref<engine::GameObject> _manaUsedNewHighscore;
-    engine::Ref<engine::GameObject> _numCardsNewHighscore;
-    engine::Ref<engine::GameObject> _numTurnsNewHighscore;
-    engine::Ref<engine::GameObject> _finalScoreNewHighscore;
-    std::vector<engine::Ref<engine::SpriteRenderer>> _endScreenSprites;
-    engine::Ref<engine::GameObject> _summoningMask;
-    std::vector<engine::Ref<engine::GameObject>> _disableOnEnd;
-    engine::Ref<engine::GameObject> _player;
-    engine::Ref<engine::SpriteMask> _playerMask;
     bool _leaving = false; // a defeat's button was pressed: the other one must not act as well
 };
 

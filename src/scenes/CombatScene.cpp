@@ -785,6 +785,7 @@ struct CombatScene::GivingWay {
 
 struct CombatScene::EndParts {
     EndScreen* Screen = nullptr;
+    EndScreen::Links Links; // the panels'; LinkEndPanels adds the fight's parts and wires them
     std::vector<GivingWay> Titles; // the victory's words, which the draft covers
 };
 
@@ -941,18 +942,6 @@ CombatScene::ScreenParts CombatScene::BuildScreenWidgets(Player* player)
         fill->filled = true;
         fill->fillMethod = FillMethod::Vertical;
         Label* number = Number("Mana Number", manaObject, ManaNumberPos, ManaNumberSize, ManaNumberFont, Palette::Cream);
-        mana->_manaGlow = glow;
-        mana->_manaFill = fill;
-        mana->_manaFollowFill = follow;
-        mana->_manaText = number;
-        mana->_amplitude = ManaBob;
-        mana->_shakeStrengthPos = ManaShakePosition;
-        mana->_shakeStrengthRotation = ManaShakeRotation;
-        mana->_shakeStrengthScale = ManaShakeScale;
-        mana->_followFillEase = Ease::OutQuad;
-        mana->_glowTransparencyEase = Ease::InQuad;
-        mana->_glowScaleEase = Ease::OutBack;
-        mana->glowScale = ManaGlowFlashScale;
         // A burst of sparks with every change of mana, kept as data like the rune's.
         auto* sparks = GameObject::Create("Mana Sparks", manaObject)->AddComponent<ParticleSystem>();
         try {
@@ -962,7 +951,19 @@ CombatScene::ScreenParts CombatScene::BuildScreenWidgets(Player* player)
         }
         sparks->main.playOnAwake = false;
         sparks->main.looping = false;
-        mana->_particle = sparks;
+        mana->Wire({.Fill = fill,
+                    .FollowFill = follow,
+                    .Glow = glow,
+                    .Number = number,
+                    .Sparks = sparks,
+                    .Bob = ManaBob,
+                    .ShakePosition = ManaShakePosition,
+                    .ShakeRotation = ManaShakeRotation,
+                    .ShakeScale = ManaShakeScale,
+                    .FollowFillEase = Ease::OutQuad,
+                    .GlowFadeEase = Ease::InQuad,
+                    .GlowScaleEase = Ease::OutBack,
+                    .GlowFlashScale = ManaGlowFlashScale});
     }
     GameObject* glowObject = CreateUIObject("End Turn Glow", screen, {1, 0}, {1, 0}, EndTurnPos, EndTurnGlowSize);
     parts.EndTurnGlow = glowObject->AddComponent<CanvasGroup>();
@@ -1122,34 +1123,36 @@ CombatScene::EndParts CombatScene::BuildEndPanels(const Layout& L, TurnSystem* t
         if (auto* t = turnsRef.Get()) t->EndFinalVictoryEndScreen();
     });
 
-    endScreen->_victoryScreen = victory;
-    endScreen->_defeatScreen = defeat;
-    endScreen->_finalVictoryScreen = finalPanel;
-    endScreen->_manaUsed = lines[0];
-    endScreen->_numCardsUsed = lines[1];
-    endScreen->_numOfTurns = lines[2];
-    endScreen->_finalScore = lines[3];
-    endScreen->_manaUsedNewHighscore = markers[0];
-    endScreen->_numCardsNewHighscore = markers[1];
-    endScreen->_numTurnsNewHighscore = markers[2];
-    endScreen->_finalScoreNewHighscore = markers[3];
+    parts.Links = {.VictoryPanel = victory,
+                   .DefeatPanel = defeat,
+                   .FinalVictoryPanel = finalPanel,
+                   .ManaUsed = lines[0],
+                   .CardsUsed = lines[1],
+                   .Turns = lines[2],
+                   .FinalScore = lines[3],
+                   .ManaUsedBest = markers[0],
+                   .CardsUsedBest = markers[1],
+                   .TurnsBest = markers[2],
+                   .FinalScoreBest = markers[3]};
     return parts;
 }
 
 // What the end panels hide and lift once the fight is over.
-void CombatScene::LinkEndPanels(EndScreen* endScreen, const PlayerParts& player, const std::vector<GameObject*>& hidden,
+void CombatScene::LinkEndPanels(EndParts& end, const PlayerParts& player, const std::vector<GameObject*>& hidden,
                                 const SummonParts& summon)
 {
-    endScreen->_player = player.Object;
-    endScreen->_disableOnEnd.assign(hidden.begin(), hidden.end());
-    endScreen->_summoningMask = summon.MinigameLayer;
+    EndScreen::Links& links = end.Links;
+    links.Player = player.Object;
+    links.HiddenAtEnd.assign(hidden.begin(), hidden.end());
+    links.SummoningMask = summon.MinigameLayer;
     // Drawn above the panel, back to front: the demon (if one is out), then the player; the client in
     // its chair follows (InsertEnemy).
     if (summon.Demon)
         if (auto* demonRenderer = summon.Demon->gameObject()->GetComponent<SpriteRenderer>())
-            endScreen->_endScreenSprites.emplace_back(demonRenderer);
-    endScreen->_endScreenSprites.emplace_back(player.Figure);
-    endScreen->_playerMask = player.Mask;
+            links.FrontSprites.emplace_back(demonRenderer);
+    links.FrontSprites.emplace_back(player.Figure);
+    links.PlayerMask = player.Mask;
+    end.Screen->Wire(std::move(links));
 }
 
 // The card draft, above everything once it fades in: three cards in the real card view, and the
@@ -1350,7 +1353,7 @@ void CombatScene::Build()
 
     EndParts end = BuildEndPanels(L, turns);
     // The wall's sign goes too: it stands where the panels' titles and texts are.
-    LinkEndPanels(end.Screen, player, {screen.Canvas, caption.Canvas, player.Hud, handObject, salon.WallSign}, summon);
+    LinkEndPanels(end, player, {screen.Canvas, caption.Canvas, player.Hud, handObject, salon.WallSign}, summon);
     DraftParts draft = BuildDraft(turns);
     BuildCloseUp(hand);
 

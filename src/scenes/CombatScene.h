@@ -111,7 +111,7 @@ private:
     static engine::RectTransform* BuildGuide(engine::GameObject* screen, Deck::Card::HandManager* hand, Combat::TurnSystem* turns,
                            Combat::CharacterSystem::Player* player, engine::Button* endTurn);
     static EndParts BuildEndPanels(const Layout& L, Combat::TurnSystem* turns);
-    static void LinkEndPanels(EndScreen* endScreen, const PlayerParts& player,
+    static void LinkEndPanels(EndParts& end, const PlayerParts& player,
                               const std::vector<engine::GameObject*>& hidden, const SummonParts& summon);
     static DraftParts BuildDraft(Combat::TurnSystem* turns);
     static void BuildCloseUp(Deck::Card::HandManager* hand);

@@ -190,14 +190,10 @@ Combat::SummonAnimator* SummonBuilder::BuildDemon(const SummonLinks& links, Mini
         Log::Error(e.what());
     }
     auto* summon = demon->AddComponent<Combat::SummonAnimator>();
-    summon->_handManager = links.Hand;
-    summon->_minigameManager = minigame;
-    summon->_animator = animator;
-    summon->_player = links.Player;
-    summon->_spriteRenderer = renderer;
-    summon->_attackSummon = {Sprite("svg/demons/style.svg"), Sprite("svg/demons/style_action.svg")};
-    summon->_defenseSummon = {Sprite("svg/demons/lush.svg"), Sprite("svg/demons/lush_action.svg")};
-    summon->_statusSummon = {Sprite("svg/demons/dye.svg"), Sprite("svg/demons/dye_action.svg")};
+    summon->Wire({links.Hand, minigame, animator, links.Player, renderer});
+    summon->SetPictures({Sprite("svg/demons/style.svg"), Sprite("svg/demons/style_action.svg")},
+                        {Sprite("svg/demons/lush.svg"), Sprite("svg/demons/lush_action.svg")},
+                        {Sprite("svg/demons/dye.svg"), Sprite("svg/demons/dye_action.svg")});
     return summon;
 }
 
@@ -212,9 +208,7 @@ SummonParts SummonBuilder::Build(const SummonLinks& links)
     parts.Demon = BuildDemon(links, parts.Minigame);
 
     if (auto* anim = links.PlayerAnimation) {
-        anim->_handManager = links.Hand;
-        anim->_summonAnimator = parts.Demon;
-        anim->_minigameManager = parts.Minigame;
+        anim->Wire({links.Hand, parts.Demon, parts.Minigame});
         if (!anim->CharAnimator && links.PlayerBody) {
             auto* body = links.PlayerBody->GetComponent<Animator>();
             if (!body) body = links.PlayerBody->AddComponent<Animator>();

@@ -45,7 +45,7 @@ void SummonAnimator::StatusSummon(int minigameScore) { StartRoutine(SummonDemon(
 
 void SummonAnimator::LockHand(bool locked)
 {
-    if (auto* hand = _handManager.Get()) hand->SetAnimationInProgress(locked, this);
+    if (auto* hand = _links.Hand.Get()) hand->SetAnimationInProgress(locked, this);
 }
 
 void SummonAnimator::ShowDeckButton(bool shown)
@@ -61,17 +61,17 @@ engine::SpritePtr SummonAnimator::PoseIcon(EffectType type) const
 
 void SummonAnimator::ShowPose(const engine::SpritePtr& pose)
 {
-    if (auto* renderer = _spriteRenderer.Get()) renderer->sprite = pose;
+    if (auto* renderer = _links.Renderer.Get()) renderer->sprite = pose;
 }
 
 engine::Routine SummonAnimator::SummonDemon(EffectType demonType, int minigameScore)
 {
-    if (engine::Animator* a = _animator.Get(); a && a->GetCurrentStateInfo(0).normalizedTime > 0.f)
+    if (engine::Animator* a = _links.Animator.Get(); a && a->GetCurrentStateInfo(0).normalizedTime > 0.f)
         co_await WaitForAnimation(0.5f);
     ShowDeckButton(true);
-    if (auto* minigame = _minigameManager.Get()) minigame->SetActive(false);
+    if (auto* minigame = _links.Minigame.Get()) minigame->SetActive(false);
     PlaySound(SoundEffects::Summon);
-    if (auto* player = _player.Get()) {
+    if (auto* player = _links.Player.Get()) {
         player->PlayAnimation(AnimationTriggers::Summon);
         // Enter reads the score through ChangeSummon, so it must be in place first.
         player->SetMinigameScore(minigameScore);
@@ -83,7 +83,7 @@ engine::Routine SummonAnimator::SummonDemon(EffectType demonType, int minigameSc
         _isDismissingAndSummoning = true;
         Dismiss();
         // The Leave trigger has not been taken yet: this is the length of the state it leaves.
-        const float length = _animator ? _animator->GetCurrentStateInfo(0).length : 0.f;
+        const float length = _links.Animator ? _links.Animator->GetCurrentStateInfo(0).length : 0.f;
         co_await engine::WaitForSecondsRealtime(length + 1.f);
     }
 
@@ -103,7 +103,7 @@ engine::Routine SummonAnimator::WaitForAnimation(float delay)
 {
     // A trigger set this frame has not changed the state yet, so this measures the state that was
     // playing when it was set.
-    const float length = _animator ? _animator->GetCurrentStateInfo(0).length : 0.f;
+    const float length = _links.Animator ? _links.Animator->GetCurrentStateInfo(0).length : 0.f;
     co_await engine::WaitForSecondsRealtime(length + delay);
 }
 
@@ -118,18 +118,18 @@ void SummonAnimator::OnDisable()
 void SummonAnimator::Dismiss()
 {
     PlaySound(SoundEffects::Dismiss);
-    if (engine::Animator* a = _animator.Get()) a->SetTrigger(LeaveHash());
+    if (engine::Animator* a = _links.Animator.Get()) a->SetTrigger(LeaveHash());
     // A dismiss on the way to a new demon keeps the hand locked until that demon is in.
     if (!_isDismissingAndSummoning) LockHand(false);
     _isSummonActive = false;
-    if (auto* player = _player.Get()) player->ChangeSummon(EffectType::Summon_None, PoseIcon(EffectType::Summon_None));
+    if (auto* player = _links.Player.Get()) player->ChangeSummon(EffectType::Summon_None, PoseIcon(EffectType::Summon_None));
     ShowDeckButton(true);
 }
 
 void SummonAnimator::Enter(EffectType summonType)
 {
     ShowDemon(summonType);
-    if (auto* player = _player.Get()) player->ChangeSummon(summonType, PoseIcon(summonType));
+    if (auto* player = _links.Player.Get()) player->ChangeSummon(summonType, PoseIcon(summonType));
 }
 
 void SummonAnimator::Restore(EffectType summonType, int minigameScore)
@@ -138,7 +138,7 @@ void SummonAnimator::Restore(EffectType summonType, int minigameScore)
     const bool demon = summonType == EffectType::Summon_Attack || summonType == EffectType::Summon_Defense ||
                        summonType == EffectType::Summon_Status;
     if (demon) ShowDemon(summonType);
-    if (auto* player = _player.Get()) player->RestoreSummon(summonType, minigameScore, PoseIcon(summonType));
+    if (auto* player = _links.Player.Get()) player->RestoreSummon(summonType, minigameScore, PoseIcon(summonType));
 }
 
 void SummonAnimator::ShowDemon(EffectType summonType)
@@ -151,7 +151,7 @@ void SummonAnimator::ShowDemon(EffectType summonType)
     default: _currentSummon = nullptr; break;
     }
     if (_currentSummon) ShowPose(_currentSummon->GeneralPose);
-    if (engine::Animator* a = _animator.Get()) a->SetTrigger(EnterHash());
+    if (engine::Animator* a = _links.Animator.Get()) a->SetTrigger(EnterHash());
     _isSummonActive = true;
 }
 

@@ -17,15 +17,11 @@
 #pragma once
 #include "cards/EffectType.h"
 #include "combat_ui/animation/AnimationTriggers.h"
-#include "core/Wiring.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "summon/Summon.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 namespace Quorvane::Deck::Card {
 class HandManager;
 }
@@ -39,10 +35,27 @@ class MinigameManager;
 namespace Quorvane::Combat {
 
 class SummonAnimator : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    struct Links {
+        engine::Ref<Deck::Card::HandManager> Hand;
+        engine::Ref<MinigameManager> Minigame;
+        engine::Ref<engine::Animator> Animator;
+        engine::Ref<CharacterSystem::Player> Player;
+        engine::Ref<engine::SpriteRenderer> Renderer;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Minigame", _links.Minigame).Require("Animator", _links.Animator).Require("Renderer", _links.Renderer);
+    }
+    // The demon's pictures for each kind: at rest and in action.
+    void SetPictures(Summon attack, Summon defense, Summon status)
+    {
+        _attackSummon = std::move(attack);
+        _defenseSummon = std::move(defense);
+        _statusSummon = std::move(status);
+    }
+
     using EffectType = Deck::Card::EffectType;
     using AnimationTriggers = CharacterSystem::Animation::AnimationTriggers;
 
@@ -62,7 +75,7 @@ public:
     EffectType SummonType() const { return _summonType; }
     const Summon* CurrentSummon() const { return _currentSummon; }
     bool IsDismissingAndSummoning() const { return _isDismissingAndSummoning; }
-    engine::SpriteRenderer* Renderer() const { return _spriteRenderer.Get(); }
+    engine::SpriteRenderer* Renderer() const { return _links.Renderer.Get(); }
 
     static int LeaveHash();
     static int EnterHash();
@@ -71,6 +84,7 @@ public:
     void OnDisable() override;
 
 private:
+    Links _links;
     engine::Routine SummonDemon(EffectType demonType, int minigameScore);
     void Enter(EffectType summonType);
     // Enter's show: the demon's pose and its entrance.
@@ -82,11 +96,6 @@ private:
     static void ShowDeckButton(bool shown);
     engine::SpritePtr PoseIcon(EffectType type) const;
 
-    engine::Ref<Deck::Card::HandManager> _handManager;
-    engine::Ref<MinigameManager> _minigameManager;
-    engine::Ref<engine::Animator> _animator;
-    engine::Ref<CharacterSystem::Player> _player;
-    engine::Ref<engine::SpriteRenderer> _spriteRenderer;
     Summon _attackSummon;
     Summon _defenseSummon;
     Summon _statusSummon;

@@ -26,16 +26,6 @@ using Quorvane::Scenes::SummonParts;
 
 struct TestAccess {
     static void SetDeckButton(DisplayDeckManager& viewer, engine::GameObject* button) { viewer._displayButton = button; }
-    static void SetDemonPictures(SummonAnimator& demon, Summon attack, Summon defense, Summon status)
-    {
-        demon._attackSummon = std::move(attack);
-        demon._defenseSummon = std::move(defense);
-        demon._statusSummon = std::move(status);
-    }
-    static void SetPose(Quorvane::Combat::CharacterSystem::Animation::PlayerAnimation& a, EffectType pose)
-    {
-        a._summonPose = pose;
-    }
 };
 
 namespace {
@@ -79,7 +69,7 @@ protected:
                                     parts = SummonBuilder::Build(links);
                                 }};
         engine::Instantiate(summon);
-        TestAccess::SetDemonPictures(*parts.Demon, attack, defense, status);
+        parts.Demon->SetPictures(attack, defense, status);
         demonAnimator = parts.Demon->GetComponent<engine::Animator>();
         Frames(1);
         ClearPresentationRecords();
@@ -328,7 +318,7 @@ TEST_F(SummonSequence, ThePlayersStateMachineKnowsEveryTriggerItIsSent)
     const int warnings = engine::Log::WarningCount();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.state);
-        TestAccess::SetPose(*player.animator, r.pose);
+        player.animator->SetSummonPose(r.pose);
         player.animator->PlayAnimation(r.trigger);
         Frames(1);
         EXPECT_EQ(machine->GetCurrentStateInfo(0).name, r.state);

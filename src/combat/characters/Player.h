@@ -6,7 +6,6 @@
 
 #include "cards/EffectType.h"
 #include "combat/characters/Character.h"
-#include "core/Wiring.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 
@@ -25,7 +24,6 @@ namespace Quorvane::Combat::CharacterSystem {
 class ManaUI;
 
 class Player : public Character, public engine::IParticleCollisionHandler {
-    QV_WIRED
 public:
     static constexpr int DefaultMaxHealth = 20;
     static constexpr int DefaultMaxMana = 3;

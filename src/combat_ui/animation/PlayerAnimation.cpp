@@ -34,7 +34,7 @@ void PlayerAnimation::PlayAnimation(AnimationTriggers trigger)
 {
     const std::string name = StringFromTriggerEnum(trigger);
     SetTrigger(name);
-    if (auto* summon = _summonAnimator.Get()) summon->PlayActionPose(trigger);
+    if (auto* summon = _links.Demon.Get()) summon->PlayActionPose(trigger);
     StartRoutine(ResetTriggerAfter(name));
 }
 
@@ -46,20 +46,20 @@ engine::Routine PlayerAnimation::ResetTriggerAfter(std::string name)
 
 void PlayerAnimation::PlaySummon(EffectType summonType)
 {
-    Quorvane::Combat::SummonAnimator* summon = _summonAnimator.Get();
+    Quorvane::Combat::SummonAnimator* summon = _links.Demon.Get();
     if (summonType == EffectType::Summon_None && !(summon && summon->isSummonActive())) return;
 
     auto* deckViewer = DisplayDeckManager::Instance.Get();
-    auto* hand = _handManager.Get();
+    auto* hand = _links.Hand.Get();
     if (deckViewer) deckViewer->DisplayButtonActive(false);
     if (hand) hand->SetAnimationInProgress(true, summon); // the summon sequence holds the hand
-    _summonPose = summonType;
+    SetSummonPose(summonType);
 
     if (summonType == EffectType::Summon_None) {
         summon->Dismiss(); // no sequence runs, so this gives the hand back at once
         return;
     }
-    Quorvane::MinigameManager* minigame = _minigameManager.Get();
+    Quorvane::MinigameManager* minigame = _links.Minigame.Get();
     if (!minigame || !summon) {
         // A fight without its minigame layer cannot summon; keep the fight playable.
         engine::Log::Error("A summon was played, but the fight has no minigame or demon");

@@ -6,11 +6,7 @@
 #pragma once
 #include "cards/EffectType.h"
 #include "combat_ui/animation/CharacterAnimator.h"
-#include "core/Wiring.h"
 
-namespace Quorvane::Scenes {
-class SummonBuilder;
-}
 namespace Quorvane::Deck::Card {
 class HandManager;
 }
@@ -24,10 +20,15 @@ class MinigameManager;
 namespace Quorvane::Combat::CharacterSystem::Animation {
 
 class PlayerAnimation : public CharacterAnimator {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::SummonBuilder;
-
 public:
+    // Optional: a player without a demon only plays its own poses (the rules' tests).
+    struct Links {
+        engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
+        engine::Ref<Quorvane::Combat::SummonAnimator> Demon;
+        engine::Ref<Quorvane::MinigameManager> Minigame;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     // Throws std::invalid_argument for a value outside AnimationTriggers; nothing is set then.
     void PlayAnimation(AnimationTriggers trigger) override;
 
@@ -36,16 +37,17 @@ public:
     void PlaySummon(Quorvane::Deck::Card::EffectType summonType);
 
     Quorvane::Deck::Card::EffectType SummonPose() const { return _summonPose; }
+    // The pose the player holds while a demon of this kind is out: Attack, Guard, Heal and Status
+    // play as its summon pose then. PlaySummon sets it.
+    void SetSummonPose(Quorvane::Deck::Card::EffectType pose) { _summonPose = pose; }
 
 protected:
     std::string StringFromTriggerEnum(AnimationTriggers trigger) override;
 
 private:
+    Links _links;
     engine::Routine ResetTriggerAfter(std::string name);
 
-    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
-    engine::Ref<Quorvane::Combat::SummonAnimator> _summonAnimator;
-    engine::Ref<Quorvane::MinigameManager> _minigameManager;
     Quorvane::Deck::Card::EffectType _summonPose = Quorvane::Deck::Card::EffectType::Summon_None;
 };
 
