@@ -6,6 +6,7 @@
 #include "progression/Highscores.h"
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Save.h"
+#include "progression/StoredFight.h"
 
 namespace {
 
@@ -25,6 +26,24 @@ template <class T> void Check(const std::string& text)
     if (reread.ToString() != written) fuzz::Broken("a written record is not canonical");
 }
 
+// A stored fight is checked against a run before it is resumed; the check must hold for any record
+// the reader makes, here against the run the fight itself names, so every check is reached.
+void CheckResumable(const std::string& text)
+{
+    Quorvane::Progression::StoredFight fight;
+    std::string error;
+    Quorvane::Progression::StoredFight::TryFromJSON(text, fight, error);
+    Quorvane::Progression::StoredFight::RunNow now;
+    now.Run = &fight.Run;
+    now.Deck = fight.Hand;
+    now.Deck.insert(now.Deck.end(), fight.DrawPile.begin(), fight.DrawPile.end());
+    now.EnemyIdentity = fight.EnemyIdentity;
+    now.EnemyLevel = fight.EnemyLevel;
+    now.EnemyActions = 4;
+    bool ofAnotherRun = false;
+    Quorvane::Progression::StoredFight::WhyNotResumable(fight, now, ofAnotherRun);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -34,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check<Quorvane::Progression::PersistentSaveInfo>(text);
     Check<Quorvane::Progression::Highscores>(text);
     Check<Quorvane::Core::Settings>(text);
+    Check<Quorvane::Progression::StoredFight>(text);
+    CheckResumable(text);
     return 0;
 }

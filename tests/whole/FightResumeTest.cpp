@@ -147,7 +147,8 @@ public:
     void EndTurn()
     {
         for (int i = 0; i < 20; ++i, _t += 0.5) {
-            const auto* button = fight_script::Find(fight_script::Clickables(Look(_t)), "End Turn Button");
+            const auto clickable = fight_script::Clickables(Look(_t));
+            const auto* button = fight_script::Find(clickable, "End Turn Button");
             if (button && button->interactable) break;
         }
         At("tap-object End Turn Button");
