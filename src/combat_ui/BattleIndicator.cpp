@@ -1,6 +1,7 @@
 #include "combat_ui/BattleIndicator.h"
 
 #include "combat_ui/TextValueChanger.h"
+#include "core/Accessibility.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -12,6 +13,10 @@ using engine::Color;
 using engine::Ease;
 using engine::Tween;
 using engine::Vec3;
+
+namespace {
+constexpr float PopSeconds = 0.5f; // a badge springing in or shrinking out
+} // namespace
 
 bool BattleIndicator::IsShown() const
 {
@@ -37,11 +42,17 @@ void BattleIndicator::PopIndicator(BattleIndicator indicator, bool appear)
     engine::TweenManager::KillAll(root);
     const float from = appear ? 0.f : 1.f;
     const float to = appear ? 1.f : 0.f;
-    root->transform().localScale = {from, from, 1.f};
     root->SetActive(true);
+    if (Core::Accessibility::ReducedMotion()) {
+        // No springing in or out: the badge is there at once, and goes when the shrink would have ended.
+        root->transform().localScale = {1.f, 1.f, 1.f};
+        if (!appear) Tween::DelayedCall(root, PopSeconds, [indicator] { HideIndicator(indicator); });
+        return;
+    }
+    root->transform().localScale = {from, from, 1.f};
     Tween scale = Tween::To(
         root, [root] { return root->transform().localScale; }, [root](Vec3 s) { root->transform().localScale = s; },
-        Vec3{to, to, 1.f}, 0.5f);
+        Vec3{to, to, 1.f}, PopSeconds);
     scale.SetEase(appear ? Ease::OutBack : Ease::InBack);
     if (!appear) scale.OnComplete([indicator] { HideIndicator(indicator); });
 }

@@ -169,6 +169,25 @@ TEST_F(WidgetsTest, StatusBadgePopsGlowsAndKeepsHiddenZerosHidden)
     EXPECT_FALSE(badge.IsShown());
 }
 
+// With reduced motion a badge does not spring in or shrink out: it is whole at once, and it goes
+// when the shrink would have ended.
+TEST_F(WidgetsTest, WithReducedMotionABadgeIsThereAtOnceAndGoesOnTime)
+{
+    TurnOnReducedMotion();
+    StatusUI* row = Statuses();
+    const auto& badge = row->Indicator(StatusUI::SlotOf(EffectType::Burn));
+    row->SetStatus(EffectType::Burn, 2);
+    Frames(1);
+    ASSERT_TRUE(badge.IsShown());
+    EXPECT_EQ(badge.StatusIndicator->transform().localScale.x, 1.f);
+    row->SetStatus(EffectType::Burn, 0);
+    Seconds(StatusUI::HideDelay + 0.4f);
+    EXPECT_TRUE(badge.IsShown());
+    EXPECT_EQ(badge.StatusIndicator->transform().localScale.x, 1.f) << "no shrinking";
+    Seconds(0.2f);
+    EXPECT_FALSE(badge.IsShown());
+}
+
 TEST_F(WidgetsTest, AFloatingNumberRisesWobblesAndFadesThenGoes)
 {
     Guard()->UpdateDefense(7);
