@@ -15,7 +15,8 @@ public:
     // folder's catalogue is read once per process: a test program starts the game many times.
     static void LoadAssets(const std::string& assetDir);
     // The engine's per-frame systems (pointer events, tweens, animators, triggers, particles,
-    // drawing) and the scene builders, for a screen of this size.
+    // drawing), the scene builders and the presentation's listeners to the rules, for a screen of
+    // this size.
     static void InstallSystems(engine::Vec2 screenSize);
     // Makes the App (the managers that live across scenes), then loads the main menu.
     static void Boot();

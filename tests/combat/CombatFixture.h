@@ -17,6 +17,7 @@
 #include "combat/characters/Player.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
+#include "combat_ui/DamageSounds.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/GuardUI.h"
 #include "combat_ui/HealthUI.h"
@@ -123,6 +124,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        Quorvane::Combat::UI::DamageSounds::Listen(); // the fight's sounds follow its events
         engine::Engine::AddSystem(engine::Phase::AfterRoutines, "tweens", [] {
             engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
         });

@@ -39,18 +39,13 @@ void Character::TakeDamage(int hp, EffectType effectType)
 {
     const int healthBefore = _currentHealth;
     const int guardBefore = _currentDefense;
-    PlaySoundEffect(SoundEffects::PlayerHurt, SoundEffects::EnemyHurt);
     if (effectType == EffectType::Recoil) {
         // Recoil goes straight to health.
     } else if (effectType == EffectType::Burn) {
-        PlaySoundEffect(SoundEffects::Burn);
         PlayFX(ParticleType::Burn);
         PlayAnimation(AnimationTriggers::Hurt);
     } else {
-        if (!_isPlayer) {
-            PlayFX(hp != 0 ? ParticleType::EnemyHit : ParticleType::Guard);
-            PlaySoundEffect(SoundEffects::EnemyHurt);
-        }
+        if (!_isPlayer) PlayFX(hp != 0 ? ParticleType::EnemyHit : ParticleType::Guard);
         if (_currentDefense < hp) {
             WearDownBlock(hp);
             CombatantChange broken;
