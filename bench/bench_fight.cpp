@@ -143,7 +143,7 @@ void BM_FightFramePixels(benchmark::State& state)
     Fight fight;
     fight.device.SetDrawingEnabled(true);
     // The pictures of the fight uploaded, and those at rest made again at their exact size.
-    for (int i = 0; i < 2 * engine::TextureCache::SettleFrames; ++i) engine::Engine::Frame(Fight::dt);
+    for (int i = 0; i < 4 * engine::TextureCache::SettleFrames; ++i) engine::Engine::Frame(Fight::dt);
     long calls = 0, frames = 0;
     for (auto _ : state) {
         engine::Engine::Frame(Fight::dt);

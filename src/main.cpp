@@ -27,8 +27,18 @@ EMSCRIPTEN_KEEPALIVE long quorvane_frame_count() { return engine::Time::FrameCou
 }
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // Pictures come and go as whole megabytes (a screen's background is 8 MiB at 1080p). Left to
+    // itself the allocator soon serves such blocks from its heap and keeps them after they are
+    // freed; above this size each one is its own mapping and goes back to the system with it.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     Quorvane::Core::Options options;
     try {

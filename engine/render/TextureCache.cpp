@@ -128,6 +128,12 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
             s.frames = -(1 << 30);
         if (s.frames >= SettleFrames) {
             if (const Texture* t = Find(exactKey, frame)) return t;
+        }
+        // One a frame: a whole screen comes to rest at once, and making all of it again in one
+        // frame would be a visible stall (and hold every old and new raster at the same moment).
+        if (s.frames >= SettleFrames && _exactFrame == frame) s.frames = SettleFrames - 1;
+        if (s.frames >= SettleFrames) {
+            _exactFrame = frame;
             // The raster this picture was drawn with until now goes, unless another item drew it in
             // this frame: first, so that a big picture is not held twice while the new one is made.
             const std::uint64_t bucketKey = BucketKey(id, naturalSize, drawW, drawH);

@@ -93,6 +93,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Settling> _settling;
     std::vector<std::uint64_t> _superseded; // bucketed rasters replaced by an exact one this frame
+    long _exactFrame = -1;                  // the last frame that made a raster at its exact size
 
     RenderDevice& _device;
     size_t _budget = 64u * 1024u * 1024u;

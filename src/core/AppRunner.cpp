@@ -331,7 +331,7 @@ public:
         if (_limitFrames == 0) return false;
         // A screenshot shows what a window would: the frames just before it are drawn as well, so
         // that pictures at rest have settled to their exact size (TextureCache::SettleFrames).
-        const double settle = 2.0 * engine::TextureCache::SettleFrames;
+        const double settle = 3.0 * engine::TextureCache::SettleFrames;
         const bool nearEnd = lastFrame || (_limitFrames >= 0 && _frame + settle >= _limitFrames) ||
                              (_limitSeconds >= 0 && engine::Time::WallTimeD() + settle * dt >= _limitSeconds);
         if (o.headless && nearEnd && !o.screenshot.empty()) _device->SetDrawingEnabled(true);

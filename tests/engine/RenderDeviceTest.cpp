@@ -543,6 +543,23 @@ TEST_F(RenderDeviceTest, APictureAtRestIsMadeAtItsExactSize)
     }
 }
 
+// A whole screen comes to rest at once: its pictures are made again one a frame, not all in one.
+TEST_F(RenderDeviceTest, PicturesAtRestAreMadeAgainOneAFrame)
+{
+    SpritePtr red = Load("red.svg"), halves = Load("halves.svg");
+    TextureCache& cache = _device.Textures();
+    auto frame = [&] {
+        _device.BeginFrame(kBackground);
+        const int exact = int{cache.Get(*red, 90, 90, true)->PixelExact()} + int{cache.Get(*halves, 150, 75, true)->PixelExact()};
+        _device.EndFrame();
+        return exact;
+    };
+    for (int i = 0; i < TextureCache::SettleFrames; ++i) EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(frame(), 2);
+    EXPECT_EQ(cache.Count(), 2);
+}
+
 // A picture with no see-through pixel is copied without blending; one with see-through parts, or
 // one drawn faded, still shows what lies below.
 TEST_F(RenderDeviceTest, OnlyOpaquePicturesSkipBlending)
