@@ -10,13 +10,13 @@ std::string HoverTooltip::GetStringByEffectType(Quorvane::Deck::Card::EffectType
 bool HoverTooltip::UpdateTooltipText(const std::string& Tooltip)
 {
     if (Tooltip.compare(0, 3, "DEV") == 0) return false;
-    if (auto* label = _displayText.Get()) label->text = Tooltip;
+    if (auto* label = _links.Text.Get()) label->text = Tooltip;
     return true;
 }
 
 std::string HoverTooltip::Text() const
 {
-    const auto* label = _displayText.Get();
+    const auto* label = _links.Text.Get();
     return label ? label->text : std::string();
 }
 

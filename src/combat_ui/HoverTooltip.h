@@ -5,23 +5,21 @@
 #include <string>
 
 #include "cards/EffectType.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 class Label;
 }
-namespace Quorvane::Scenes {
-class HandBuilder;
-}
 
 namespace Quorvane::Combat::UI {
 
 class HoverTooltip : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::HandBuilder;
-
 public:
+    struct Links {
+        engine::Ref<engine::Label> Text;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     // The glossary entry of a keyword, word for word; the "DEV" placeholder for a kind without one.
     static std::string GetStringByEffectType(Quorvane::Deck::Card::EffectType type);
 
@@ -35,10 +33,10 @@ public:
     void ShowFor(const engine::Object* owner);
     void HideFor(const engine::Object* owner);
     bool IsShown() const;
-    void SetDisplayText(engine::Label* label) { _displayText = label; }
+    void SetDisplayText(engine::Label* label) { _links.Text = label; }
 
 private:
-    engine::Ref<engine::Label> _displayText;
+    Links _links;
     const engine::Object* _owner = nullptr;
 };
 

@@ -4,21 +4,14 @@
 #pragma once
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/render/Sprite.h"
 
-namespace Quorvane::Scenes {
-class HandBuilder;
-}
 
 namespace Quorvane::Deck {
 
 class CardDisplayUtil : public engine::Component, public engine::SingleInstance<CardDisplayUtil> {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::HandBuilder;
-
 public:
 
     // A second holder that wakes while one is registered removes its own object.

@@ -7,7 +7,6 @@
 // Positions are in the hand's own space (the card's parent): the pointer is brought into it, and the
 // held offset is in its units.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 
@@ -18,9 +17,6 @@ class HandManager;
 namespace Quorvane::Combat::CharacterSystem {
 class TargetingSystem;
 }
-namespace Quorvane::Scenes {
-class HandBuilder;
-}
 
 namespace Quorvane {
 
@@ -30,9 +26,6 @@ class CardDraggable : public engine::Component,
                       public engine::IPointerDownHandler,
                       public engine::IDragHandler,
                       public engine::IPointerUpHandler {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::HandBuilder;
-
 public:
     CardDraggable();
 

@@ -24,12 +24,12 @@ void CardFormatter::Initialize(const CardPtr& card)
 {
     _info = card;
     Construct();
-    if (!_info || !_hoverTooltip) return;
+    if (!_info || !_links.KeywordPopup) return;
     // The group lists the pop-ups last effect first.
     const auto& effects = _info->EffectList;
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
-        engine::GameObject* parent = _hoverTooltipGroup ? _hoverTooltipGroup->gameObject() : gameObject();
-        engine::GameObject* popup = engine::Instantiate(_hoverTooltip, parent);
+        engine::GameObject* parent = _links.KeywordGroup ? _links.KeywordGroup->gameObject() : gameObject();
+        engine::GameObject* popup = engine::Instantiate(_links.KeywordPopup, parent);
         _hoverList.emplace_back(popup);
         auto* tooltip = popup->GetComponentInChildren<Combat::UI::HoverTooltip>(true);
         const bool shown =
@@ -50,18 +50,18 @@ void CardFormatter::Construct()
         return;
     }
     if (_info->SpecialReward != Reward::None) {
-        if (auto* background = _background.Get()) background->SetEnabled(false);
-        if (auto* cost = _cost.Get()) cost->SetEnabled(false);
-        if (auto* name = _name.Get()) name->SetEnabled(false);
-    } else if (auto* background = _background.Get()) {
+        if (auto* background = _links.Background.Get()) background->SetEnabled(false);
+        if (auto* cost = _links.Cost.Get()) cost->SetEnabled(false);
+        if (auto* name = _links.Name.Get()) name->SetEnabled(false);
+    } else if (auto* background = _links.Background.Get()) {
         if (auto* util = CardDisplayUtil::Instance.Get())
             background->sprite = util->BackgroundFromCardType(*_info);
         else
             engine::Log::Error("CardFormatter: no card frames to show " + _info->Name + " with");
     }
-    if (auto* cost = _cost.Get()) cost->text = std::to_string(_info->Cost);
-    if (auto* name = _name.Get()) name->text = _info->Name;
-    if (auto* image = _image.Get()) image->sprite = _info->Image;
+    if (auto* cost = _links.Cost.Get()) cost->text = std::to_string(_info->Cost);
+    if (auto* name = _links.Name.Get()) name->text = _info->Name;
+    if (auto* image = _links.Picture.Get()) image->sprite = _info->Image;
     ShowDescription();
 }
 
@@ -76,20 +76,20 @@ void CardFormatter::ShowAmount()
                 shift = effect.SummonShift(_currentSummon);
                 break;
             }
-    if (auto* label = _amount.Get()) label->text = amount;
-    if (auto* mark = _amountMark.Get()) {
+    if (auto* label = _links.Amount.Get()) label->text = amount;
+    if (auto* mark = _links.AmountMark.Get()) {
         mark->text = shift > 0 ? CardEffect::StrengthenedMark : shift < 0 ? CardEffect::WeakenedMark : "";
         mark->color = shift > 0 ? StrengthenedColour : WeakenedColour;
         // The mark's badge is its label's parent; it shows only with a mark.
         if (auto* holder = mark->transform().parent()) holder->SetActive(shift != 0);
     }
-    if (auto* badge = _amountBadge.Get()) badge->SetActive(!amount.empty());
+    if (auto* badge = _links.AmountBadge.Get()) badge->SetActive(!amount.empty());
 }
 
 void CardFormatter::ShowDescription()
 {
     ShowAmount();
-    auto* description = _description.Get();
+    auto* description = _links.Description.Get();
     if (!description) return;
     // A card the texts cannot describe (no effect, no reward) still takes its place in the hand,
     // blank, rather than breaking the draw it came from.
@@ -113,9 +113,9 @@ void CardFormatter::UpdateManaDisplay(int mana)
 {
     Mana = mana;
     const bool affordable = !_info || mana >= _info->Cost;
-    if (auto* cost = _cost.Get()) cost->color = affordable ? Untinted : Unaffordable;
-    if (auto* background = _background.Get()) background->color = affordable ? Untinted : HalfDark;
-    if (auto* image = _image.Get()) image->color = affordable ? Untinted : HalfDark;
+    if (auto* cost = _links.Cost.Get()) cost->color = affordable ? Untinted : Unaffordable;
+    if (auto* background = _links.Background.Get()) background->color = affordable ? Untinted : HalfDark;
+    if (auto* image = _links.Picture.Get()) image->color = affordable ? Untinted : HalfDark;
 }
 
 void CardFormatter::DisplayEffects(bool hovered)
@@ -129,7 +129,7 @@ void CardFormatter::FaceTooltipsInward()
 {
     // Pop-ups hang on the card's side that faces the middle of the screen, so a card near an edge
     // neither pushes them off the screen nor under the buttons there.
-    auto* group = _hoverTooltipGroup.Get();
+    auto* group = _links.KeywordGroup.Get();
     const engine::Camera* camera = engine::Camera::main();
     if (!group || !camera) return;
     const bool rightOfMiddle = transform().position().x > camera->transform().position().x;

@@ -9,7 +9,6 @@
 
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -20,17 +19,25 @@ class RectTransform;
 namespace Quorvane {
 class CardDraggable;
 }
-namespace Quorvane::Scenes {
-class HandBuilder;
-}
 
 namespace Quorvane::Deck::Card {
 
 class CardFormatter : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::HandBuilder;
-
 public:
+    struct Links {
+        engine::Ref<engine::Image> Background;
+        engine::Ref<engine::Image> Picture;
+        engine::Ref<engine::Label> Name;
+        engine::Ref<engine::Label> Amount;
+        engine::Ref<engine::GameObject> AmountBadge;
+        engine::Ref<engine::Label> AmountMark;
+        engine::Ref<engine::Label> Description;
+        engine::Ref<engine::Label> Cost;
+        engine::Ref<engine::RectTransform> KeywordGroup;
+        engine::Template KeywordPopup;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     // The pointer behaviour of the same card (absent on cards that are only looked at).
     engine::Ref<Quorvane::CardDraggable> CardDraggable;
 
@@ -68,34 +75,25 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& HoverList() const { return _hoverList; }
 
     // Parts of the view, for the builders and for reading back what is shown.
-    engine::Label* CostLabel() const { return _cost.Get(); }
-    engine::Label* DescriptionLabel() const { return _description.Get(); }
-    engine::Label* NameLabel() const { return _name.Get(); }
-    engine::Label* AmountLabel() const { return _amount.Get(); }
-    engine::Label* AmountMarkLabel() const { return _amountMark.Get(); }
-    engine::Image* Background() const { return _background.Get(); }
-    engine::Image* Picture() const { return _image.Get(); }
+    engine::Label* CostLabel() const { return _links.Cost.Get(); }
+    engine::Label* DescriptionLabel() const { return _links.Description.Get(); }
+    engine::Label* NameLabel() const { return _links.Name.Get(); }
+    engine::Label* AmountLabel() const { return _links.Amount.Get(); }
+    engine::Label* AmountMarkLabel() const { return _links.AmountMark.Get(); }
+    engine::Image* Background() const { return _links.Background.Get(); }
+    engine::Image* Picture() const { return _links.Picture.Get(); }
 
 private:
+    Links _links;
     void Construct();
     void ShowDescription();
     void ShowAmount();
     void FaceTooltipsInward();
 
-    engine::Ref<engine::Label> _cost;
-    engine::Ref<engine::Label> _description;
-    engine::Ref<engine::Label> _name;
     // The card's main amount (its first effect's), large on the picture so it reads at rest; the
     // badge hides for cards without one.
-    engine::Ref<engine::Label> _amount;
-    engine::Ref<engine::GameObject> _amountBadge;
     // On the badge's rim: the demon's strengthening or weakening of the amount as a shape.
-    engine::Ref<engine::Label> _amountMark;
-    engine::Ref<engine::Image> _background;
-    engine::Ref<engine::Image> _image;
     // The template of one keyword pop-up (an object carrying a HoverTooltip).
-    engine::Template _hoverTooltip;
-    engine::Ref<engine::RectTransform> _hoverTooltipGroup;
     std::vector<engine::Ref<engine::GameObject>> _hoverList;
     CardPtr _info;
     EffectType _currentSummon = EffectType::None;

@@ -1,7 +1,6 @@
 // A tap-twice-to-play card: the first SelectCard picks the card, the second plays it. Nothing in the
 // fight uses it (the hand plays through CardDraggable); it suits a view bound to a button.
 #pragma once
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 
@@ -12,8 +11,6 @@ class TargetingSystem;
 namespace Quorvane::Deck::Card {
 
 class CardInteraction : public engine::Component, public engine::IPointerExitHandler {
-    QV_WIRED
-
 public:
     void Start() override;
     void SelectCard();

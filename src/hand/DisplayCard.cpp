@@ -11,14 +11,14 @@ namespace Quorvane::Deck::Card {
 void DisplayCard::Initialize(const CardPtr& card, DisplayCard* displayCard, engine::GameObject* selectedParent)
 {
     _selectedCard = displayCard;
-    _selectedCardParent = selectedParent;
+    _links.SelectedCardParent = selectedParent;
     SetCard(card);
 }
 
 void DisplayCard::SetCard(const CardPtr& card)
 {
     _cardScriptable = card;
-    if (auto* view = _formatter.Get(); view && card) view->Initialize(card);
+    if (auto* view = _links.Formatter.Get(); view && card) view->Initialize(card);
 }
 
 void DisplayCard::ChooseCard()
@@ -26,16 +26,16 @@ void DisplayCard::ChooseCard()
     DisplayCard* preview = _selectedCard.Get();
     if (!preview || !_cardScriptable) return;
     // The preview is one view reused for every card: the last card's pop-ups must not stay.
-    if (auto* view = preview->_formatter.Get()) view->ClearTooltips();
+    if (auto* view = preview->_links.Formatter.Get()) view->ClearTooltips();
     preview->SetCard(_cardScriptable);
-    if (auto* view = preview->_formatter.Get()) view->DisplayEffects(true);
-    if (auto* panel = _selectedCardParent.Get()) panel->SetActive(true);
+    if (auto* view = preview->_links.Formatter.Get()) view->DisplayEffects(true);
+    if (auto* panel = _links.SelectedCardParent.Get()) panel->SetActive(true);
 }
 
 void DisplayCard::DeselectCard()
 {
-    if (auto* view = _formatter.Get()) view->ClearTooltips();
-    engine::GameObject* panel = _selectedCardParent.Get();
+    if (auto* view = _links.Formatter.Get()) view->ClearTooltips();
+    engine::GameObject* panel = _links.SelectedCardParent.Get();
     if (!panel) panel = gameObject()->transform().parent();
     if (panel) panel->SetActive(false);
 }

@@ -2,22 +2,22 @@
 // tapped. The preview is also the card that the removal reward takes out of the deck.
 #pragma once
 #include "cards/CardScriptable.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
-namespace Quorvane::Scenes {
-class MenuScene;
-}
 
 namespace Quorvane::Deck::Card {
 
 class CardFormatter;
 
 class DisplayCard : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::MenuScene;
-
 public:
+    struct Links {
+        engine::Ref<CardFormatter> Formatter;
+        engine::Ref<engine::GameObject> SelectedCardParent;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Formatter", _links.Formatter); }
+
     // Keeps the preview card and its panel, then shows the card.
     void Initialize(const CardPtr& card, DisplayCard* displayCard, engine::GameObject* selectedParent);
     // Shows the card in this entry's view.
@@ -32,13 +32,12 @@ public:
     void RemoveCard();
 
     const CardPtr& Card() const { return _cardScriptable; }
-    CardFormatter* Formatter() const { return _formatter.Get(); }
+    CardFormatter* Formatter() const { return _links.Formatter.Get(); }
 
 private:
+    Links _links;
     CardPtr _cardScriptable;
     engine::Ref<DisplayCard> _selectedCard;
-    engine::Ref<engine::GameObject> _selectedCardParent;
-    engine::Ref<CardFormatter> _formatter;
 };
 
 } // namespace Quorvane::Deck::Card

@@ -102,10 +102,10 @@ void DisplayDeckManager::SetAvailableDeck(std::shared_ptr<Cards> cards)
 
 void DisplayDeckManager::DisplayButtonActive(bool isActive)
 {
-    if (auto* button = _displayButton.Get()) button->SetActive(isActive && !_isCardRemoval);
+    if (auto* button = _links.OpenButton.Get()) button->SetActive(isActive && !_isCardRemoval);
 }
 
-bool DisplayDeckManager::IsButtonActive() const { return _displayButton && _displayButton->activeSelf(); }
+bool DisplayDeckManager::IsButtonActive() const { return _links.OpenButton && _links.OpenButton->activeSelf(); }
 
 void DisplayDeckManager::ToggleDisplayingDeck()
 {
@@ -117,9 +117,9 @@ void DisplayDeckManager::ToggleDisplayingDeck()
 
 void DisplayDeckManager::ShowWindow(bool shown)
 {
-    if (auto* g = _background.Get()) g->SetActive(shown);
-    if (auto* g = _deckDisplay.Get()) g->SetActive(shown);
-    if (auto* g = _gridDisplay.Get()) g->SetActive(shown);
+    if (auto* g = _links.Backdrop.Get()) g->SetActive(shown);
+    if (auto* g = _links.Frame.Get()) g->SetActive(shown);
+    if (auto* g = _links.Grid.Get()) g->SetActive(shown);
 }
 
 void DisplayDeckManager::LoadDeck()
@@ -129,15 +129,15 @@ void DisplayDeckManager::LoadDeck()
 
     const char* heading = RemoveCardPrompt;
     if (_isCardRemoval) {
-        if (auto* button = _displayButton.Get()) button->SetActive(false);
+        if (auto* button = _links.OpenButton.Get()) button->SetActive(false);
     } else {
-        if (auto* button = _displayButton.Get()) button->SetActive(true);
+        if (auto* button = _links.OpenButton.Get()) button->SetActive(true);
         auto* loader = Quorvane::SceneManager::Instance.Get();
         const bool inCalendar = loader && loader->IsActiveScene(Quorvane::SceneManager::CALENDAR_MENU_SCENE);
         heading = inCalendar ? DeckViewPrompt : RemainingCardsPrompt;
         if (_shownPile) heading = _shownPileHeading.c_str();
     }
-    if (auto* prompt = _prompt.Get()) prompt->text = heading;
+    if (auto* prompt = _links.Prompt.Get()) prompt->text = heading;
 
     ShowWindow(true);
     _isDisplayingDeck = true;
@@ -150,18 +150,18 @@ void DisplayDeckManager::LoadDeck()
         return a->CompareTo(*b) < 0;
     });
 
-    engine::GameObject* grid = _gridDisplay.Get();
-    if (grid && _displayCardPrefab) {
+    engine::GameObject* grid = _links.Grid.Get();
+    if (grid && _links.EntryTemplate) {
         for (size_t i = 0; i < cards.size(); ++i) {
             if (!cards[i]) continue;
-            engine::GameObject* entry = engine::Instantiate(_displayCardPrefab, grid);
+            engine::GameObject* entry = engine::Instantiate(_links.EntryTemplate, grid);
             auto* display = entry ? entry->GetComponent<DisplayCard>() : nullptr;
             if (!display) {
                 engine::Log::Error("DisplayDeckManager: the card template has no DisplayCard");
                 if (entry) engine::Destroy(entry);
                 continue;
             }
-            display->Initialize(cards[i], _selectedCard.Get(), _selectedCardParent.Get());
+            display->Initialize(cards[i], _links.SelectedCard.Get(), _links.SelectedCardParent.Get());
             if (auto* button = entry->GetComponent<engine::Button>())
                 button->AddListener([this] { DisplayButtonActive(false); });
             entry->transform().SetAsLastSibling(); // the grid places cells in sibling order
@@ -196,7 +196,7 @@ float DisplayDeckManager::GridWidth(float height, engine::Vec2 cellSize, engine:
 
 void DisplayDeckManager::SizeGridPanel()
 {
-    engine::GameObject* grid = _gridDisplay.Get();
+    engine::GameObject* grid = _links.Grid.Get();
     if (!grid) return;
     engine::RectTransform* rect = grid->transform().rect();
     auto* layout = grid->GetComponent<engine::GridLayoutGroup>();
@@ -238,8 +238,8 @@ void DisplayDeckManager::HideDeck()
     ClearDisplayCards();
     // A preview left open would greet the next opening with a card of an old list (and, in removal
     // mode, with a remove button for a card the player has not picked).
-    if (auto* panel = _selectedCardParent.Get(); panel && panel->activeSelf()) {
-        if (auto* preview = _selectedCard.Get())
+    if (auto* panel = _links.SelectedCardParent.Get(); panel && panel->activeSelf()) {
+        if (auto* preview = _links.SelectedCard.Get())
             if (auto* view = preview->Formatter()) view->ClearTooltips();
         panel->SetActive(false);
     }
@@ -248,7 +248,7 @@ void DisplayDeckManager::HideDeck()
 void DisplayDeckManager::StartCardRemoval()
 {
     _isCardRemoval = true;
-    if (auto* button = _removeCardButton.Get()) button->SetActive(true);
+    if (auto* button = _links.RemoveCardButton.Get()) button->SetActive(true);
     LoadDeck();
     DisplayButtonActive(false);
 }
@@ -256,10 +256,10 @@ void DisplayDeckManager::StartCardRemoval()
 void DisplayDeckManager::EndCardRemoval()
 {
     _isCardRemoval = false;
-    if (auto* button = _removeCardButton.Get()) button->SetActive(false);
+    if (auto* button = _links.RemoveCardButton.Get()) button->SetActive(false);
     DisplayButtonActive(true);
-    if (auto* panel = _selectedCardParent.Get()) {
-        if (auto* preview = _selectedCard.Get())
+    if (auto* panel = _links.SelectedCardParent.Get()) {
+        if (auto* preview = _links.SelectedCard.Get())
             if (auto* view = preview->Formatter()) view->ClearTooltips();
         panel->SetActive(false);
     }
@@ -270,14 +270,14 @@ void DisplayDeckManager::EndCardRemoval()
 void DisplayDeckManager::RemoveSelectedCard()
 {
     if (!_isCardRemoval) return;
-    if (auto* preview = _selectedCard.Get()) preview->RemoveCard();
+    if (auto* preview = _links.SelectedCard.Get()) preview->RemoveCard();
 }
 
 // ---- DeckScrollView -------------------------------------------------------------------------------
 
 float DeckScrollView::ContentWidth() const
 {
-    engine::RectTransform* content = _content.Get();
+    engine::RectTransform* content = _links.Content.Get();
     if (!content) return 0.f;
     float width = content->Size().x;
     if (auto* grid = content->gameObject()->GetComponent<engine::GridLayoutGroup>()) {
@@ -291,7 +291,7 @@ float DeckScrollView::ContentWidth() const
 
 void DeckScrollView::Clamp()
 {
-    engine::RectTransform* content = _content.Get();
+    engine::RectTransform* content = _links.Content.Get();
     engine::RectTransform* viewport = transform().rect();
     if (!content || !viewport) return;
     const float slack = std::max(0.f, ContentWidth() - viewport->Size().x);

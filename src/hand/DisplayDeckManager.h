@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cards/CardScriptable.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/EventSystem.h"
@@ -19,9 +18,6 @@
 
 namespace engine {
 class GridLayoutGroup;
-}
-namespace Quorvane::Scenes {
-class MenuScene;
 }
 
 namespace Quorvane::Deck {
@@ -31,10 +27,20 @@ class DisplayCard;
 }
 
 class DisplayDeckManager : public engine::Component, public engine::SingleInstance<DisplayDeckManager> {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::MenuScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::Label> Prompt;
+        engine::Ref<Card::DisplayCard> SelectedCard;
+        engine::Template EntryTemplate;
+        engine::Ref<engine::GameObject> Backdrop;
+        engine::Ref<engine::GameObject> SelectedCardParent;
+        engine::Ref<engine::GameObject> Frame;
+        engine::Ref<engine::GameObject> Grid;
+        engine::Ref<engine::GameObject> RemoveCardButton;
+        engine::Ref<engine::GameObject> OpenButton;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     using CardPtr = Card::CardPtr;
     using Cards = std::vector<CardPtr>;
 
@@ -83,25 +89,17 @@ public:
     bool IsButtonActive() const;
     const Cards& AvailableDeck() const { return *_availableCards; }
     const std::vector<engine::Ref<Card::DisplayCard>>& DisplayCards() const { return _displayCards; }
-    Card::DisplayCard* SelectedCard() const { return _selectedCard.Get(); }
-    engine::Label* Prompt() const { return _prompt.Get(); }
-    engine::GameObject* GridDisplay() const { return _gridDisplay.Get(); }
+    Card::DisplayCard* SelectedCard() const { return _links.SelectedCard.Get(); }
+    engine::Label* Prompt() const { return _links.Prompt.Get(); }
+    engine::GameObject* GridDisplay() const { return _links.Grid.Get(); }
 
 private:
+    Links _links;
     void LoadDeck();
     void SizeGridPanel();
     void ClearDisplayCards();
     void ShowWindow(bool shown);
 
-    engine::Ref<engine::Label> _prompt;
-    engine::Ref<Card::DisplayCard> _selectedCard;
-    engine::Template _displayCardPrefab;
-    engine::Ref<engine::GameObject> _background;
-    engine::Ref<engine::GameObject> _selectedCardParent;
-    engine::Ref<engine::GameObject> _deckDisplay;
-    engine::Ref<engine::GameObject> _gridDisplay;
-    engine::Ref<engine::GameObject> _displayButton;
-    engine::Ref<engine::GameObject> _removeCardButton;
     std::vector<engine::Ref<Card::DisplayCard>> _displayCards;
     bool _isDisplayingDeck = false;
     bool _isCardRemoval = false;
@@ -114,20 +112,23 @@ private:
 
 // Drags the deck grid sideways inside its frame, never further than its cards reach.
 class DeckScrollView : public engine::Component, public engine::IDragHandler {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::MenuScene;
-
 public:
+    struct Links {
+        engine::Ref<engine::RectTransform> Content;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Content", _links.Content); }
+
     void OnDrag(engine::PointerEventData& eventData) override;
     // Back to the first cards (the left end).
     void ResetScroll();
     void LateUpdate() override { Clamp(); }
 
 private:
+    Links _links;
     float ContentWidth() const;
     void Clamp();
     float _offset = 0.f; // canvas units the grid is moved to the right of the first-cards position
-    engine::Ref<engine::RectTransform> _content;
 };
 
 // A button that ignores a press which travelled further than a tap: that was a drag of the grid.

@@ -240,7 +240,7 @@ void HandManager::PlayCard(CardFormatter* playedCard)
 {
     // Once a side has no health left the fight is decided: the card stays in the hand.
     if (!CanPlayCards()) return;
-    if (auto* targeting = _targetingSystem.Get())
+    if (auto* targeting = _links.Targeting.Get())
         targeting->PlayCard(playedCard);
     else
         engine::Log::Error("HandManager: a card was played with no resolution system");
@@ -286,13 +286,13 @@ void HandManager::UpdateManaDisplay()
 
 void HandManager::SetIsCardSelected(bool isSelected)
 {
-    if (auto* button = _endTurn.Get()) button->interactable = !isSelected;
+    if (auto* button = _links.EndTurn.Get()) button->interactable = !isSelected;
     IsCardSelected = isSelected;
 }
 
 void HandManager::PlayCardWithInsufficientMana(CardFormatter* attemptToPlayCard)
 {
-    if (auto* targeting = _targetingSystem.Get()) targeting->PlayCardWithInsufficientMana(attemptToPlayCard);
+    if (auto* targeting = _links.Targeting.Get()) targeting->PlayCardWithInsufficientMana(attemptToPlayCard);
 }
 
 // ---- gating ----------------------------------------------------------------------------------------
@@ -308,7 +308,7 @@ void HandManager::Hold(bool isActive, const void* holder, bool hides)
     } else if (it != _holders.end()) {
         _holders.erase(it);
     }
-    if (auto* button = _endTurn.Get()) button->SetEnabled(_holders.empty());
+    if (auto* button = _links.EndTurn.Get()) button->SetEnabled(_holders.empty());
     // Only the holders that hide the hand show it again: the fight's end hides it for good on its own.
     if (hides) {
         const bool hidden =
@@ -324,7 +324,7 @@ void HandManager::SetFXActive(bool isActive, const void* holder) { Hold(isActive
 bool HandManager::CanPlayCards() const
 {
     if (!gameObject()->activeInHierarchy()) return false;
-    const auto* targeting = _targetingSystem.Get();
+    const auto* targeting = _links.Targeting.Get();
     return !targeting || !targeting->IsFightDecided();
 }
 
@@ -356,16 +356,16 @@ int HandManager::IndexOf(const CardFormatter* card) const
 
 const engine::Template& HandManager::CardPrefab()
 {
-    if (_cardPrefab) return _cardPrefab;
+    if (_links.CardTemplate) return _links.CardTemplate;
     if (const engine::Template* registered = engine::Resources::Load("Card")) return *registered;
     return BareCardTemplate();
 }
 
 void HandManager::SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem)
 {
-    _targetingSystem = targetingSystem;
+    _links.Targeting = targetingSystem;
 }
 
-void HandManager::SetEndTurnButton(engine::Button* endTurn) { _endTurn = endTurn; }
+void HandManager::SetEndTurnButton(engine::Button* endTurn) { _links.EndTurn = endTurn; }
 
 } // namespace Quorvane::Deck::Card

@@ -15,7 +15,6 @@
 #include "cards/CardScriptable.h"
 #include "cards/Deck.h"
 #include "cards/EffectType.h"
-#include "core/Wiring.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -28,19 +27,20 @@ namespace Quorvane::Combat::CharacterSystem {
 class Player;
 class TargetingSystem;
 } // namespace Quorvane::Combat::CharacterSystem
-namespace Quorvane::Scenes {
-class HandBuilder;
-}
 
 namespace Quorvane::Deck::Card {
 
 class CardFormatter;
 
 class HandManager : public engine::Component {
-    QV_WIRED
-    friend class ::Quorvane::Scenes::HandBuilder;
-
 public:
+    struct Links {
+        engine::Template CardTemplate;
+        engine::Ref<Combat::CharacterSystem::TargetingSystem> Targeting;
+        engine::Ref<engine::Button> EndTurn;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     static constexpr int MaxHandSize = 7;
     static constexpr int CardsPerTurn = 5;
     static constexpr float FanSpreadDegrees = 30.f;
@@ -126,9 +126,10 @@ public:
     // ---- scene links -------------------------------------------------------------------------------
     void SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem);
     void SetEndTurnButton(engine::Button* endTurn);
-    void SetCardPrefab(engine::Template cardPrefab) { _cardPrefab = std::move(cardPrefab); }
+    void SetCardPrefab(engine::Template cardPrefab) { _links.CardTemplate = std::move(cardPrefab); }
 
 private:
+    Links _links;
     void Hold(bool isActive, const void* holder, bool hides);
     // A new card view in the hand, at its right end; false when the template has no card view.
     bool AddCardView(const CardPtr& card);
@@ -137,12 +138,10 @@ private:
     int IndexOf(const CardFormatter* card) const;
     void TweenHome(engine::GameObject& card, engine::Vec3 position, float scale, float angle);
 
-    engine::Ref<Combat::CharacterSystem::TargetingSystem> _targetingSystem;
     std::vector<engine::Ref<CardFormatter>> _cards;
     std::optional<Quorvane::Deck::Deck<CardPtr>> _playerDeck;
     engine::Ref<CardFormatter> _selectedCard;
     engine::Ref<Combat::CharacterSystem::Player> _player;
-    engine::Template _cardPrefab;
     float _baseScreenWidth = 2048.f;
     float _maxCardGap = 15.5f;
     EffectType _currentSummon = EffectType::None;
@@ -152,7 +151,6 @@ private:
         bool hides;
     };
     std::vector<Holder> _holders;
-    engine::Ref<engine::Button> _endTurn;
     bool newGame = false;
 };
 

@@ -141,7 +141,7 @@ Template HandBuilder::KeywordPopupTemplate()
                         label->bestFit = true;
                         label->minFontSize = PopupFont - 5;
                         auto* tooltip = popup.AddComponent<HoverTooltip>();
-                        tooltip->_displayText = label;
+                        tooltip->Wire({label});
                     }};
 }
 
@@ -153,6 +153,7 @@ Template HandBuilder::CardTemplate()
 HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
 {
     auto* view = card.AddComponent<CardFormatter>();
+    CardFormatter::Links links;
     auto* draggable = card.AddComponent<CardDraggable>();
     view->CardDraggable = draggable;
 
@@ -165,24 +166,24 @@ HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
     canvas->drawnAsOnePicture = true; // one quad per card in the fan, not one per part
     canvasObject->transform().localScale = {CanvasUnitInCard, CanvasUnitInCard, 1};
 
-    // The whole card answers the pointer, whatever parts of it are switched off.
+    // The whole card answers the pointer, whatever links of it are switched off.
     Image* hit = AddImage(Stretched("Hit Area", canvasObject), "");
     hit->color = Color(1, 1, 1, 0);
     hit->raycastTarget = true;
     // Reward cards have no frame of their own kind; this one shows through where the frame is off.
     AddImage(Stretched("Reward Frame", canvasObject), "svg/ui/card_reward.svg");
-    view->_background = AddImage(Stretched("Background", canvasObject), "");
+    links.Background = AddImage(Stretched("Background", canvasObject), "");
 
     GameObject* picture = CreateUIObject("Picture", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, PicturePos, PictureSize);
-    view->_image = AddImage(picture, "");
-    view->_image->preserveAspect = true;
+    links.Picture = AddImage(picture, "");
+    links.Picture->preserveAspect = true;
 
     GameObject* name = CreateUIObject("Name", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, NamePos, NameSize);
-    view->_name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
-    view->_name->wrap = false;
+    links.Name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
+    links.Name->wrap = false;
 
-    view->_name->bestFit = true;
-    view->_name->minFontSize = NameMinFont;
+    links.Name->bestFit = true;
+    links.Name->minFontSize = NameMinFont;
 
     // The main amount on the picture's lower left corner: the fan covers each card's right side.
     GameObject* badge = CreateUIObject("Amount Badge", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f},
@@ -191,28 +192,28 @@ HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
     AddImage(badge, "svg/ui/amount_badge.svg");
     GameObject* amount = Stretched("Amount", badge);
     amount->transform().rect()->anchoredPosition = {0, 4};
-    view->_amount = AddLabel(amount, AmountFont, Palette::Ink, true, TextAnchor::MiddleCenter);
-    view->_amount->wrap = false;
-    view->_amountBadge = badge;
+    links.Amount = AddLabel(amount, AmountFont, Palette::Ink, true, TextAnchor::MiddleCenter);
+    links.Amount->wrap = false;
+    links.AmountBadge = badge;
     // The mark sits on the badge's upper right rim, where the fanned card beside it leaves it free.
     // On a small badge of its own, so the shape stands out against any picture.
     GameObject* mark = CreateUIObject("Amount Mark", badge, {1, 1}, {1, 1}, AmountMarkPos, AmountMarkSize);
     AddImage(mark, "svg/ui/amount_badge.svg");
     GameObject* markText = Stretched("Amount Mark Text", mark);
     markText->transform().rect()->anchoredPosition = {0, 3};
-    view->_amountMark = AddLabel(markText, AmountMarkFont, Palette::Ink, true, TextAnchor::MiddleCenter);
-    view->_amountMark->wrap = false;
+    links.AmountMark = AddLabel(markText, AmountMarkFont, Palette::Ink, true, TextAnchor::MiddleCenter);
+    links.AmountMark->wrap = false;
     badge->SetActive(false);
 
     GameObject* description =
         CreateUIObject("Description", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, DescriptionPos, DescriptionSize);
-    view->_description = AddLabel(description, DescriptionFont, Palette::Ink, false, TextAnchor::MiddleCenter);
+    links.Description = AddLabel(description, DescriptionFont, Palette::Ink, false, TextAnchor::MiddleCenter);
 
     GameObject* gem = CreateUIObject("Cost Gem", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, GemPos, GemSize);
     AddImage(gem, "svg/ui/cost_gem.svg");
     GameObject* cost = Stretched("Cost", gem);
-    view->_cost = AddLabel(cost, CostFont, Color::White(), true, TextAnchor::MiddleCenter);
-    view->_cost->wrap = false;
+    links.Cost = AddLabel(cost, CostFont, Color::White(), true, TextAnchor::MiddleCenter);
+    links.Cost->wrap = false;
 
     // Pop-ups hang beside the card's right edge, top down, last effect first.
     GameObject* group = CreateUIObject("Keyword Group", canvasObject, {1, 1}, {1, 1}, {PopupGap, 0},
@@ -220,8 +221,9 @@ HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
     auto* layout = group->AddComponent<VerticalLayoutGroup>();
     layout->spacing = PopupSpacing;
     layout->childAlignment = TextAnchor::UpperLeft;
-    view->_hoverTooltipGroup = group->transform().rect();
-    view->_hoverTooltip = KeywordPopupTemplate();
+    links.KeywordGroup = group->transform().rect();
+    links.KeywordPopup = KeywordPopupTemplate();
+    view->Wire(std::move(links));
     return {&card, canvasObject, gem, group->transform().rect(), view, draggable};
 }
 
@@ -300,9 +302,7 @@ GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targetin
     const float scale = HandScale(Input::ScreenSize(), orthographicSize);
     handObject->transform().localScale = {scale, scale, 1};
     auto* hand = handObject->AddComponent<HandManager>();
-    hand->_cardPrefab = CardTemplate();
-    hand->_targetingSystem = targeting;
-    hand->_endTurn = endTurn;
+    hand->Wire({CardTemplate(), targeting, endTurn});
     if (targeting) targeting->SetHandManager(hand);
     return handObject;
 }

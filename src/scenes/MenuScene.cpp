@@ -64,7 +64,7 @@ Template MenuScene::DisplayCardTemplate()
                         hit->raycastTarget = true;
                         auto* button = entry.AddComponent<DeckEntryButton>();
                         auto* display = entry.AddComponent<DisplayCard>();
-                        display->_formatter = MenuScene::MakeCardView(&entry, MenuScene::GridCellSize.x).Formatter;
+                        display->Wire({MenuScene::MakeCardView(&entry, MenuScene::GridCellSize.x).Formatter});
                         Ref<DisplayCard> displayRef = display;
                         button->AddListener([displayRef] {
                             if (auto* d = displayRef.Get()) d->ChooseCard();
@@ -98,7 +98,7 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     layout->childAlignment = TextAnchor::MiddleCenter;
     layout->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     layout->constraintCount = 2;
-    scroll->_content = grid->transform().rect();
+    scroll->Wire({grid->transform().rect()});
     frame->SetActive(false);
     grid->SetActive(false);
 
@@ -109,8 +109,7 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     MenuScene::MakeBlocker("Preview Backdrop", preview, 0.9f);
     GameObject* big = CreateUIObject("Preview Card", preview, Centre, Centre, {380, 20}, HandBuilder::CardCanvasSize);
     auto* previewCard = big->AddComponent<DisplayCard>();
-    previewCard->_formatter = MenuScene::MakeCardView(big, HandBuilder::CardCanvasSize.x).Formatter;
-    previewCard->_selectedCardParent = preview;
+    previewCard->Wire({MenuScene::MakeCardView(big, HandBuilder::CardCanvasSize.x).Formatter, preview});
     Ref<DisplayCard> previewRef = previewCard;
     // Closing the preview also gives the open button back, so the viewer can be closed again.
     MakeButton(MenuScene::PreviewBackButtonName, preview, "Back", {0, 0.5f}, {260, -100}, {400, 120},
@@ -126,14 +125,6 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     remove->gameObject()->SetActive(false);
     preview->SetActive(false);
 
-    viewer._prompt = heading;
-    viewer._selectedCard = previewCard;
-    viewer._displayCardPrefab = DisplayCardTemplate();
-    viewer._background = backdrop;
-    viewer._selectedCardParent = preview;
-    viewer._deckDisplay = frame;
-    viewer._gridDisplay = grid;
-    viewer._removeCardButton = remove->gameObject();
 
     // The open button, bottom right.
     Button* open = MakeButton(MenuScene::DeckButtonName, overlay, "Deck", {1, 0}, {-135, 80}, DeckButtonSize,
@@ -148,7 +139,15 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
     }
     open->gameObject()->AddComponent<Canvas>()->drawnAsOnePicture = true; // face, word and icon in one draw
     open->gameObject()->SetActive(false);
-    viewer._displayButton = open->gameObject();
+    viewer.Wire({.Prompt = heading,
+                 .SelectedCard = previewCard,
+                 .EntryTemplate = DisplayCardTemplate(),
+                 .Backdrop = backdrop,
+                 .SelectedCardParent = preview,
+                 .Frame = frame,
+                 .Grid = grid,
+                 .RemoveCardButton = remove->gameObject(),
+                 .OpenButton = open->gameObject()});
 }
 
 std::string MenuScene::TextSizeButtonName(int size)

@@ -24,9 +24,6 @@ using Quorvane::Scenes::SummonBuilder;
 using Quorvane::Scenes::SummonLinks;
 using Quorvane::Scenes::SummonParts;
 
-struct TestAccess {
-    static void SetDeckButton(DisplayDeckManager& viewer, engine::GameObject* button) { viewer._displayButton = button; }
-};
 
 namespace {
 
@@ -55,7 +52,7 @@ protected:
         engine::Template summon{"Summon", [this](engine::GameObject& r) {
                                     auto* viewer = r.AddComponent<DisplayDeckManager>();
                                     deckButton = engine::GameObject::Create("Deck Button", &r);
-                                    TestAccess::SetDeckButton(*viewer, deckButton);
+                                    viewer->Wire({.OpenButton = deckButton});
                                     background = engine::GameObject::Create("Background", &r);
                                     body = engine::GameObject::Create("Player Body", player.self->gameObject());
                                     SummonLinks links;
