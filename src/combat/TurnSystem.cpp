@@ -103,7 +103,7 @@ engine::Routine TurnSystem::PhaseRoutine()
         if (auto* combat = _combatManager.Get()) combat->TurnStarts();
         if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalTurnNum();
         ShowEndTurnButton(true);
-        ShowCaption(PlayerTurnCaption);
+        TurnEvents().Raise(TurnMoment::PlayerPlayBegins);
         _player->OnPlay([this] { _playerReturn = true; });
         co_await engine::WaitUntil([this, playerDown, enemyDown] { return _playerReturn || enemyDown() || playerDown(); });
         break;
@@ -119,7 +119,6 @@ engine::Routine TurnSystem::PhaseRoutine()
     case TurnPhase::EnemyTurn:
         TurnEvents().Raise(TurnMoment::EnemyTurnBegins);
         ShowEndTurnButton(false);
-        ShowCaption(EnemyTurnCaption);
         _player->PlayAnimation(AnimationTriggers::Idle);
         _enemy->OnEnemyTurn([this] { _enemyReturn = true; });
         co_await engine::WaitUntil([this, enemyDown] { return _enemyReturn || enemyDown(); });
@@ -209,29 +208,7 @@ engine::Routine TurnSystem::WinRoutine()
     if (auto* combat = CombatManager::Instance.Get()) combat->EndCombat(true, boss);
 }
 
-// ---- caption and glow ----------------------------------------------------------------------------
-
-void TurnSystem::ShowCaption(const std::string& text)
-{
-    engine::Label* caption = _links.Caption.Get();
-    if (!caption) return;
-    engine::TweenManager::KillAll(caption);
-    caption->color = engine::Color::White().WithAlpha(0.f);
-    caption->text = text;
-    engine::Graphic* backing = _links.CaptionBacking.Get();
-    const float backingAlpha = _turnDisplayBackingAlpha;
-    // The backing shows at its own strength times the caption's alpha.
-    auto setAlpha = [caption, backing, backingAlpha](float a) {
-        caption->color.a = a;
-        if (backing) backing->color.a = a * backingAlpha;
-    };
-    if (backing) backing->color.a = 0.f;
-    auto getAlpha = [caption] { return caption->color.a; };
-    auto sequence = engine::Sequence::Create(caption);
-    sequence.Append(engine::Tween::To(caption, getAlpha, setAlpha, 1.f, 0.25f).SetEase(engine::Ease::OutCirc))
-        .AppendInterval(1.f)
-        .Append(engine::Tween::To(caption, getAlpha, setAlpha, 0.f, 0.25f).SetEase(engine::Ease::InOutSine));
-}
+// ---- end-turn glow ----------------------------------------------------------------------------
 
 void TurnSystem::StartEndTurnButtonGlow()
 {

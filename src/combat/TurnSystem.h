@@ -40,8 +40,6 @@ public:
         engine::Ref<Quorvane::EndScreen> EndScreen;
         engine::Ref<Quorvane::Progression::DraftManager> Draft;
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
-        engine::Ref<engine::Label> Caption;
-        engine::Ref<engine::Graphic> CaptionBacking;
         engine::Ref<engine::GameObject> EndTurnButton;
         engine::Ref<engine::CanvasGroup> EndTurnGlow;
     };
@@ -51,16 +49,11 @@ public:
         check.Require("EndScreen", _links.EndScreen)
             .Require("Draft", _links.Draft)
             .Require("Hand", _links.Hand)
-            .Require("Caption", _links.Caption)
-            .Require("CaptionBacking", _links.CaptionBacking)
             .Require("EndTurnButton", _links.EndTurnButton)
             .Require("EndTurnGlow", _links.EndTurnGlow);
     }
 
     enum class TurnPhase : int { None = 0, Upkeep = 1, Play = 2, EndStep = 3, EnemyTurn = 4 };
-
-    static constexpr const char* PlayerTurnCaption = "Your Turn!";
-    static constexpr const char* EnemyTurnCaption = "Enemy's Turn...";
 
     // ---- phases --------------------------------------------------------------------------------
     // Called once by the combat setup: the loop starts in Upkeep, whose first step waits until the
@@ -93,7 +86,6 @@ private:
     engine::Routine PhaseRoutine();
     engine::Routine WinRoutine();
     void Loss();
-    void ShowCaption(const std::string& text);
     bool HandIsAnimating() const;
     void ShowEndTurnButton(bool show);
 
@@ -107,8 +99,6 @@ private:
     bool _enemyReturn = false;
     bool _doneWithBossEndScreen = false;
     bool _resumed = false;
-    // Drawn behind the caption so white text reads on a light salon; it follows the caption's alpha.
-    float _turnDisplayBackingAlpha = 0.55f;
 };
 
 } // namespace Quorvane::Combat

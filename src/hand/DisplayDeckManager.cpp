@@ -87,7 +87,9 @@ void DisplayDeckManager::Awake()
     if (!ClaimInstance()) return;
     engine::Ref<DisplayDeckManager> self = this;
     _turns = Combat::TurnEvents().Subscribe([self](Combat::TurnMoment moment) {
-        if (auto* me = self.Get()) me->DisplayButtonActive(moment == Combat::TurnMoment::PlayerTurnBegins);
+        auto* me = self.Get();
+        if (!me || moment == Combat::TurnMoment::PlayerPlayBegins) return;
+        me->DisplayButtonActive(moment == Combat::TurnMoment::PlayerTurnBegins);
     });
 }
 

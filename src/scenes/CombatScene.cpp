@@ -38,6 +38,7 @@
 #include "combat_ui/ManaUI.h"
 #include "combat_ui/ParticleSystemManager.h"
 #include "combat_ui/StatusUI.h"
+#include "combat_ui/TurnCaption.h"
 #include "combat_ui/animation/EnemyAnimation.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "core/DumpState.h"
@@ -1284,11 +1285,10 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
     player.ThePlayer->SetManaUI(screen.Mana);
     player.ThePlayer->SetTurnSystem(turns);
     player.ThePlayer->SetTargetingSystem(targeting);
+    caption.Text->gameObject()->AddComponent<Combat::UI::TurnCaption>()->Wire({caption.Text, caption.Backing});
     turns->Wire({.EndScreen = endScreen,
                  .Draft = draft,
                  .Hand = hand,
-                 .Caption = caption.Text,
-                 .CaptionBacking = caption.Backing,
                  .EndTurnButton = screen.EndTurn->gameObject(),
                  .EndTurnGlow = screen.EndTurnGlow});
 }

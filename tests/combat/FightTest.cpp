@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "combat/characters/EnemyHair.h"
 #include "combat_ui/HealthUI.h"
+#include "combat_ui/TurnCaption.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Log.h"
 #include "menu/EndScreen.h"
@@ -94,7 +95,7 @@ TEST_F(FightTest, ParalysedPlayerSkipsThePlayPhaseButTheTurnStillCounts)
     EXPECT_EQ(Run().SaveState().TotalTurnNum, turnsBefore + 1);
     EXPECT_FALSE(player->isParalyzed());
     auto* caption = engine::FindObjectByName("Phase Caption", true)->GetComponent<engine::Label>();
-    EXPECT_EQ(caption->text, TurnSystem::PlayerTurnCaption);
+    EXPECT_EQ(caption->text, Quorvane::Combat::UI::TurnCaption::PlayerTurn);
     EXPECT_GT(caption->color.a, 0.f) << "the caption still shows";
 }
 
