@@ -31,16 +31,6 @@ void PlaySound(SoundEffects sound)
 {
     if (auto* audio = Audio::AudioManager::Instance.Get()) audio->PlaySoundEffect(sound);
 }
-
-// A card view with nothing to show, for hands set up without the card template (rules-only fights).
-const engine::Template& BareCardTemplate()
-{
-    static const engine::Template bare{"Card", [](engine::GameObject& card) {
-                                           auto* view = card.AddComponent<CardFormatter>();
-                                           view->CardDraggable = card.AddComponent<Quorvane::CardDraggable>();
-                                       }};
-    return bare;
-}
 } // namespace
 
 void HandManager::Awake()
@@ -150,7 +140,11 @@ void HandManager::AddCards(int count)
 
 bool HandManager::AddCardView(const CardPtr& card)
 {
-    engine::GameObject* object = engine::Instantiate(CardPrefab(), gameObject());
+    if (!_links.CardTemplate) {
+        engine::Log::Error("HandManager: no card template is wired; the card is not drawn");
+        return false;
+    }
+    engine::GameObject* object = engine::Instantiate(_links.CardTemplate, gameObject());
     auto* view = object->GetComponent<CardFormatter>();
     if (!view) {
         engine::Log::Error("HandManager: the card template has no card view");
@@ -354,12 +348,6 @@ int HandManager::IndexOf(const CardFormatter* card) const
     return -1;
 }
 
-const engine::Template& HandManager::CardPrefab()
-{
-    if (_links.CardTemplate) return _links.CardTemplate;
-    if (const engine::Template* registered = engine::Resources::Load("Card")) return *registered;
-    return BareCardTemplate();
-}
 
 void HandManager::SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem)
 {

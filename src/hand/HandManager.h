@@ -40,6 +40,7 @@ public:
         engine::Ref<engine::Button> EndTurn;
     };
     void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("CardTemplate", _links.CardTemplate); }
 
     static constexpr int MaxHandSize = 7;
     static constexpr int CardsPerTurn = 5;
@@ -134,7 +135,6 @@ private:
     // A new card view in the hand, at its right end; false when the template has no card view.
     bool AddCardView(const CardPtr& card);
     void ShowDrawPileInViewer();
-    const engine::Template& CardPrefab();
     int IndexOf(const CardFormatter* card) const;
     void TweenHome(engine::GameObject& card, engine::Vec3 position, float scale, float angle);
 

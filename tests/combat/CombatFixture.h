@@ -32,6 +32,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
+#include "hand/CardDraggable.h"
+#include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
 
 namespace combat_test {
@@ -160,6 +162,10 @@ protected:
 
         auto* handObject = engine::GameObject::Create("Hand", &r);
         hand = handObject->AddComponent<HandManager>();
+        // Rules-only fights: a card view with nothing to show.
+        hand->SetCardPrefab(engine::Template{"Card", [](engine::GameObject& card) {
+            card.AddComponent<Quorvane::Deck::Card::CardFormatter>()->CardDraggable = card.AddComponent<Quorvane::CardDraggable>();
+        }});
         auto* buttonObject = engine::GameObject::Create("End Turn", &r);
         endTurn = buttonObject->AddComponent<engine::Button>();
         hand->SetEndTurnButton(endTurn);
