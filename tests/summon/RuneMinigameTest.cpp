@@ -259,9 +259,11 @@ TEST_F(RuneMinigameTest, AHitLeavesABurstAndATickAndAMissACrossThatClearThemselv
     EXPECT_EQ(tick->text, RuneVertex::HitMark);
     EXPECT_EQ(tick->rect()->anchoredPosition, Vertex(game, 0)->transform().rect()->anchoredPosition);
     engine::Ref<engine::GameObject> alive = burst, tickAlive = tick->gameObject();
+    // Read before waiting: the burst may already be gone when the tick is.
+    const float burstLife = 1.5f * ps->main.duration;
     Seconds(RuneVertex::MarkHoldSeconds + RuneVertex::MarkFadeSeconds + 0.1f);
     EXPECT_FALSE(tickAlive);
-    Seconds(1.5f * ps->main.duration + 0.1f);
+    Seconds(burstLife + 0.1f);
     EXPECT_FALSE(alive);
 
     Up(ScreenPos(Vertex(game, 0)));
