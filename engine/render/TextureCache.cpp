@@ -279,21 +279,30 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
         j.surface = RasterSvg(j.data, j.w, j.h, j.error);
         j.opaque = IsOpaque(j.surface);
     };
+    // Side by side in batches of a few megabytes: every raster of a batch is held until its
+    // texture is made, and a whole screen's at once would raise the game's peak memory.
+    constexpr size_t BatchBytes = size_t{8} << 20;
+    for (size_t first = 0; first < jobs.size();) {
+        size_t last = first, bytes = 0;
+        while (last < jobs.size() && (last == first || bytes + size_t(jobs[last].w) * size_t(jobs[last].h) * 4u <= BatchBytes))
+            bytes += size_t(jobs[last].w) * size_t(jobs[last].h) * 4u, ++last;
 #ifdef __EMSCRIPTEN__
-    for (Job& j : jobs) work(j);
+        for (size_t i = first; i < last; ++i) work(jobs[i]);
 #else
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < jobs.size();) work(jobs[i]);
-    };
-    std::vector<std::thread> helpers;
-    const size_t extra = std::min<size_t>(jobs.size() - 1, 3);
-    for (size_t i = 0; i < extra; ++i) helpers.emplace_back(worker);
-    worker();
-    for (std::thread& t : helpers) t.join();
+        std::atomic<size_t> next{first};
+        auto worker = [&] {
+            for (size_t i; (i = next++) < last;) work(jobs[i]);
+        };
+        std::vector<std::thread> helpers;
+        const size_t extra = std::min<size_t>(last - first - 1, 3);
+        for (size_t i = 0; i < extra; ++i) helpers.emplace_back(worker);
+        worker();
+        for (std::thread& t : helpers) t.join();
 #endif
-    for (Job& j : jobs)
-        if (j.id >= 0) Insert(j.id, j.key, j.surface, j.opaque, false, j.error, frame);
+        for (size_t i = first; i < last; ++i)
+            if (jobs[i].id >= 0) Insert(jobs[i].id, jobs[i].key, jobs[i].surface, jobs[i].opaque, false, jobs[i].error, frame);
+        first = last;
+    }
 }
 
 void TextureCache::Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found)
