@@ -11,13 +11,13 @@ using engine::Input;
 
 bool CardCloseUp::Showing() const
 {
-    const engine::GameObject* panel = _panel.Get();
+    const engine::GameObject* panel = _links.Panel.Get();
     return panel && panel->activeSelf();
 }
 
 void CardCloseUp::Update()
 {
-    HandManager* hand = _hand.Get();
+    HandManager* hand = _links.Hand.Get();
     CardFormatter* held = hand && Input::PointerHeld() ? hand->SelectedCard() : nullptr;
     if (!held) {
         _pressed = nullptr;
@@ -47,8 +47,8 @@ void CardCloseUp::Update()
 
 void CardCloseUp::Show(CardFormatter& held)
 {
-    CardFormatter* view = _view.Get();
-    engine::GameObject* panel = _panel.Get();
+    CardFormatter* view = _links.View.Get();
+    engine::GameObject* panel = _links.Panel.Get();
     if (!view || !panel || !held.Info()) return;
     panel->SetActive(true);
     view->ClearTooltips();
@@ -60,8 +60,8 @@ void CardCloseUp::Show(CardFormatter& held)
 
 void CardCloseUp::Hide()
 {
-    if (CardFormatter* view = _view.Get()) view->DisplayEffects(false);
-    if (engine::GameObject* panel = _panel.Get()) panel->SetActive(false);
+    if (CardFormatter* view = _links.View.Get()) view->DisplayEffects(false);
+    if (engine::GameObject* panel = _links.Panel.Get()) panel->SetActive(false);
 }
 
 } // namespace Quorvane::Deck::Card

@@ -14,20 +14,29 @@ class HandManager;
 
 class CardCloseUp : public engine::Component {
 public:
+    struct Links {
+        engine::Ref<HandManager> Hand;
+        engine::Ref<engine::GameObject> Panel; // shown while the close-up is up
+        engine::Ref<CardFormatter> View; // the large card
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Hand", _links.Hand)
+            .Require("Panel", _links.Panel)
+            .Require("View", _links.View);
+    }
+
     // How long the finger rests before the close-up shows, in real seconds.
     static constexpr float HoldSeconds = 0.3f;
     // How far the finger may wander, as a share of the screen height, and still count as resting.
     static constexpr float RestingSlop = 0.02f;
 
-    // Set by the scene builder.
-    engine::Ref<HandManager> _hand;
-    engine::Ref<engine::GameObject> _panel; // shown while the close-up is up
-    engine::Ref<CardFormatter> _view;        // the large card
-
     void Update() override;
     bool Showing() const;
 
 private:
+    Links _links;
     void Show(CardFormatter& held);
     void Hide();
 

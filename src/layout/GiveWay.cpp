@@ -25,15 +25,15 @@ void GiveWay::LateUpdate()
     bool hide = false;
     // A panel that is fading in takes the words' place only once it is mostly there, so they are read
     // until then.
-    for (const auto& g : _whileShown)
+    for (const auto& g : _links.WhileShown)
         if (const engine::GameObject* o = g.Get(); o && o->activeInHierarchy()) {
             const auto* group = o->GetComponent<engine::CanvasGroup>();
             if (!group || group->EffectiveAlpha() >= 0.5f) hide = true;
         }
-    for (const auto& c : _whileEnabled)
+    for (const auto& c : _links.WhileEnabled)
         if (const engine::Component* o = c.Get(); o && o->enabled() && o->gameObject()->activeInHierarchy()) hide = true;
     if (engine::RectTransform* mine = transform().rect(); mine && !hide)
-        for (const auto& r : _whileOver)
+        for (const auto& r : _links.WhileOver)
             if (engine::RectTransform* over = r.Get(); over && over->gameObject()->activeInHierarchy()) {
                 engine::Vec2 a0, a1, b0, b1;
                 ScreenBox(*mine, a0, a1);

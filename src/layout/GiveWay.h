@@ -9,19 +9,22 @@ namespace Quorvane::AspectRatio {
 
 class GiveWay : public engine::Component {
 public:
-    // Set by the builder: this object's pictures and labels hide while any of these objects is
-    // active in the scene (and, for one that fades as a group, at least half opaque), or any of these
-    // components is enabled in an active object.
-    std::vector<engine::Ref<engine::GameObject>> _whileShown;
-    std::vector<engine::Ref<engine::Component>> _whileEnabled;
-    // Also while any of these, active, covers part of this object on the screen (a bubble that
-    // moves about).
-    std::vector<engine::Ref<engine::RectTransform>> _whileOver;
+    // This object's pictures and labels hide while any of WhileShown is active in the scene (and, for
+    // one that fades as a group, at least half opaque), or any of WhileEnabled is enabled in an
+    // active object, or any of WhileOver, active, covers part of this object on the screen (a bubble
+    // that moves about).
+    struct Links {
+        std::vector<engine::Ref<engine::GameObject>> WhileShown;
+        std::vector<engine::Ref<engine::Component>> WhileEnabled;
+        std::vector<engine::Ref<engine::RectTransform>> WhileOver;
+    };
+    void Wire(Links links) { _links = std::move(links); }
 
     void LateUpdate() override;
     bool GivingWay() const { return _hidden; }
 
 private:
+    Links _links;
     bool _hidden = false;
 };
 

@@ -16,7 +16,7 @@ void PortraitPrompt::Update()
     } else {
         engine::Time::SetTimeScale(_timeScaleBefore);
     }
-    if (engine::GameObject* prompt = _prompt.Get()) prompt->SetActive(portrait);
+    if (engine::GameObject* prompt = _links.Prompt.Get()) prompt->SetActive(portrait);
 }
 
 } // namespace Quorvane::AspectRatio

@@ -9,16 +9,21 @@ namespace Quorvane::AspectRatio {
 
 class PortraitPrompt : public engine::Component {
 public:
+    struct Links {
+        engine::Ref<engine::GameObject> Prompt; // shown while upright
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Prompt", _links.Prompt); }
+
     static constexpr const char* Heading = "Turn your phone";
     static constexpr const char* Hint = "Quorvane is played sideways";
-
-    engine::Ref<engine::GameObject> _prompt; // set by the builder; shown while upright
 
     void Update() override;
     bool Showing() const { return _paused; }
     static bool IsPortrait(engine::Vec2 screenPixels) { return screenPixels.y > screenPixels.x; }
 
 private:
+    Links _links;
     bool _paused = false;
     float _timeScaleBefore = 1.f;
 };

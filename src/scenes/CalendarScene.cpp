@@ -128,7 +128,7 @@ void CalendarScene::Build()
     draftCanvas->SetEnabled(false);
     manager->Wire({work->gameObject(), std::move(days), draftCanvas});
     // The week's titles step aside while the pose draft, drawn over them, is up.
-    for (Label* l : {title, dayLabel}) l->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileEnabled.emplace_back(draftCanvas);
+    for (Label* l : {title, dayLabel}) l->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileEnabled = {draftCanvas}});
     MenuScene::MakeBlocker("Pose Draft Backdrop", draftCanvasObject, 0.94f);
     MakeLabel("Pose Draft Title", draftCanvasObject, "<b>Choose Your Pose</b>", {0.5f, 1}, {0, -100}, {1400, 120}, 88,
               Palette::Cream, true);

@@ -68,6 +68,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SummonBuilder.h"
 #include "scenes/Ui.h"
+#include "summon/MinigameManager.h"
 #include "summon/SummonAnimator.h"
 
 namespace Quorvane::Scenes {
@@ -1260,9 +1261,7 @@ void CombatScene::BuildCloseUp(HandManager* hand)
     view.KeywordGroup->anchoredPosition.x = SelectedPopupGap;
     // Only looked at: the finger's press and drag stay with the card it came down on.
     for (Graphic* g : panel->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
-    closeUp->_hand = hand;
-    closeUp->_panel = panel;
-    closeUp->_view = view.Formatter;
+    closeUp->Wire({hand, panel, view.Formatter});
     panel->SetActive(false);
 }
 
@@ -1359,16 +1358,15 @@ void CombatScene::Build()
 
     // The rune's captions stand where the day's title is; the title steps aside while the rune plays,
     // and while the guide's bubble, pointing at the client's intent, stands over it.
-    auto* titleGivesWay = screen.DayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>();
-    if (summon.MinigameLayer)
-        if (GameObject* backdrop = summon.MinigameLayer->Find("Minigame Backdrop"))
-            titleGivesWay->_whileEnabled.emplace_back(backdrop->GetComponent<Image>());
-    titleGivesWay->_whileOver.emplace_back(guideBubble);
+    AspectRatio::GiveWay::Links titleGivesWay{.WhileOver = {guideBubble}};
+    if (summon.Minigame) titleGivesWay.WhileEnabled.emplace_back(summon.Minigame->Background());
+    screen.DayTitle->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire(std::move(titleGivesWay));
     // The victory's words give way to the draft, the draft's words to its enlarged card.
     std::vector<GivingWay> givingWay = std::move(end.Titles);
     for (GivingWay& g : givingWay) g.Panels.emplace_back(draft.Panel);
     for (GivingWay& g : draft.Words) givingWay.push_back(std::move(g));
-    for (const GivingWay& g : givingWay) g.Text->gameObject()->AddComponent<AspectRatio::GiveWay>()->_whileShown = g.Panels;
+    for (const GivingWay& g : givingWay)
+        g.Text->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileShown = g.Panels});
 
     LinkFight(player, screen, caption, hand, targeting, turns, end.Screen, draft.Manager);
     BuildCombatSetup(L, player.ThePlayer, screen.EndTurn, turns, targeting, hand);

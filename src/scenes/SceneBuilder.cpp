@@ -69,7 +69,7 @@ void SceneBuilder::BuildApp(GameObject& app)
         MakeLabel("Portrait Prompt Hint", prompt, AspectRatio::PortraitPrompt::Hint, {0.5f, 0.5f}, {0, -320},
                   {1700, 110}, 76, Palette::Cream.WithAlpha(0.85f));
         prompt->SetActive(false);
-        portrait->_prompt = prompt;
+        portrait->Wire({prompt});
     }
 
     // Above every screen and panel, and never in the way of a touch.

@@ -216,7 +216,7 @@ TEST_F(AnchorTest, AnUprightScreenPausesUnderThePromptAndTurningBackResumes)
     auto* prompt = GameObject::Create("Prompt");
     prompt->SetActive(false);
     auto* portrait = GameObject::Create("Portrait")->AddComponent<Quorvane::AspectRatio::PortraitPrompt>();
-    portrait->_prompt = prompt;
+    portrait->Wire({prompt});
     Time::SetTimeScale(0.5f); // a slowed moment that the rotation must give back
     Frames(2);
     EXPECT_FALSE(prompt->activeSelf());
@@ -245,8 +245,7 @@ TEST_F(AnchorTest, ATitleStepsAsideWhileAPanelOverItIsUp)
     auto* dimmer = GameObject::Create("Dimmer")->AddComponent<Image>();
     dimmer->SetEnabled(false);
     auto* way = title->gameObject()->AddComponent<Quorvane::AspectRatio::GiveWay>();
-    way->_whileShown = {panel};
-    way->_whileEnabled = {dimmer};
+    way->Wire({.WhileShown = {panel}, .WhileEnabled = {dimmer}});
     panel->SetActive(false);
     auto* fade = panel->AddComponent<CanvasGroup>();
     struct Step {
@@ -273,7 +272,7 @@ TEST_F(AnchorTest, ATitleStepsAsideOnlyWhileAMovingBubbleCoversIt)
     GameObject* titleObject = CreateUIObject("Title", canvas, {0.5f, 1}, {0.5f, 1}, {0, -60}, {700, 96});
     auto* title = titleObject->AddComponent<Label>();
     GameObject* bubble = CreateUIObject("Bubble", canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 150});
-    titleObject->AddComponent<Quorvane::AspectRatio::GiveWay>()->_whileOver = {bubble->transform().rect()};
+    titleObject->AddComponent<Quorvane::AspectRatio::GiveWay>()->Wire({.WhileOver = {bubble->transform().rect()}});
     struct Step {
         Vec2 bubbleAt; // from the top's middle
         bool bubbleShown, expectTitle;
