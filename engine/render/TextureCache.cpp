@@ -138,6 +138,21 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
             // this frame: first, so that a big picture is not held twice while the new one is made.
             const std::uint64_t bucketKey = BucketKey(id, naturalSize, drawW, drawH);
             if (auto found = _entries.find(bucketKey); found != _entries.end()) {
+                // Already made within a pixel of this size (a background made at the screen's
+                // size): making it again would cost a whole raster and hold it twice for nothing.
+                Texture& old = *found->second->Tex;
+                if (found->second->LastFrame < frame && std::abs(old.Width() - ew) <= 1 &&
+                    std::abs(old.Height() - eh) <= 1) {
+                    SDL_SetTextureScaleMode(old.Handle(), SDL_ScaleModeNearest);
+                    old.SetPixelExact(true);
+                    auto it = found->second;
+                    _entries.erase(found);
+                    it->Key = exactKey;
+                    it->LastFrame = frame;
+                    _entries.emplace(exactKey, it);
+                    if (it != _lru.begin()) _lru.splice(_lru.begin(), _lru, it);
+                    return it->Tex.get();
+                }
                 if (found->second->LastFrame < frame) Drop(found);
                 else _superseded.push_back(bucketKey);
             }

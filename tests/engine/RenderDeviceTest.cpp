@@ -543,6 +543,29 @@ TEST_F(RenderDeviceTest, APictureAtRestIsMadeAtItsExactSize)
     }
 }
 
+// A picture whose first raster is already its drawn size (backgrounds are made at the screen's
+// size) comes to rest without being rasterised a second time.
+TEST_F(RenderDeviceTest, APictureAlreadyMadeAtItsSizeIsNotMadeAgainAtRest)
+{
+    SpritePtr halves = Load("halves.svg"); // 200 × 100; 160 wide is a size step of its own
+    TextureCache& cache = _device.Textures();
+    cache.Clear();
+    const long before = cache.RasterCount();
+    const Texture* tex = nullptr;
+    for (int i = 0; i < TextureCache::SettleFrames + 2; ++i) {
+        _device.BeginFrame(kBackground);
+        tex = cache.Get(*halves, 160.f, 80.f, true);
+        ASSERT_TRUE(tex);
+        EXPECT_TRUE(_device.DrawTexture(*tex, Quad(10.f, 20.f, 160.f, 80.f)));
+        _device.EndFrame();
+    }
+    EXPECT_TRUE(tex->PixelExact());
+    EXPECT_EQ(cache.RasterCount() - before, 1);
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(80, 50)), {1, 0, 0}));
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(100, 50)), {0, 1, 0}));
+}
+
 // A whole screen comes to rest at once: its pictures are made again one a frame, not all in one.
 TEST_F(RenderDeviceTest, PicturesAtRestAreMadeAgainOneAFrame)
 {
