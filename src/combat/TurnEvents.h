@@ -1,13 +1,14 @@
 // The moments of a fight's turns that the screen follows, told by the turn system as it goes
 // through them: the deck's button is offered while the player's turn begins and taken away for the
-// enemy's turn and at a lost fight; the caption says whose turn it is as the player's play and the
-// enemy's turn begin. The turn system never learns who listens.
+// enemy's turn and once the fight is decided, so it never stands over an end panel; the caption says
+// whose turn it is as the player's play and the enemy's turn begin. The turn system never learns who
+// listens.
 #pragma once
 #include "engine/core/Signal.h"
 
 namespace Quorvane::Combat {
 
-enum class TurnMoment { PlayerTurnBegins, PlayerPlayBegins, EnemyTurnBegins, FightLost };
+enum class TurnMoment { PlayerTurnBegins, PlayerPlayBegins, EnemyTurnBegins, FightLost, FightWon };
 
 inline engine::Signal<TurnMoment>& TurnEvents()
 {

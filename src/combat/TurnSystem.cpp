@@ -192,6 +192,7 @@ engine::Routine TurnSystem::WinRoutine()
     if (auto* hand = _links.Hand.Get()) hand->gameObject()->SetActive(false);
     progression = Progression::ProgressionSystem::Instance.Get();
     const bool boss = progression && progression->IsBossBattle();
+    TurnEvents().Raise(TurnMoment::FightWon);
     if (auto* screen = _links.EndScreen.Get()) screen->OpenEndScreen(true, boss);
 
     if (boss) {

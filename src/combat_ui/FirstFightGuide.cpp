@@ -123,16 +123,24 @@ void FirstFightGuide::LateUpdate()
     auto* turns = _links.Turns.Get();
     auto* player = _links.ThePlayer.Get();
     if (!hand || !turns || !player) return;
+    // The turn's caption stands in the middle of the screen, where a hint speaks from on a small one:
+    // a hint waits for the caption to go, and one already showing steps out of its way meanwhile.
+    const engine::Label* caption = _links.Caption.Get();
+    const bool captionShowing = caption && caption->color.a > 0.f && !caption->text.empty();
     if (_showing != Hint::None) {
         // Doing what the hint says answers it as well as a tap does.
         const bool played = hand->Cards().size() < _cardsWhenShown;
         const bool turnOver = turns->Phase() != TurnSystem::TurnPhase::Play;
-        if ((_showing == Hint::PlayCard && played) || (_showing == Hint::EndTurn && turnOver)) Dismiss();
-        else Place();
+        if ((_showing == Hint::PlayCard && played) || (_showing == Hint::EndTurn && turnOver)) {
+            Dismiss();
+        } else if (auto* bubble = _links.Bubble.Get()) {
+            bubble->gameObject()->SetActive(!captionShowing);
+            Place();
+        }
         return;
     }
     if (turns->Phase() != TurnSystem::TurnPhase::Play || !player->IsAwaitingEndOfTurn() || hand->IsAnimationActive() ||
-        engine::Time::GameTimeD() < _nextHintAt)
+        captionShowing || engine::Time::GameTimeD() < _nextHintAt)
         return;
     if (!_seen.PlayCard) Show(Hint::PlayCard);
     else if (!_seen.Intent) Show(Hint::Intent);

@@ -51,6 +51,7 @@ public:
         engine::Ref<engine::GameObject> PlayLine; // the line a card is dragged above
         engine::Ref<engine::RectTransform> Intent; // optional: else the client's intent when it shows
         engine::Ref<engine::RectTransform> EndTurn;
+        engine::Ref<engine::Label> Caption; // optional: the turn's caption, which hints give way to
     };
     void Wire(Links links) { _links = std::move(links); }
     void CheckLinks(engine::LinkCheck& check) const override

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
+#include "hand/DisplayDeckManager.h"
 #include "progression/DraftCard.h"
 #include "progression/ProgressionSystem.h"
 
@@ -16,10 +17,18 @@ void DraftManager::LoadCardDraft()
     if (auto* canvas = _links.Canvas.Get()) {
         engine::TweenManager::KillAll(canvas);
         canvas->alpha = 0.f;
+        engine::Ref<DraftManager> self = this;
+        // The deck's button went with the fight; it comes back once the draft covers the victory
+        // panel, so the player can look at the deck while choosing.
         engine::Tween::To(
             canvas, [canvas] { return canvas->alpha; }, [canvas](float a) { canvas->alpha = a; }, 1.f, FadeDuration)
             .SetEase(engine::Ease::InOutQuad)
-            .SetDelay(FadeDelay);
+            .SetDelay(FadeDelay)
+            .OnComplete([self] {
+                auto* me = self.Get();
+                auto* viewer = DisplayDeckManager::Instance.Get();
+                if (me && !me->_ending && viewer) viewer->DisplayButtonActive(true);
+            });
     }
     auto* progression = ProgressionSystem::Instance.Get();
     if (!progression) {

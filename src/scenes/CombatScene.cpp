@@ -252,9 +252,10 @@ constexpr Vec2 ManaGaugePos{150, 165}; // from the screen's bottom-left corner
 // The pile counts right of the mana, under the stylist's feet; the discard count is a button a
 // finger can hit (at least 7 % of the screen's height).
 constexpr Vec2 PileCountSize{230, 84};
-constexpr Vec2 DrawCountPos{395, 170};
-// A finger-sized button on every screen: 7 % of the 1440 units a 4:3 screen is high.
-constexpr Vec2 DiscardButtonPos{395, 66}, DiscardButtonSize{230, 106};
+constexpr Vec2 DrawCountPos{405, 170};
+// A finger-sized button on every screen: 7 % of the 1440 units a 4:3 screen is high; wide enough for
+// "Discard 0" on one line at the count's full size, and still clear of the hand's first card.
+constexpr Vec2 DiscardButtonPos{405, 66}, DiscardButtonSize{270, 106};
 // The guide's bubble: two short lines of text.
 constexpr Vec2 GuideBubbleSize{620, 150};
 constexpr Vec2 ManaGaugeSize{190, 190};
@@ -680,7 +681,7 @@ constexpr float EndTurnFont = 46;
 // The pulse behind the button: a larger copy of its pill, tinted warm.
 constexpr Vec2 EndTurnGlowSize{360, 170}, EndTurnHaloOffset{0, -2}, EndTurnHaloSize{372, 166};
 constexpr Color EndTurnHaloTint{1.f, 0.97f, 0.5f, 0.95f};
-constexpr float PileCountFont = 40;
+constexpr float PileCountFont = 40, PileCountMinFont = 28;
 } // namespace ScreenWidgetsLayout
 
 // "Your Turn!" and "Enemy's Turn...": in the world between the widgets above the figures and the hand.
@@ -1020,12 +1021,17 @@ void CombatScene::BuildPileCounts(GameObject* screen, HandManager* hand)
                                  },
                                  ScreenWidgetsLayout::PileCountFont);
     discard->gameObject()->AddComponent<Canvas>()->drawnAsOnePicture = true; // face and count in one draw
-    piles->Wire({hand, drawCount, discard->gameObject()->GetComponentInChildren<Label>()});
+    // One line: a count broken under its word reads as two labels. A long count or a large text size
+    // shrinks to the pill instead.
+    Label* discardCount = discard->gameObject()->GetComponentInChildren<Label>();
+    discardCount->wrap = false;
+    discardCount->minFontSize = ScreenWidgetsLayout::PileCountMinFont;
+    piles->Wire({hand, drawCount, discardCount});
 }
 
 // The first fight's guide: a hint bubble and the play line it speaks of.
 RectTransform* CombatScene::BuildGuide(GameObject* screen, HandManager* hand, TurnSystem* turns, Player* player,
-                                      Button* endTurn)
+                                      Button* endTurn, Label* caption)
 {
     using namespace GuideLayout;
     GameObject* line = MakeImage("Guide Play Line", screen, "", PlayLineAnchor, {0, 0}, PlayLineSize,
@@ -1060,6 +1066,7 @@ RectTransform* CombatScene::BuildGuide(GameObject* screen, HandManager* hand, Tu
     links.BubbleText = text;
     links.PlayLine = line;
     links.EndTurn = endTurn->gameObject()->transform().rect();
+    links.Caption = caption;
     guide->Wire(std::move(links));
     return bubble->gameObject()->transform().rect();
 }
@@ -1348,7 +1355,7 @@ void CombatScene::Build()
     }
 
     BuildPileCounts(screen.Canvas, hand);
-    RectTransform* guideBubble = BuildGuide(screen.Canvas, hand, turns, player.ThePlayer, screen.EndTurn);
+    RectTransform* guideBubble = BuildGuide(screen.Canvas, hand, turns, player.ThePlayer, screen.EndTurn, caption.Text);
 
     EndParts end = BuildEndPanels(L, turns);
     // The wall's sign goes too: it stands where the panels' titles and texts are.

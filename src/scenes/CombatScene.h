@@ -109,7 +109,8 @@ private:
     static CaptionParts BuildPhaseCaption(const Layout& L);
     static void BuildPileCounts(engine::GameObject* screen, Deck::Card::HandManager* hand);
     static engine::RectTransform* BuildGuide(engine::GameObject* screen, Deck::Card::HandManager* hand, Combat::TurnSystem* turns,
-                           Combat::CharacterSystem::Player* player, engine::Button* endTurn);
+                           Combat::CharacterSystem::Player* player, engine::Button* endTurn,
+                           engine::Label* caption);
     static EndParts BuildEndPanels(const Layout& L, Combat::TurnSystem* turns);
     static void LinkEndPanels(EndParts& end, const PlayerParts& player,
                               const std::vector<engine::GameObject*>& hidden, const SummonParts& summon);

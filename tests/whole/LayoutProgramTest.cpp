@@ -9,6 +9,7 @@
 // SIZE_SCREEN.png (SIZE_textN_SCREEN.png at a larger text size), for a person to look over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +227,55 @@ std::function<void(const nlohmann::json& state)> Shows(std::string text)
     };
 }
 
+// An end panel covers the fight: nothing of the fight under it answers a tap, only the panel's own
+// buttons and the settings gear (the draft that follows a victory waits, its cards not yet taking taps).
+std::function<void(const nlohmann::json& state)> OnlyControls(std::vector<std::string> allowed)
+{
+    allowed.push_back("Settings Gear");
+    return [allowed](const nlohmann::json& state) {
+        for (const auto& c : state["ui"]["clickable"]) {
+            if (!c["control"].is_string() || !c.value("reachable", false) || !c.value("interactable", false)) continue;
+            const std::string control = c["control"];
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), control), allowed.end())
+                << control << " " << Rect::Of(c["rect"]).Str() << " stands over the panel";
+        }
+    };
+}
+
+// A label and a control that must not cover each other, wherever either shows.
+std::function<void(const nlohmann::json& state)> Apart(std::string labelText, std::string controlName)
+{
+    return [labelText, controlName](const nlohmann::json& state) {
+        for (const auto& l : state["ui"]["labels"]) {
+            if (l["text"] != labelText) continue;
+            for (const auto& c : state["ui"]["clickable"])
+                if (c["name"] == controlName)
+                    EXPECT_LT(Rect::Of(l["rect"]).Intersect(Rect::Of(c["rect"])).Area(), 1.f)
+                        << controlName << " " << Rect::Of(c["rect"]).Str() << " covers \"" << labelText << "\" "
+                        << Rect::Of(l["rect"]).Str();
+        }
+    };
+}
+
+// A control a tap reaches.
+std::function<void(const nlohmann::json& state)> Offers(std::string controlName)
+{
+    return [controlName](const nlohmann::json& state) {
+        bool found = false;
+        for (const auto& c : state["ui"]["clickable"])
+            found = found || (c["control"] == controlName && c.value("reachable", false));
+        EXPECT_TRUE(found) << "no " << controlName << " to tap";
+    };
+}
+
+// All of the checks given.
+std::function<void(const nlohmann::json& state)> AllOf(std::vector<std::function<void(const nlohmann::json&)>> checks)
+{
+    return [checks](const nlohmann::json& state) {
+        for (const auto& check : checks) check(state);
+    };
+}
+
 // A fight's screen: who has how much health left, and the stylist's demon.
 std::function<void(const nlohmann::json& state)> Fight(const char* side, int health, const char* summon = nullptr)
 {
@@ -373,12 +423,17 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
         {"pose_draft", veteran, Continue, 3.5},
         {"calendar_settings", nullptr, Join({NewRun, "3.0 tap-object Settings Gear\n"}), 4.0},
         {"deck_view", nullptr, Join({NewRun, "3.0 tap-object Deck Button\n"}), 4.5},
-        {"fight", withPose, ToWork, 9.0, [](const nlohmann::json& state) { EXPECT_EQ(state["state"], "Combat"); },
+        // The first fight's first "Your Turn!": the guide's first hint waits until it has gone.
+        {"your_turn_guide", withPose, ToWork, 6.0, AllOf({Shows("Your Turn!"), Apart("Your Turn!", "Guide Hint")})},
+        {"fight", withPose, ToWork, 9.0,
+         AllOf({[](const nlohmann::json& state) { EXPECT_EQ(state["state"], "Combat"); },
+                Shows("Drag a card above the line to play it.")}),
          learnHand},
         {"fight_held_card", withPose, Join({ToWork, "9.0 move %HAND%\n9.4 down %HAND%\n"}), 9.6},
         {"fight_settings", withPose, Join({ToWork, "9.0 tap-object Settings Gear\n"}), 10.0},
         {"remaining_cards", withPose, Join({ToWork, "9.0 tap-object Deck Button\n"}), 10.5},
-        {"defeat", oneHealth, Join({ToWork, "9.0 tap-object End Turn Button\n"}), 16.0, Fight("player", 0)},
+        {"defeat", oneHealth, Join({ToWork, "9.0 tap-object End Turn Button\n"}), 16.0,
+         AllOf({Fight("player", 0), OnlyControls({"Try Again Button", "Main Menu Button"})})},
         // A lone pose card dragged up from the middle of the hand starts the rune.
         {"minigame", DeckOf({}, "style_pose"), summoned, 12.0, Shows("Rune")},
         {"fight_demon", demon, summoned, 23.0, Fight(nullptr, 0, "Summon_Status")},
@@ -389,8 +444,11 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
              Shows("Your Turn!")(state);
          }},
         // Big cuts, dragged up one after the other from the middle of the hand, win the fight.
-        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 15.5, Fight("enemy", 0)},
-        {"card_draft", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 19.0, Shows("Choose A Card")},
+        {"victory", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 15.5,
+         AllOf({Fight("enemy", 0), Shows("Victory!"), OnlyControls({})})},
+        // The deck's button, gone with the fight, is back to look at the deck while choosing.
+        {"card_draft", DeckOf(BigCuts), Join({ToWork, WinningDrags}), 19.0,
+         AllOf({Shows("Choose A Card"), Offers("Deck Button")})},
         {"card_draft_close_up", DeckOf(BigCuts), Join({ToWork, WinningDrags, "19.0 tap-object Draft Card Middle\n"}),
          20.5, Shows("Take It")},
         {"reward_draft", dayFour, Join({ToWork, LateWinningDrags}), 21.0, Shows("Choose A Special Reward"), learnSweep},
@@ -399,7 +457,8 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
         {"remove_a_card_preview", dayFour,
          Join({ToWork, LateWinningDrags, "21.0 tap %SWEEP%\n22.5 tap-object Confirm Card Button\n24.0 tap %GRIDCARD%\n"}),
          25.0, Shows("Remove Card")},
-        {"final_victory", bossDay, Join({ToWork, LateWinningDrags}), 21.0, Shows("Final Score")},
+        {"final_victory", bossDay, Join({ToWork, LateWinningDrags}), 21.0,
+         AllOf({Shows("Final Score"), OnlyControls({"Final Victory Continue Button"})})},
     };
     Places places;
     std::vector<std::string> shots;
