@@ -46,6 +46,14 @@ using GS = Core::GameManager::GameState;
 using Progression::ProgressionSystem;
 
 namespace {
+bool InHand(const Deck::Card::HandManager& hand, const engine::GameObject* card)
+{
+    const auto views = hand.CardViews();
+    return std::any_of(views.begin(), views.end(), [&](auto* v) { return v && v->gameObject() == card; });
+}
+} // namespace
+
+namespace {
 // A pause between the bot's decisions: it lets animations start, as a player's eye would.
 constexpr double Think = 0.25;
 
@@ -452,15 +460,19 @@ bool Bot::PlayACard(double now)
     if (turn != _attemptTurn) {
         _attemptTurn = turn;
         _refused.clear();
-        _lastAttempt = nullptr;
-    } else if (_lastAttempt && handSize == _lastHandSize && player->CurrentMana == _lastMana) {
+        _lastAttempt.Reset();
+    } else if (GameObject* tried = _lastAttempt.Get();
+               tried && handSize == _lastHandSize && player->CurrentMana == _lastMana && InHand(*hand, tried)) {
+        // Still in the hand with nothing spent: the drag was refused. (A free card that draws one
+        // leaves the hand's size and the mana as they were, but it is gone from the hand.)
         _refused.push_back(_lastAttempt);
     }
-    _lastAttempt = nullptr;
+    _lastAttempt.Reset();
     std::vector<Deck::Card::CardFormatter*> playable;
     for (auto* view : hand->CardViews())
         if (view && view->Info() && view->Info()->Cost <= player->CurrentMana && !view->Info()->EffectList.empty() &&
-            std::find(_refused.begin(), _refused.end(), view) == _refused.end())
+            std::none_of(_refused.begin(), _refused.end(),
+                         [&](const engine::Ref<GameObject>& r) { return r.Get() == view->gameObject(); }))
             playable.push_back(view);
     if (playable.empty()) return false;
     // The turn as a player reads it: what would end the fight, the blow the intent announces, the
@@ -538,7 +550,7 @@ bool Bot::PlayACard(double now)
                      from.x, from.y,
                      engine::EventSystem::RaycastTop(from) ? engine::EventSystem::RaycastTop(from)->name.c_str() : "-");
     Vec2 screen = Input::ScreenSize();
-    _lastAttempt = playable.front();
+    _lastAttempt = playable.front()->gameObject();
     _lastHandSize = handSize;
     _lastMana = player->CurrentMana;
     Drag(from, {screen.x * 0.5f, screen.y * 0.72f}, now, 0.3);

@@ -109,10 +109,12 @@ private:
     bool _difficultyChosen = false;
     bool _abandoning = false; // leaving a stuck run through the settings panel
     // Cards this turn that did not leave the hand when dragged up (the bot then tries others).
+    // Held as references that die with their card: a bare address could be taken over by a card
+    // drawn later, which would then be skipped depending on where the allocator put it.
     int _attemptTurn = -1;
-    const void* _lastAttempt = nullptr;
+    engine::Ref<engine::GameObject> _lastAttempt;
     int _lastHandSize = -1, _lastMana = -1;
-    std::vector<const void*> _refused;
+    std::vector<engine::Ref<engine::GameObject>> _refused;
 
     // Results.
     int _runsDone = 0, _wins = 0, _losses = 0, _stuck = 0;
