@@ -148,10 +148,8 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
                     auto it = found->second;
                     _entries.erase(found);
                     it->Key = exactKey;
-                    it->LastFrame = frame;
                     _entries.emplace(exactKey, it);
-                    if (it != _lru.begin()) _lru.splice(_lru.begin(), _lru, it);
-                    return it->Tex.get();
+                    return Find(exactKey, frame);
                 }
                 if (found->second->LastFrame < frame) Drop(found);
                 else _superseded.push_back(bucketKey);
