@@ -38,6 +38,15 @@ void Deliver(AnalyticsReport report)
     if (Listener()) Listener()(kept.back());
 }
 
+void DeliverEvent(AnalyticsReport::Kind kind, const std::string& name, std::vector<AnalyticsParameter> parameters)
+{
+    AnalyticsReport r;
+    r.Type = kind;
+    r.Name = name;
+    r.Parameters = std::move(parameters);
+    Deliver(std::move(r));
+}
+
 // Not the game's random generator: an identifier must not shift the shuffles of a seeded run.
 std::string MakeDeviceId()
 {
@@ -86,20 +95,12 @@ const AnalyticsValue* AnalyticsReport::Find(const std::string& key) const
 
 void AnalyticsClient::CustomEvent(const std::string& name, std::vector<AnalyticsParameter> parameters)
 {
-    AnalyticsReport r;
-    r.Type = AnalyticsReport::Kind::Custom;
-    r.Name = name;
-    r.Parameters = std::move(parameters);
-    Deliver(std::move(r));
+    DeliverEvent(AnalyticsReport::Kind::Custom, name, std::move(parameters));
 }
 
 void AnalyticsClient::LocalEvent(const std::string& name, std::vector<AnalyticsParameter> parameters)
 {
-    AnalyticsReport r;
-    r.Type = AnalyticsReport::Kind::Local;
-    r.Name = name;
-    r.Parameters = std::move(parameters);
-    Deliver(std::move(r));
+    DeliverEvent(AnalyticsReport::Kind::Local, name, std::move(parameters));
 }
 
 void AnalyticsClient::ProgressionStart(const std::string& name, std::int64_t difficulty, const std::string& source)
