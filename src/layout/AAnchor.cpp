@@ -46,7 +46,7 @@ void AAnchor::Initialise()
     // Bounds without height would divide by zero (0/0 for an empty object): such an object has
     // nothing to show, so it gets no size rather than an infinite or undefined one.
     const float height = _worldBounds.size().y;
-    _scale = height > 0.f ? _percentHeightOnScreen * _worldScreenHeight / height : 0.f;
+    _scale = height > 0.f ? _placement.HeightShare * _worldScreenHeight / height : 0.f;
     if (!std::isfinite(_scale)) _scale = 0.f;
     t.localScale = {_scale, _scale, _scale};
     _initialised = true;
@@ -62,18 +62,19 @@ void AAnchor::AnchorAndPivot()
     // with the object, so that the chosen point of the bounds, not of the unscaled box, lands on the
     // screen point.
     const float p0x = _boundsLocalPivot.x * _scale, p0y = _boundsLocalPivot.y * _scale;
-    const int pivotColumn = AnchorColumn(_pivotType), pivotRow = AnchorRow(_pivotType);
+    const int pivotColumn = AnchorColumn(_placement.Pivot), pivotRow = AnchorRow(_placement.Pivot);
     const float px = p0x + (pivotColumn == 0 ? sx / 2 : pivotColumn == 2 ? -sx / 2 : 0.f);
     const float py = p0y + (pivotRow == 0 ? -sy / 2 : pivotRow == 2 ? sy / 2 : 0.f);
 
-    const int anchorColumn = AnchorColumn(_anchorType), anchorRow = AnchorRow(_anchorType);
+    const int anchorColumn = AnchorColumn(_placement.Anchor), anchorRow = AnchorRow(_placement.Anchor);
     const float ax = anchorColumn == 0 ? -W / 2 : anchorColumn == 2 ? W / 2 : 0.f;
     float ay = anchorRow == 0 ? H / 2 : 0.f;
     // The bottom corners sit one scaled height above the bottom centre: stored layouts were placed
     // against that rule, so it stays.
-    if (anchorRow == 2) ay = _anchorType == AnchorType::BottomCenter ? -H / 2 : sy - H / 2;
+    if (anchorRow == 2) ay = _placement.Anchor == AnchorType::BottomCenter ? -H / 2 : sy - H / 2;
 
-    const Vec2 offset = _positionAsScreenPercentage ? Vec2{W * _position.x, H * _position.y} : _position;
+    const Vec2 offset = _placement.PositionInScreenShares ? Vec2{W * _placement.Position.x, H * _placement.Position.y}
+                                                             : _placement.Position;
     _realPosition = offset;
     transform().SetPosition({ax + px + offset.x, ay + py + offset.y, 0});
 }

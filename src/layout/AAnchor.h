@@ -13,13 +13,14 @@ namespace Quorvane::AspectRatio {
 
 class AAnchor : public engine::Component {
 public:
-    // Set in the editor.
-    bool _positionAsScreenPercentage = false;
-    engine::Vec2 _position{0, 0};
-    engine::Vec2 _realPosition{0, 0};
-    AnchorType _anchorType = AnchorType::MiddleCenter;
-    AnchorType _pivotType = AnchorType::MiddleCenter;
-    float _percentHeightOnScreen = 0.1f;
+    // Where the object stands and how large, set in the editor with the anchor's links.
+    struct Placement {
+        AnchorType Anchor = AnchorType::MiddleCenter; // the point of the screen
+        AnchorType Pivot = AnchorType::MiddleCenter;  // the point of the bounds pinned to it
+        float HeightShare = 0.1f;                     // the bounds' height as a share of the visible height
+        engine::Vec2 Position{0, 0};                  // an offset from the screen's point
+        bool PositionInScreenShares = false;          // the offset in shares of the visible width and height
+    };
 
     void OnEnable() override;
     void Update() override;
@@ -32,9 +33,12 @@ public:
     float Scale() const { return _scale; }
     const engine::Bounds& WorldBounds() const { return _worldBounds; }
     bool Initialised() const { return _initialised; }
+    // The offset last applied, in world units.
+    engine::Vec2 RealPosition() const { return _realPosition; }
 
 protected:
     virtual void CalculateWorldBounds(engine::Bounds& worldBounds) = 0;
+    Placement _placement;
     float _worldScreenHeight = 0.f;
     float _worldScreenWidth = 0.f;
 
@@ -43,6 +47,7 @@ private:
     engine::Bounds _worldBounds;
     engine::Vec3 _boundsLocalPivot{0, 0, 0};
     engine::Vec2 _measuredScreen{0, 0};
+    engine::Vec2 _realPosition{0, 0};
     bool _initialised = false;
 };
 

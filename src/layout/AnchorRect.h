@@ -10,11 +10,23 @@ namespace Quorvane::AspectRatio {
 
 class AnchorRect : public AAnchor {
 public:
-    std::vector<engine::Ref<engine::RectTransform>> _rectTransforms;
+    struct Links {
+        std::vector<engine::Ref<engine::RectTransform>> Rects;
+        Placement Place;
+    };
+    void Wire(Links links)
+    {
+        _placement = links.Place;
+        _links = std::move(links);
+    }
+    void CheckLinks(engine::LinkCheck& check) const override { check.RequireEach("Rects", _links.Rects); }
 
 protected:
     // The world origin always lies inside: the group is measured from where the scene put it.
     void CalculateWorldBounds(engine::Bounds& worldBounds) override;
+
+private:
+    Links _links;
 };
 
 } // namespace Quorvane::AspectRatio

@@ -11,19 +11,43 @@ namespace Quorvane::AspectRatio {
 
 class AnchorSprite : public AAnchor {
 public:
-    engine::Ref<engine::SpriteRenderer> _spriteRenderer;
-    std::vector<engine::Ref<engine::RectTransform>> _worldUIElements;
+    struct Links {
+        engine::Ref<engine::SpriteRenderer> Sprite;
+        std::vector<engine::Ref<engine::RectTransform>> Riders; // measured with the sprite
+        Placement Place;
+    };
+    void Wire(Links links)
+    {
+        _placement = links.Place;
+        _links = std::move(links);
+    }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Sprite", _links.Sprite); }
 
 protected:
     void CalculateWorldBounds(engine::Bounds& worldBounds) override;
+
+private:
+    Links _links;
 };
 
 class AnchorSpriteMask : public AAnchor {
 public:
-    engine::Ref<engine::SpriteMask> _mask;
+    struct Links {
+        engine::Ref<engine::SpriteMask> Mask;
+        Placement Place;
+    };
+    void Wire(Links links)
+    {
+        _placement = links.Place;
+        _links = std::move(links);
+    }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Mask", _links.Mask); }
 
 protected:
     void CalculateWorldBounds(engine::Bounds& worldBounds) override;
+
+private:
+    Links _links;
 };
 
 } // namespace Quorvane::AspectRatio

@@ -25,20 +25,18 @@ void GrowByCorners(Bounds& b, const std::vector<Ref<RectTransform>>& rects)
 void AnchorRect::CalculateWorldBounds(Bounds& worldBounds)
 {
     worldBounds = Bounds{};
-    GrowByCorners(worldBounds, _rectTransforms);
+    GrowByCorners(worldBounds, _links.Rects);
 }
 
 void AnchorSprite::CalculateWorldBounds(Bounds& worldBounds)
 {
-    const SpriteRenderer* sr = _spriteRenderer.Get();
-    worldBounds = sr ? sr->WorldBounds() : Bounds{transform().position().xy(), {0, 0}};
-    GrowByCorners(worldBounds, _worldUIElements);
+    worldBounds = _links.Sprite->WorldBounds();
+    GrowByCorners(worldBounds, _links.Riders);
 }
 
 void AnchorSpriteMask::CalculateWorldBounds(Bounds& worldBounds)
 {
-    const SpriteMask* mask = _mask.Get();
-    worldBounds = mask ? mask->WorldBounds() : Bounds{transform().position().xy(), {0, 0}};
+    worldBounds = _links.Mask->WorldBounds();
 }
 
 } // namespace Quorvane::AspectRatio

@@ -827,16 +827,16 @@ CombatScene::SalonParts CombatScene::BuildSalon(const Layout& L)
     // seeded run plays the same with or without it.
     sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, SalonLayout::SignFramesPerSecond,
                                                                              false);
-    auto* neon = sign->gameObject()->AddComponent<Util::PingPongHue>();
-    neon->_spriteRenderers = {sign};
-    neon->SetColors(SalonLayout::SignPink, SalonLayout::SignTeal, SalonLayout::SignHueSeconds, true);
-    auto* anchor = sign->gameObject()->AddComponent<AspectRatio::AnchorSprite>();
-    anchor->_spriteRenderer = sign;
-    anchor->_anchorType = AnchorType::TopCenter;
-    anchor->_pivotType = AnchorType::TopCenter;
-    anchor->_percentHeightOnScreen = SalonLayout::SignSize.y / ScreenLayout::ReferenceWorldHeight;
-    anchor->_positionAsScreenPercentage = true;
-    anchor->_position = {0, -SalonLayout::SignTopBelowScreenTop};
+    sign->gameObject()->AddComponent<Util::PingPongHue>()->Wire(
+        {.Sprites = {sign},
+         .Colours = {SalonLayout::SignPink, SalonLayout::SignTeal, SalonLayout::SignHueSeconds, true}});
+    sign->gameObject()->AddComponent<AspectRatio::AnchorSprite>()->Wire(
+        {.Sprite = sign,
+         .Place = {.Anchor = AnchorType::TopCenter,
+                   .Pivot = AnchorType::TopCenter,
+                   .HeightShare = SalonLayout::SignSize.y / ScreenLayout::ReferenceWorldHeight,
+                   .Position = {0, -SalonLayout::SignTopBelowScreenTop},
+                   .PositionInScreenShares = true}});
     parts.WallSign = sign->gameObject();
     GameObject::Create("Particle Effects")->AddComponent<Combat::UI::ParticleSystemManager>();
     return parts;

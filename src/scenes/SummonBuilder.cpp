@@ -90,9 +90,8 @@ Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
                             auto* sparks = sparksObject->AddComponent<ParticleSystem>();
                             GiveSparks(*sparks);
                             // The rune shimmers: each hit's sparks come out gold or violet by turns.
-                            auto* shimmer = sparksObject->AddComponent<Util::PingPongParticleHue>();
-                            shimmer->_particleSystem = sparks;
-                            shimmer->SetColors(Color::Hex(0xFFD27FFF), Color::Hex(0xC58BFFFF), 0.8f, true);
+                            sparksObject->AddComponent<Util::PingPongParticleHue>()->Wire(
+                                {sparks, {Color::Hex(0xFFD27FFF), Color::Hex(0xC58BFFFF), 0.8f, true}});
                             auto* vertex = g->AddComponent<Minigame::RuneVertex>();
                             vertex->Delay = data.Delay;
                             vertex->Envelope = data.Envelope;
@@ -179,9 +178,8 @@ Combat::SummonAnimator* SummonBuilder::BuildDemon(const SummonLinks& links, Mini
         halo->sortingLayerName = "Characters";
         halo->sortingOrder = -3;
         halo->size = {links.DemonSize * 1.3f, links.DemonSize * 1.3f};
-        auto* shimmer = aura->AddComponent<Util::PingPongHue>();
-        shimmer->_spriteRenderers = {halo};
-        shimmer->SetColors(Color::Hex(0xC58BFFFF), Color::Hex(0x5FE3D0FF), 1.5f, false);
+        aura->AddComponent<Util::PingPongHue>()->Wire(
+            {.Sprites = {halo}, .Colours = {Color::Hex(0xC58BFFFF), Color::Hex(0x5FE3D0FF), 1.5f, false}});
     }
     auto* animator = demon->AddComponent<Animator>();
     try {

@@ -37,7 +37,7 @@ void PingPongHue::Update() { Step(); }
 
 void PingPongHue::Begin()
 {
-    const engine::Hsv a = engine::RgbToHsv(_startColor), b = engine::RgbToHsv(_endColor);
+    const engine::Hsv a = engine::RgbToHsv(_swing.Start), b = engine::RgbToHsv(_swing.End);
     _startH = a.h, _startS = a.s, _startV = a.v;
     _endH = b.h, _endS = b.s, _endV = b.v;
     UpdateHue();
@@ -45,16 +45,16 @@ void PingPongHue::Begin()
 
 void PingPongHue::UpdateHue()
 {
-    const float t = PingPong(engine::Time::GameTime(), _colorCycleDuration);
-    IridescentHue = LerpHue(t, {_startH, _startS, _startV}, {_endH, _endS, _endV}, _wrapHueAround);
+    const float t = PingPong(engine::Time::GameTime(), _swing.Seconds);
+    IridescentHue = LerpHue(t, {_startH, _startS, _startV}, {_endH, _endS, _endV}, _swing.WrapHueAround);
 }
 
 void PingPongHue::Step()
 {
     UpdateHue();
-    for (const auto& r : _spriteRenderers)
+    for (const auto& r : _links.Sprites)
         if (auto* sr = r.Get()) sr->color = IridescentHue;
-    for (const auto& i : _images)
+    for (const auto& i : _links.Images)
         if (auto* img = i.Get()) img->color = IridescentHue;
 }
 

@@ -2,9 +2,9 @@
 // hue, saturation and value, and every listed sprite and UI image takes it each frame.
 //
 // What a caller must know:
-// - One full swing (start → end → start) takes 2 × colorCycleDuration seconds of game time; a
-//   duration of 0 or less holds the start colour.
-// - With wrapHueAround the hue takes the way across red (0.9 → 0.0 → 0.1) instead of the way
+// - One full swing (start → end → start) takes 2 × Swing::Seconds of game time; a duration of 0 or
+//   less holds the start colour.
+// - With WrapHueAround the hue takes the way across red (0.9 → 0.0 → 0.1) instead of the way
 //   through the middle of the colour circle (0.9 → 0.5 → 0.1).
 // - The value is not clamped (a bright end colour may glow above 1); alpha is always 1.
 #pragma once
@@ -19,20 +19,31 @@ namespace Quorvane::Util {
 
 class PingPongHue : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::SpriteRenderer>> _spriteRenderers;
-    std::vector<engine::Ref<engine::Image>> _images;
+    // The two end colours, the seconds from one to the other and the way the hue takes between them.
+    struct Swing {
+        engine::Color Start = engine::Color::White();
+        engine::Color End = engine::Color::White();
+        float Seconds = 1.f;
+        bool WrapHueAround = false;
+    };
+    struct Links {
+        std::vector<engine::Ref<engine::SpriteRenderer>> Sprites;
+        std::vector<engine::Ref<engine::Image>> Images;
+        Swing Colours;
+    };
+    void Wire(Links links)
+    {
+        _swing = links.Colours;
+        _links = std::move(links);
+    }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Sprites or Images", !_links.Sprites.empty() || !_links.Images.empty());
+    }
 
     void Start() override;
     void Update() override;
 
-    // Scene data.
-    void SetColors(engine::Color start, engine::Color end, float colorCycleDuration, bool wrapHueAround)
-    {
-        _startColor = start;
-        _endColor = end;
-        _colorCycleDuration = colorCycleDuration;
-        _wrapHueAround = wrapHueAround;
-    }
     engine::Color CurrentColor() const { return IridescentHue; }
 
     // Where the swing stands after `seconds`: 0 at the start colour, 1 at the end colour.
@@ -46,13 +57,11 @@ protected:
     // IridescentHue for the current game time.
     void UpdateHue();
 
-    float _colorCycleDuration = 1.f;
+    Swing _swing;
     engine::Color IridescentHue = engine::Color::White();
 
 private:
-    engine::Color _startColor = engine::Color::White();
-    engine::Color _endColor = engine::Color::White();
-    bool _wrapHueAround = false;
+    Links _links;
     float _startH = 0.f, _startS = 0.f, _startV = 0.f, _endH = 0.f, _endS = 0.f, _endV = 0.f;
 };
 

@@ -5,8 +5,8 @@ namespace Quorvane::Util {
 void PingPongParticleHue::Begin()
 {
     PingPongHue::Begin();
-    engine::ParticleSystem* ps = _particleSystem.Get();
-    if (colorOverParticleLife.keys.empty() && ps && ps->colorOverLifetime.enabled)
+    engine::ParticleSystem* ps = _links.Particles.Get();
+    if (colorOverParticleLife.keys.empty() && ps->colorOverLifetime.enabled)
         colorOverParticleLife = ps->colorOverLifetime.color;
     colorNodes = colorOverParticleLife.keys;
 }
@@ -14,8 +14,7 @@ void PingPongParticleHue::Begin()
 void PingPongParticleHue::Step()
 {
     UpdateHue();
-    engine::ParticleSystem* ps = _particleSystem.Get();
-    if (!ps) return;
+    engine::ParticleSystem* ps = _links.Particles.Get();
     ps->main.startColor = engine::ColorRange(IridescentHue);
     if (colorNodes.empty()) return;
     auto tint = [this](engine::GradientKey& k) { k.color = IridescentHue.WithAlpha(k.color.a); };

@@ -4,7 +4,6 @@
 // What a caller must know:
 // - Only the colour of the gradient's first and last keys changes; their times and alpha stay, so
 //   a fade-out keeps fading. A gradient without keys is left alone.
-// - The inherited sprite and image lists are not coloured.
 #pragma once
 #include <vector>
 
@@ -15,14 +14,24 @@ namespace Quorvane::Util {
 
 class PingPongParticleHue : public PingPongHue {
 public:
-    engine::Ref<engine::ParticleSystem> _particleSystem;
-    engine::Gradient colorOverParticleLife; // scene data; the system's own gradient when empty at start
+    struct Links {
+        engine::Ref<engine::ParticleSystem> Particles;
+        Swing Colours;
+    };
+    void Wire(Links links)
+    {
+        _swing = links.Colours;
+        _links = std::move(links);
+    }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Particles", _links.Particles); }
 
 protected:
     void Begin() override;
     void Step() override;
 
 private:
+    Links _links;
+    engine::Gradient colorOverParticleLife; // the system's own gradient, taken at start
     std::vector<engine::GradientKey> colorNodes;
 };
 

@@ -44,16 +44,17 @@ protected:
     // An anchored sprite, wired while the build holds its wake-up back, as a scene builder does.
     AnchorSprite* Anchored(AnchorType anchor, AnchorType pivot, SpritePtr picture = Picture(), float share = 0.2f)
     {
+        return Anchored({.Anchor = anchor, .Pivot = pivot, .HeightShare = share}, std::move(picture));
+    }
+    AnchorSprite* Anchored(AnchorSprite::Placement place, SpritePtr picture = Picture())
+    {
         Lifecycle::BeginBuild();
         GameObject* g = GameObject::Create("Anchored");
         g->transform().localPosition = {3, 4, 0}; // wherever the scene left it
         auto* sr = g->AddComponent<SpriteRenderer>();
         sr->sprite = std::move(picture);
         auto* a = g->AddComponent<AnchorSprite>();
-        a->_spriteRenderer = sr;
-        a->_anchorType = anchor;
-        a->_pivotType = pivot;
-        a->_percentHeightOnScreen = share;
+        a->Wire({.Sprite = sr, .Place = place});
         Lifecycle::EndBuild();
         return a;
     }
@@ -100,13 +101,15 @@ TEST_F(AnchorTest, PinsTheChosenPointOfTheScaledBoundsToTheChosenScreenPoint)
 TEST_F(AnchorTest, OffsetsInScreenSharesAndKeepsPlaceEveryFrame)
 {
     Screen({2000, 1000}); // H = 10, W = 20
-    AnchorSprite* a = Anchored(AnchorType::MiddleCenter, AnchorType::MiddleCenter);
-    a->_positionAsScreenPercentage = true;
-    a->_position = {0.1f, -0.05f};
+    AnchorSprite* a = Anchored({.Anchor = AnchorType::MiddleCenter,
+                                .Pivot = AnchorType::MiddleCenter,
+                                .HeightShare = 0.2f,
+                                .Position = {0.1f, -0.05f},
+                                .PositionInScreenShares = true});
     a->transform().localPosition = {9, 9, 0}; // something else moved it
     Frames(1);
-    EXPECT_NEAR(a->_realPosition.x, 2.f, 1e-5f);
-    EXPECT_NEAR(a->_realPosition.y, -0.5f, 1e-5f);
+    EXPECT_NEAR(a->RealPosition().x, 2.f, 1e-5f);
+    EXPECT_NEAR(a->RealPosition().y, -0.5f, 1e-5f);
     EXPECT_NEAR(a->transform().position().x, 2.f, 1e-5f);
     EXPECT_NEAR(a->transform().position().y, -0.5f, 1e-5f);
 }
@@ -155,10 +158,7 @@ TEST_F(AnchorTest, RectGroupsAreMeasuredFromTheOriginAndWokenByTheirObject)
     g->transform().localScale = {0.01f, 0.01f, 1};
     auto* a = g->AddComponent<AnchorRect>();
     a->SetEnabled(false); // the scene keeps it off until its object wakes
-    a->_rectTransforms = {rect};
-    a->_anchorType = AnchorType::TopLeft;
-    a->_pivotType = AnchorType::TopLeft;
-    a->_percentHeightOnScreen = 0.1f;
+    a->Wire({.Rects = {rect}, .Place = {.Anchor = AnchorType::TopLeft, .Pivot = AnchorType::TopLeft, .HeightShare = 0.1f}});
     g->AddComponent<Quorvane::EnableAnchorOnAwake>();
     Lifecycle::EndBuild();
 
@@ -201,8 +201,7 @@ TEST_F(AnchorTest, LetterBoxingWidensTheCameraBeforeAnchorsMeasureIt)
     auto* sr = g->AddComponent<SpriteRenderer>();
     sr->sprite = Picture();
     auto* a = g->AddComponent<AnchorSprite>();
-    a->_spriteRenderer = sr;
-    a->_anchorType = a->_pivotType = AnchorType::TopLeft;
+    a->Wire({.Sprite = sr, .Place = {.Anchor = AnchorType::TopLeft, .Pivot = AnchorType::TopLeft}});
     Lifecycle::EndBuild();
     Frames(1);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 7.5f);

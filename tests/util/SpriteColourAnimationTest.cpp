@@ -92,8 +92,7 @@ TEST_F(SpriteAnimation, ColourCycleTintsSpritesAndImagesWithFullAlpha)
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->color = Color(1, 1, 1, 0.3f);
     auto* cycle = go->AddComponent<PingPongHue>();
-    cycle->_spriteRenderers = {sr};
-    cycle->SetColors(Color(1, 0, 0), Color(0, 0, 1), 2.f, false);
+    cycle->Wire({.Sprites = {sr}, .Colours = {Color(1, 0, 0), Color(0, 0, 1), 2.f, false}});
     Frames(1);
     EXPECT_EQ(sr->color.a, 1.f);
     const float t = PingPongHue::PingPong(engine::Time::GameTime(), 2.f);
@@ -109,8 +108,7 @@ TEST_F(SpriteAnimation, ParticleCycleColoursTheEndKeysAndKeepsTheirFade)
     ps->colorOverLifetime.enabled = true;
     ps->colorOverLifetime.color.keys = {{0.f, Color(1, 1, 1, 1)}, {0.5f, Color(0, 1, 0, 0.8f)}, {1.f, Color(1, 1, 1, 0)}};
     auto* cycle = go->AddComponent<Quorvane::Util::PingPongParticleHue>();
-    cycle->_particleSystem = ps;
-    cycle->SetColors(Color(0, 1, 0), Color(0, 1, 0), 1.f, false);
+    cycle->Wire({ps, {Color(0, 1, 0), Color(0, 1, 0), 1.f, false}});
     Frames(2);
     const auto& keys = ps->colorOverLifetime.color.keys;
     ASSERT_EQ(keys.size(), 3u);
@@ -123,8 +121,7 @@ TEST_F(SpriteAnimation, ParticleCycleColoursTheEndKeysAndKeepsTheirFade)
     // No keys: the start colour still cycles, the gradient is left alone.
     auto* bare = engine::GameObject::Create("Bare")->AddComponent<engine::ParticleSystem>();
     auto* bareCycle = bare->gameObject()->AddComponent<Quorvane::Util::PingPongParticleHue>();
-    bareCycle->_particleSystem = bare;
-    bareCycle->SetColors(Color(1, 0, 0), Color(1, 0, 0), 1.f, false);
+    bareCycle->Wire({bare, {Color(1, 0, 0), Color(1, 0, 0), 1.f, false}});
     Frames(2);
     EXPECT_FALSE(bare->colorOverLifetime.enabled);
     EXPECT_TRUE(bare->colorOverLifetime.color.keys.empty());
