@@ -35,11 +35,9 @@ public:
         engine::Ref<engine::Label> Cost;
         engine::Ref<engine::RectTransform> KeywordGroup;
         engine::Template KeywordPopup;
+        engine::Ref<Quorvane::CardDraggable> Draggable; // absent on cards that are only looked at
     };
     void Wire(Links links) { _links = std::move(links); }
-
-    // The pointer behaviour of the same card (absent on cards that are only looked at).
-    engine::Ref<Quorvane::CardDraggable> CardDraggable;
 
     // Shows the card and makes one keyword pop-up per effect with a glossary entry, last effect
     // first. Pop-ups of an earlier Initialize stay; a reused view is cleared with ClearTooltips.
@@ -82,6 +80,8 @@ public:
     engine::Label* AmountMarkLabel() const { return _links.AmountMark.Get(); }
     engine::Image* Background() const { return _links.Background.Get(); }
     engine::Image* Picture() const { return _links.Picture.Get(); }
+    // The pointer behaviour of the same card, if it has one.
+    Quorvane::CardDraggable* Draggable() const { return _links.Draggable.Get(); }
 
 private:
     Links _links;

@@ -152,7 +152,7 @@ bool HandManager::AddCardView(const CardPtr& card)
         return false;
     }
     view->Initialize(card);
-    if (auto* draggable = view->CardDraggable.Get()) draggable->Initialize(this);
+    if (auto* draggable = view->Draggable()) draggable->Initialize(this);
     _cards.emplace_back(view);
     return true;
 }
@@ -194,7 +194,7 @@ void HandManager::FanOutCards()
         if (!view) continue;
         const Vec3 home = FanPosition(i, n);
         const float angle = FanAngle(i, n);
-        if (auto* draggable = view->CardDraggable.Get()) draggable->SetHomePos(home, angle);
+        if (auto* draggable = view->Draggable()) draggable->SetHomePos(home, angle);
         // Running tweens are left alone; these start beside them.
         TweenHome(*view->gameObject(), home, Quorvane::CardDraggable::OriginalScale, angle);
         // Cards further right are drawn on top.

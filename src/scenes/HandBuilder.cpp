@@ -155,7 +155,7 @@ HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
     auto* view = card.AddComponent<CardFormatter>();
     CardFormatter::Links links;
     auto* draggable = card.AddComponent<CardDraggable>();
-    view->CardDraggable = draggable;
+    links.Draggable = draggable;
 
     GameObject* canvasObject = GameObject::Create("Card Canvas", &card);
     auto* canvasRect = canvasObject->AddComponent<RectTransform>();

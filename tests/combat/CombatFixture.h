@@ -164,7 +164,8 @@ protected:
         hand = handObject->AddComponent<HandManager>();
         // Rules-only fights: a card view with nothing to show.
         hand->SetCardPrefab(engine::Template{"Card", [](engine::GameObject& card) {
-            card.AddComponent<Quorvane::Deck::Card::CardFormatter>()->CardDraggable = card.AddComponent<Quorvane::CardDraggable>();
+            auto* view = card.AddComponent<Quorvane::Deck::Card::CardFormatter>();
+            view->Wire({.Draggable = card.AddComponent<Quorvane::CardDraggable>()});
         }});
         auto* buttonObject = engine::GameObject::Create("End Turn", &r);
         endTurn = buttonObject->AddComponent<engine::Button>();

@@ -68,7 +68,7 @@ protected:
     void Settle() { Seconds(0.7f); }
 
     std::vector<CardFormatter*> Views() const { return hand->CardViews(); }
-    static CardDraggable* Drag(CardFormatter* view) { return view->CardDraggable.Get(); }
+    static CardDraggable* Drag(CardFormatter* view) { return view->Draggable(); }
     // The centre of a card on the screen, as the last drawing pass placed it.
     static engine::Vec2 ScreenCentre(CardFormatter* view)
     {
