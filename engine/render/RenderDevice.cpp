@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -26,6 +28,30 @@ SDL_BlendMode ToSdl(BlendMode b)
     case BlendMode::Alpha: break;
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+// Whether the renderer draws through a GL whose rasteriser runs on the processor (Mesa's
+// llvmpipe and softpipe, and the like), as on a machine without a graphics card or a display
+// without GL of its own.
+bool RasterisesGlInSoftware(SDL_Renderer* renderer)
+{
+#ifdef __EMSCRIPTEN__
+    (void)renderer;
+    return false; // the browser's WebGL: what it rasterises with is the browser's business
+#else
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swiftshader", "swrast"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+#endif
 }
 
 } // namespace
@@ -59,10 +85,26 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, b
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) {
         Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    } else if (RasterisesGlInSoftware(_renderer)) {
+        // A GL that is itself a software rasteriser filters and blends every pixel of every
+        // picture on the processor, on all its cores: a fight frame cost it about 50 ms of CPU.
+        // SDL's own software renderer copies pictures at rest pixel for pixel into the window's
+        // surface, which keeps its pixels from one frame to the next.
+        Log::Info("The graphics driver rasterises in software; drawing with the software renderer");
+        SDL_DestroyRenderer(_renderer);
+        _renderer = nullptr;
+    }
+    if (!_renderer) {
+        // The window's surface straight onto the display (shared memory where the display has
+        // it), not through a texture of an accelerated renderer: that is the cost left behind.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _softwareWindow = _renderer != nullptr;
     }
     SDL_RendererInfo info{};
-    _vsync = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer says it waits for the display, but a window surface never does.
+    _vsync = _renderer && !_softwareWindow && SDL_GetRendererInfo(_renderer, &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(_window);
@@ -133,6 +175,7 @@ void RenderDevice::Close()
     _window = nullptr;
     _width = _height = 0;
     _headless = false;
+    _softwareWindow = false;
     _pendingSave.clear();
     if (g_active == this) g_active = nullptr;
 }

@@ -59,7 +59,8 @@ public:
     RenderDevice& operator=(const RenderDevice&) = delete;
 
     // --- opening and closing ---
-    // A window with an accelerated renderer (vsync off), falling back to the software renderer.
+    // A window with an accelerated renderer that waits for the display, or SDL's software renderer
+    // where there is none or its GL rasterises in software anyway.
     bool OpenWindow(const std::string& title, int width, int height, bool resizable);
     // An off-screen target of the given size; needs neither a display nor SDL's video subsystem.
     bool OpenOffscreen(int width, int height);
@@ -85,6 +86,9 @@ public:
     // cannot, so a frame never runs faster than anyone can see.
     double FrameInterval() const;
     bool Vsync() const { return _vsync; }
+    // Drawing with SDL's software renderer into the window's own surface: no GPU to speak of (see
+    // OpenWindow). Such a surface keeps its pixels from one frame to the next.
+    bool SoftwareWindow() const { return _softwareWindow; }
 
     void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
     bool DrawingEnabled() const { return _drawing && _renderer != nullptr; }
@@ -173,6 +177,7 @@ private:
     SDL_Surface* _surface = nullptr;
     std::shared_ptr<int> _rendererLife; // textures check it before freeing themselves
     bool _vsync = false;
+    bool _softwareWindow = false;
     std::vector<int> _scenesDrawn; // the scenes loaded when a frame was last drawn
     struct GroupEntry {
         std::uint64_t key;
