@@ -110,6 +110,7 @@ bool LabelStyle(const DrawItem& d, TextStyle& style, Vec2& box)
     style.Horizontal = HOf(l->alignment);
     style.Vertical = VOf(l->alignment);
     style.Wrap = l->wrap;
+    style.LineSpacing = l->lineSpacing;
     // A larger text size grows a text only as far as its box has room for it.
     style.AutoSize = l->bestFit || grow > 1.f;
     style.MinSize = std::max(6.f, l->bestFit ? l->minFontSize * scale : d.fontPixels);
@@ -189,7 +190,7 @@ void MixLook(std::uint64_t& key, const DrawList& list, const DrawItem& d)
         Mix(key, static_cast<std::uint64_t>(std::hash<std::string>{}(l.text)));
         Mix(key, d.fontPixels * Label::TextScale());
         Mix(key, d.label);
-        for (float v : {l.color.r, l.color.g, l.color.b, l.minFontSize}) Mix(key, v * 64.f);
+        for (float v : {l.color.r, l.color.g, l.color.b, l.minFontSize, l.lineSpacing}) Mix(key, v * 64.f);
         Mix(key, static_cast<std::uint64_t>(l.alignment) << 3 | std::uint64_t{l.bold} << 2 | std::uint64_t{l.wrap} << 1 |
                      std::uint64_t{l.bestFit});
     }

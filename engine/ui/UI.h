@@ -144,6 +144,7 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bestFit = false; // shrink to fit the rectangle, down to minFontSize
     float minFontSize = 12.f;
+    float lineSpacing = 1.f; // times the font's line height, between wrapped lines
     Label() { raycastTarget = false; }
 
     // The player's text size, for every label at once: each is drawn up to this many times its font

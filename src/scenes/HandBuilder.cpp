@@ -39,16 +39,18 @@ namespace {
 constexpr const char* CardSortingLayer = "UI";
 
 // Card layout in canvas units, centre origin, y up (the frame pictures are 500 × 700).
-// The name keeps inside its banner's straight part, the banner as wide as the frame allows.
-constexpr Vec2 NamePos{0, 290}, NameSize{450, 84};
-// 30 pixels at rest on a 1080-pixel phone (the hand is kept below the play line, so the card is
-// smaller than the screen would allow); a name too long for the banner at that size shrinks to fit.
-constexpr float NameFont = 68, NameMinFont = 51;
+// The name keeps inside its banner's straight part, the banner as wide as the frame allows and tall
+// enough for two lines: at rest a card is too narrow for a long name on one line at a legible size.
+constexpr Vec2 NamePos{0, 248}, NameSize{440, 152};
+// At least 30 pixels at rest on a 1080-pixel phone (the hand is kept below the play line, so the card
+// is smaller than the screen would allow). A short name stands larger on one line; a longer one wraps
+// onto two lines before it shrinks.
+constexpr float NameFont = 76, NameMinFont = 56, NameLineSpacing = 0.85f;
 constexpr Vec2 AmountPos{-158, 0}, AmountSize{120, 120};
 constexpr float AmountFont = 78;
 constexpr Vec2 AmountMarkPos{-4, -4}, AmountMarkSize{64, 64};
 constexpr float AmountMarkFont = 40;
-constexpr Vec2 PicturePos{0, 90}, PictureSize{404, 284};
+constexpr Vec2 PicturePos{0, 50}, PictureSize{404, 206};
 constexpr Vec2 DescriptionPos{0, -212}, DescriptionSize{396, 190};
 constexpr float DescriptionFont = 41;
 constexpr Vec2 GemPos{-236, 336}, GemSize{104, 104};
@@ -180,8 +182,7 @@ HandBuilder::CardParts HandBuilder::BuildCard(GameObject& card)
 
     GameObject* name = CreateUIObject("Name", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, NamePos, NameSize);
     links.Name = AddLabel(name, NameFont, Palette::Ink, false, TextAnchor::MiddleCenter);
-    links.Name->wrap = false;
-
+    links.Name->lineSpacing = NameLineSpacing;
     links.Name->bestFit = true;
     links.Name->minFontSize = NameMinFont;
 

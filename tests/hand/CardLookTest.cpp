@@ -2,12 +2,14 @@
 // (and for a hovered card's pop-ups), with the real fonts, for every card of the catalogue.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "HandFixture.h"
 #include "cards/Catalogue.h"
 #include "combat_ui/HoverTooltip.h"
+#include "engine/render/Presenter.h"
 
 using namespace hand_test;
 using engine::Vec2;
@@ -19,13 +21,32 @@ struct Drawn {
     Vec2 box;
 };
 
-Drawn DrawnLabel(const engine::Label* label)
+const engine::DrawItem* DrawItemOf(const engine::Label* label)
 {
     for (const engine::DrawItem& d : engine::RenderSystem::Current().items)
-        if (d.kind == engine::DrawItem::Kind::Text && d.label == label)
-            return {d.fontPixels, {(d.corners[2] - d.corners[1]).Length(), (d.corners[0] - d.corners[1]).Length()}};
+        if (d.kind == engine::DrawItem::Kind::Text && d.label == label) return &d;
     ADD_FAILURE() << "the label was not drawn";
-    return {};
+    return nullptr;
+}
+
+Drawn DrawnLabel(const engine::Label* label)
+{
+    const engine::DrawItem* d = DrawItemOf(label);
+    if (!d) return {};
+    return {d->fontPixels, {(d->corners[2] - d->corners[1]).Length(), (d->corners[0] - d->corners[1]).Length()}};
+}
+
+// The size a text is drawn at in `label`'s place, at the player's text size now in force.
+engine::TextLayout AsDrawnIn(const engine::Label* label, const std::string& text)
+{
+    engine::TextStyle style;
+    Vec2 box;
+    const engine::DrawItem* d = DrawItemOf(label);
+    if (!d || !engine::LabelStyle(*d, style, box)) {
+        ADD_FAILURE() << "the label has no size";
+        return {};
+    }
+    return engine::LayoutText(text, style, box);
 }
 
 engine::TextLayout Measure(const std::string& text, float pixels, Vec2 box, bool wrap)
@@ -91,18 +112,28 @@ TEST_P(CardLook, EveryCardOfTheCatalogueReadsAtTheRestingScale)
             EXPECT_LE(layout.Extent.H, description.box.y) << card->Name << ": " << text;
             if (engine::StripTags(text).size() > engine::StripTags(longest).size()) longest = text;
         }
-        // A name too long for the banner at full size shrinks to fit it, never below the floor.
-        engine::TextStyle titleStyle;
-        titleStyle.Wrap = false;
-        titleStyle.AutoSize = true;
-        titleStyle.MaxSize = name.fontPixels;
-        titleStyle.MinSize = name.fontPixels * view->NameLabel()->minFontSize / view->NameLabel()->fontSize;
-        const engine::TextLayout title = engine::LayoutText(card->Name, titleStyle, name.box);
-        EXPECT_TRUE(title.Fits) << card->Name;
-        EXPECT_GE(title.FontSize, 24) << card->Name;
     }
     EXPECT_FALSE(longest.empty());
     RecordProperty("LongestDescription", engine::StripTags(longest));
+
+    // Every name fits its banner, a long one on two lines, at 30 pixels or more on a phone at each of
+    // the player's text sizes; a larger text size never draws a name smaller than Normal does.
+    const bool phone = screen.y <= 1080.f && screen.x / screen.y > 2.f;
+    std::map<std::string, int> atNormal;
+    for (float textScale : {1.f, 1.2f, 1.4f}) {
+        SCOPED_TRACE("text scale " + std::to_string(textScale));
+        engine::Label::SetTextScale(textScale);
+        for (const CardPtr& card : catalogue->Cards()) {
+            const engine::TextLayout title = AsDrawnIn(view->NameLabel(), card->Name);
+            EXPECT_TRUE(title.Fits && !title.BrokeWord) << card->Name;
+            EXPECT_LE(title.Lines.size(), 2u) << card->Name;
+            EXPECT_GE(title.FontSize, 30) << card->Name << " " << title.FontSize;
+            if (textScale == 1.f) atNormal[card->Name] = title.FontSize;
+            else EXPECT_GE(title.FontSize, atNormal[card->Name]) << card->Name;
+        }
+        EXPECT_GE(AsDrawnIn(view->CostLabel(), "3").FontSize, 30);
+    }
+    engine::Label::SetTextScale(1.f);
 }
 
 TEST_P(CardLook, KeywordPopupsReadOnAHoveredCard)
