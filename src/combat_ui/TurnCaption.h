@@ -35,8 +35,9 @@ public:
 
 private:
     Links _links;
-    // Drawn behind the words so white text reads on a light salon; it follows the words' alpha.
-    float _backingAlpha = 0.55f;
+    // Drawn behind the words so white text reads on a light salon; it follows the words' alpha, and
+    // is solid once they are (its shade is the backing's own colour).
+    float _backingAlpha = 1.f;
     int _turns = 0;
 };
 

@@ -207,7 +207,9 @@ constexpr float StatusNumberFont = 28;
 // Above each figure, in canvas units from the health bar's middle: the guard left of the bar and the
 // demon's icon right of it, both hanging low so that the row of statuses above the bar clears their
 // touch squares; the client's intent and name above the statuses, clear of their touch squares too.
-constexpr float HudBadgeY = -44, StatusRowY = 60, IntentY = 164;
+// The statuses' number chips hang below their icons and the intent's below it: each row stands
+// high enough that a chip keeps a gap above what is under it.
+constexpr float HudBadgeY = -44, StatusRowY = 80, IntentY = 192;
 constexpr Vec2 GuardPos{-250, HudBadgeY};
 constexpr Vec2 StatusRowSize{480, 70};
 constexpr Vec2 PlayerSummonIconPos{255, HudBadgeY};
@@ -223,7 +225,7 @@ constexpr float ChairArmsReach = 615; // the chair's arms, the widest of it, acr
 constexpr Vec2 EnemyFigureArt{600, 800};
 constexpr float EnemyFigureRise = 30; // art pixels above the chair's middle
 constexpr float EnemyHudY = 2.5f;     // world units above the chair's middle
-constexpr Vec2 EnemyHudSize{620, 320};
+constexpr Vec2 EnemyHudSize{620, 2 * (IntentY + 60)};
 constexpr float PlayerHudY = 2.75f;   // world units above the stylist's middle
 // Where the figures' middles stand, in world units: at shares of the visible width from the screen's
 // middle, kept between a nearest and a farthest place (x, y) so that they stay whole on a 4:3 screen
@@ -692,6 +694,9 @@ constexpr int Order = -10; // below the cards, so a card held up over it stays i
 constexpr float TextInset = 40; // the words' box inside the backing
 // "Enemy's Turn..." shrinks to the room beside the demon on a 16:9 screen.
 constexpr float Font = 108, MinFont = 54;
+// Solid, the shade the ink once showed over the wall at half strength: a see-through backing let the
+// demon's aura or a card behind it tint a part of it, so it read in several shades.
+constexpr Color Backing{0.561f, 0.482f, 0.482f, 1.f};
 } // namespace CaptionLayout
 
 // The first fight's guide.
@@ -724,8 +729,10 @@ constexpr Vec2 FinalTitlePos{0, 380}, FinalTitleSize{1400, 170};
 constexpr float FinalTitleFont = 130;
 constexpr int ScoreLines = 4; // mana, cards, turns, and the score, larger
 constexpr float ScoreTopY = 200, ScoreLineStep = 95;
-constexpr float ScoreLineX = -60, ScoreMarkerX = 520;
-constexpr Vec2 ScoreLineSize{860, 86}, ScoreMarkerSize{300, 80};
+// A line's box ends a gap short of its "New Best!" marker, so a larger text size, which grows the line
+// as far as its box, never brings the two together.
+constexpr float ScoreLineX = -80, ScoreMarkerX = 540;
+constexpr Vec2 ScoreLineSize{820, 86}, ScoreMarkerSize{300, 80};
 constexpr float ScoreLineFont = 54, ScoreTotalFont = 62, ScoreMarkerFont = 44;
 constexpr Vec2 ContinuePos{0, -330};
 } // namespace EndPanelLayout
@@ -997,7 +1004,7 @@ CombatScene::CaptionParts CombatScene::BuildPhaseCaption(const Layout& L)
     GameObject* backing =
         CreateUIObject("Phase Caption Backing", parts.Canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, Height});
     parts.Backing = backing->AddComponent<Image>();
-    parts.Backing->color = Palette::Ink.WithAlpha(0.f);
+    parts.Backing->color = Backing.WithAlpha(0.f);
     parts.Backing->raycastTarget = false;
     // The words keep inside their backing: a long caption shrinks to it rather than running past it.
     parts.Text = MakeLabel("Phase Caption", parts.Canvas, "", {0.5f, 0.5f}, {0, 0}, {width - TextInset, Height}, Font,
