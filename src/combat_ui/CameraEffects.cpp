@@ -72,7 +72,7 @@ void CameraEffects::ScreenShake(int damage)
         }
         _shakeMoves = false;
         _shake = engine::Sequence::Create(gameObject());
-        _shake.Append(CoverTo(BlowCover * f, 0.3f * _shakeDuration)).Append(CoverTo(0.f, 0.7f * _shakeDuration));
+        _shake.Append(CoverTo(BlowCover * f, 0.3f * _links.ShakeDuration)).Append(CoverTo(0.f, 0.7f * _links.ShakeDuration));
         return;
     }
     engine::GameObject* go = gameObject();
@@ -95,11 +95,11 @@ void CameraEffects::ScreenShake(int damage)
     const engine::Vec3 restPosition = _restPosition;
     const float restRotation = _restRotation;
     auto position = engine::Tween::Shake(
-        go, [t] { return t->localPosition; }, [t](engine::Vec3 v) { t->localPosition = v; }, _shakeDuration,
-        _shakePosStrength * f, 10, 90.f, false, true);
+        go, [t] { return t->localPosition; }, [t](engine::Vec3 v) { t->localPosition = v; }, _links.ShakeDuration,
+        _links.ShakePosStrength * f, 10, 90.f, false, true);
     auto rotation = engine::Tween::Shake(
         go, [t] { return engine::Vec3(0.f, 0.f, t->localRotation); }, [t](engine::Vec3 v) { t->localRotation = v.z; },
-        _shakeDuration, _shakeRotStrength * f, 10, 90.f, false, true);
+        _links.ShakeDuration, _links.ShakeRotStrength * f, 10, 90.f, false, true);
     _shake = engine::Sequence::Create(go);
     _shake.Append(position).Join(rotation).OnComplete([t, restPosition, restRotation] {
         // The shake's last step lands on its start up to rounding; the rest pose is exact.
@@ -127,15 +127,16 @@ engine::Routine CameraEffects::ZoomIn()
     // Mid-zoom values are not an original: remember only at rest, and take over a running zoom.
     if (!Zooming()) {
         if (engine::Camera* c = cam.Get()) _originalZoom = c->orthographicSize;
-        if (engine::GameObject* hand = _handManager.Get()) _originalHandYPos = HandY(*hand);
-        if (engine::GameObject* bg = _backgroundImage.Get()) _originalBGScale = bg->transform().localScale;
+        if (engine::GameObject* hand = _links.Hand.Get()) _originalHandYPos = HandY(*hand);
+        if (engine::GameObject* bg = _links.Background.Get()) _originalBGScale = bg->transform().localScale;
     }
-    co_await Zoom(_originalZoom + _cameraZoomAmount, _handYPosTarget, _BGScaleTarget, _zoomInDuration);
+    co_await Zoom(_originalZoom + _links.CameraZoomAmount, _links.HandYPosTarget, _links.BackgroundScaleTarget,
+                  _links.ZoomInDuration);
 }
 
 engine::Routine CameraEffects::ZoomOut()
 {
-    co_await Zoom(_originalZoom, _originalHandYPos, _originalBGScale, _zoomOutDuration);
+    co_await Zoom(_originalZoom, _originalHandYPos, _originalBGScale, _links.ZoomOutDuration);
 }
 
 engine::Routine CameraEffects::Zoom(float size, float handY, engine::Vec3 backgroundScale, float duration)
@@ -148,7 +149,7 @@ engine::Routine CameraEffects::Zoom(float size, float handY, engine::Vec3 backgr
     if (Core::Accessibility::ReducedMotion()) {
         // The view changes at once under a dip of the screen, in the zoom's own time.
         engine::Ref<engine::Camera> camera = cam;
-        engine::Ref<engine::GameObject> handRef = _handManager, bgRef = _backgroundImage;
+        engine::Ref<engine::GameObject> handRef = _links.Hand, bgRef = _links.Background;
         seq.Append(CoverTo(ZoomCover, 0.5f * duration))
             .AppendCallback([camera, handRef, bgRef, size, handY, backgroundScale] {
                 if (auto* c = camera.Get()) c->orthographicSize = size;
@@ -172,11 +173,11 @@ engine::Routine CameraEffects::Zoom(float size, float handY, engine::Vec3 backgr
         add(Tween::To(
                 c, [c] { return c->orthographicSize; }, [c](float s) { c->orthographicSize = s; }, size, duration)
                 .SetEase(Ease::InOutCirc));
-    if (engine::GameObject* hand = _handManager.Get())
+    if (engine::GameObject* hand = _links.Hand.Get())
         add(Tween::To(
                 hand, [hand] { return HandY(*hand); }, [hand](float y) { SetHandY(*hand, y); }, handY, duration)
                 .SetEase(Ease::InOutCirc));
-    if (engine::GameObject* bg = _backgroundImage.Get()) {
+    if (engine::GameObject* bg = _links.Background.Get()) {
         engine::Transform* t = &bg->transform();
         add(Tween::To(
                 bg, [t] { return t->localScale; }, [t](engine::Vec3 v) { t->localScale = v; }, backgroundScale,

@@ -26,6 +26,22 @@ namespace Quorvane::Combat {
 
 class CameraEffects : public engine::Component {
 public:
+    // What the zoom moves besides the camera, and the editor's numbers for the shake and the zoom.
+    // Without a background or a hand (a fight with no scenery) the zoom moves only the camera.
+    struct Links {
+        engine::Ref<engine::GameObject> Background;
+        engine::Ref<engine::GameObject> Hand;
+        float ShakeDuration = 0.35f;
+        engine::Vec3 ShakePosStrength{0.25f, 0.25f, 0.f};
+        engine::Vec3 ShakeRotStrength{0.f, 0.f, 2.f};
+        float ZoomInDuration = 0.6f;
+        float ZoomOutDuration = 0.6f;
+        float CameraZoomAmount = -0.9f; // added to the camera's size
+        float HandYPosTarget = 0.f;
+        engine::Vec3 BackgroundScaleTarget{1.1f, 1.1f, 1.f};
+    };
+    void Wire(Links links) { _links = std::move(links); }
+
     // Listens for blows that break through a guard from waking until it is destroyed.
     void Awake() override;
     void OnDestroy() override;
@@ -36,36 +52,14 @@ public:
     engine::Routine ZoomIn();
     engine::Routine ZoomOut();
 
-    // Scene data.
-    void SetShake(float duration, engine::Vec3 posStrength, engine::Vec3 rotStrength)
-    {
-        _shakeDuration = duration;
-        _shakePosStrength = posStrength;
-        _shakeRotStrength = rotStrength;
-    }
-    engine::Vec3 ShakePosStrength() const { return _shakePosStrength; }
-    engine::Vec3 ShakeRotStrength() const { return _shakeRotStrength; }
-    float ShakeDuration() const { return _shakeDuration; }
-
-    void SetZoom(float zoomInDuration, float zoomOutDuration, float cameraZoomAmount, float handYPosTarget,
-                 engine::Vec3 backgroundScaleTarget)
-    {
-        _zoomInDuration = zoomInDuration;
-        _zoomOutDuration = zoomOutDuration;
-        _cameraZoomAmount = cameraZoomAmount;
-        _handYPosTarget = handYPosTarget;
-        _BGScaleTarget = backgroundScaleTarget;
-    }
-    void SetZoomTargets(engine::GameObject* backgroundImage, engine::GameObject* hand)
-    {
-        _backgroundImage = backgroundImage;
-        _handManager = hand;
-    }
-    float ZoomInDuration() const { return _zoomInDuration; }
-    float ZoomOutDuration() const { return _zoomOutDuration; }
-    float CameraZoomAmount() const { return _cameraZoomAmount; }
-    float HandYPosTarget() const { return _handYPosTarget; }
-    engine::Vec3 BackgroundScaleTarget() const { return _BGScaleTarget; }
+    engine::Vec3 ShakePosStrength() const { return _links.ShakePosStrength; }
+    engine::Vec3 ShakeRotStrength() const { return _links.ShakeRotStrength; }
+    float ShakeDuration() const { return _links.ShakeDuration; }
+    float ZoomInDuration() const { return _links.ZoomInDuration; }
+    float ZoomOutDuration() const { return _links.ZoomOutDuration; }
+    float CameraZoomAmount() const { return _links.CameraZoomAmount; }
+    float HandYPosTarget() const { return _links.HandYPosTarget; }
+    engine::Vec3 BackgroundScaleTarget() const { return _links.BackgroundScaleTarget; }
 
     // The hand's height as the zoom moves it (anchored y of a rectangle, else local y).
     static float HandY(engine::GameObject& hand);
@@ -78,16 +72,7 @@ private:
     engine::Image* Cover();
     engine::Tween CoverTo(float alpha, float seconds);
 
-    float _shakeDuration = 0.35f;
-    engine::Vec3 _shakePosStrength{0.25f, 0.25f, 0.f};
-    engine::Vec3 _shakeRotStrength{0.f, 0.f, 2.f};
-    float _zoomInDuration = 0.6f;
-    float _zoomOutDuration = 0.6f;
-    float _cameraZoomAmount = -0.9f;
-    float _handYPosTarget = 0.f;
-    engine::Vec3 _BGScaleTarget{1.1f, 1.1f, 1.f};
-    engine::Ref<engine::GameObject> _backgroundImage;
-    engine::Ref<engine::GameObject> _handManager;
+    Links _links;
     engine::Ref<engine::Camera> cam;
     engine::Sequence _shake;
     engine::Vec3 _restPosition{0.f, 0.f, 0.f};

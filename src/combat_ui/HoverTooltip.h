@@ -33,7 +33,6 @@ public:
     void ShowFor(const engine::Object* owner);
     void HideFor(const engine::Object* owner);
     bool IsShown() const;
-    void SetDisplayText(engine::Label* label) { _links.Text = label; }
 
 private:
     Links _links;

@@ -8,8 +8,6 @@
 
 namespace Quorvane::Combat::UI {
 
-void LerpSlider::SetSlider(engine::Slider* slider) { _links.Slider = slider; }
-
 float LerpSlider::MaxValue() const
 {
     const auto* slider = _links.Slider.Get();

@@ -28,8 +28,6 @@ public:
 
     void Update() override;
 
-    void SetSlider(engine::Slider* slider);
-
 private:
     Links _links;
     float _tolerance = 0.05f;

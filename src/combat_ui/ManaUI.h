@@ -47,7 +47,6 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    void SetGlow(engine::Image* glow) { _links.Glow = glow; }
     int ShownMana() const { return _shownMana; }
     int ShownMaxMana() const { return _shownMaxMana; }
 

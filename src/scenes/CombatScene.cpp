@@ -862,7 +862,7 @@ void CombatScene::BuildTooltip()
     text->bestFit = true;
     text->minFontSize = TooltipMinFont;
     auto* tooltip = popup->AddComponent<HoverTooltip>();
-    tooltip->SetDisplayText(text);
+    tooltip->Wire({text});
     FightTooltip() = tooltip;
     popup->SetActive(false);
 }

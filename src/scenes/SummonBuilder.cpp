@@ -224,13 +224,17 @@ SummonParts SummonBuilder::Build(const SummonLinks& links)
         if (!effects) effects = links.Camera->AddComponent<Combat::CameraEffects>();
         GameObject* handObject = links.HandObject ? links.HandObject
                                                   : (links.Hand ? links.Hand->gameObject() : nullptr);
-        effects->SetZoomTargets(links.Background, handObject);
         // The hand slides down out of the way while the camera closes in on the demon's entrance.
         const bool handIsUi = handObject && handObject->transform().rect();
         const float handY = handObject ? Combat::CameraEffects::HandY(*handObject) : 0.f;
         const Vec3 bgScale = links.Background ? links.Background->transform().localScale : Vec3::One();
-        effects->SetZoom(0.6f, 0.6f, -0.9f, handY - (handIsUi ? 420.f : 4.2f),
-                         {bgScale.x * 1.12f, bgScale.y * 1.12f, bgScale.z});
+        effects->Wire({.Background = links.Background,
+                       .Hand = handObject,
+                       .ZoomInDuration = 0.6f,
+                       .ZoomOutDuration = 0.6f,
+                       .CameraZoomAmount = -0.9f,
+                       .HandYPosTarget = handY - (handIsUi ? 420.f : 4.2f),
+                       .BackgroundScaleTarget = {bgScale.x * 1.12f, bgScale.y * 1.12f, bgScale.z}});
         parts.CameraEffects = effects;
     }
     return parts;

@@ -180,7 +180,7 @@ protected:
         mana = gauge->AddComponent<ManaUI>();
         manaGlow = engine::GameObject::Create("Mana Glow", gauge)->AddComponent<engine::Image>();
         manaGlow->color = engine::Color(0.4f, 0.6f, 1.f, 0.8f);
-        mana->SetGlow(manaGlow);
+        mana->Wire({.Glow = manaGlow});
         player.self->SetManaUI(mana);
         player.self->SetHandManager(hand);
     }
