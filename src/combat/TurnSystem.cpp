@@ -87,7 +87,7 @@ engine::Routine TurnSystem::PhaseRoutine()
         _player->PlayAnimation(AnimationTriggers::Idle);
         if (_resumed) {
             _resumed = false;
-            if (auto* combat = _combatManager.Get()) combat->RestoreStoredTurn();
+            _links.Setup->RestoreStoredTurn();
             if (_enemy) _enemy->ShowIntent();
             break;
         }
@@ -100,7 +100,7 @@ engine::Routine TurnSystem::PhaseRoutine()
     case TurnPhase::Play:
         // The turn is settled here, before anything of it is counted: this is what a resumed fight
         // comes back to.
-        if (auto* combat = _combatManager.Get()) combat->TurnStarts();
+        _links.Setup->TurnStarts();
         if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalTurnNum();
         ShowEndTurnButton(true);
         TurnEvents().Raise(TurnMoment::PlayerPlayBegins);
@@ -134,7 +134,7 @@ engine::Routine TurnSystem::PhaseRoutine()
     // Once a side has fallen the fight is no longer stored: its ending belongs to the run, and a game
     // closed on the panels that follow goes back to the calendar.
     if (_player->CurrentHealth() <= 0 || _enemy->CurrentHealth() <= 0)
-        if (auto* combat = _combatManager.Get()) combat->FightDecided();
+        _links.Setup->FightDecided();
 
     // The player is looked at first: a blow that fells the player loses the fight even when the
     // player's spikes fell the enemy in the same action.
@@ -183,10 +183,8 @@ engine::Routine TurnSystem::WinRoutine()
     }
     co_await engine::WaitWhile([this] { return HandIsAnimating(); });
 
-    if (auto* combat = _combatManager.Get()) {
-        combat->StartEnemyEndAnimation();
-        co_await engine::WaitWhile([this] { return _combatManager && _combatManager->IsEnemyAnimating(); });
-    }
+    _links.Setup->StartEnemyEndAnimation();
+    co_await engine::WaitWhile([this] { return _links.Setup->IsEnemyAnimating(); });
 
     if (auto* screen = _links.EndScreen.Get(); screen && _enemy) screen->InsertEnemy(_enemy->GetEnemyInChair());
     if (auto* hand = _links.Hand.Get()) hand->gameObject()->SetActive(false);
@@ -223,8 +221,5 @@ void TurnSystem::StopEndTurnButtonGlow()
     engine::TweenManager::KillAll(glow);
     glow->alpha = 0.f;
 }
-
-void TurnSystem::SetCombatManager(CombatManager* combatManager) { _combatManager = combatManager; }
-void TurnSystem::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _links.Hand = handManager; }
 
 } // namespace Quorvane::Combat

@@ -5,7 +5,7 @@
 // exit, the victory panel, then the card draft (or, after the boss, the final victory panel) and
 // finally the hand-back to the combat setup.
 //
-// Index: phases · end-turn glow · hand-backs from the panels · reading · scene links.
+// Index: phases · end-turn glow · hand-backs from the panels · reading.
 #pragma once
 #include <string>
 
@@ -42,6 +42,7 @@ public:
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
         engine::Ref<engine::GameObject> EndTurnButton;
         engine::Ref<engine::CanvasGroup> EndTurnGlow;
+        engine::Ref<CombatManager> Setup; // the combat setup, told of the turn's moments
     };
     void Wire(Links links) { _links = std::move(links); }
     void CheckLinks(engine::LinkCheck& check) const override
@@ -50,7 +51,8 @@ public:
             .Require("Draft", _links.Draft)
             .Require("Hand", _links.Hand)
             .Require("EndTurnButton", _links.EndTurnButton)
-            .Require("EndTurnGlow", _links.EndTurnGlow);
+            .Require("EndTurnGlow", _links.EndTurnGlow)
+            .Require("Setup", _links.Setup);
     }
 
     enum class TurnPhase : int { None = 0, Upkeep = 1, Play = 2, EndStep = 3, EnemyTurn = 4 };
@@ -77,10 +79,6 @@ public:
     static const char* PhaseName(TurnPhase phase);
     bool IsCardDraftActive() const { return _isCardDraftActive; }
 
-    // ---- scene links ---------------------------------------------------------------------------
-    void SetCombatManager(CombatManager* combatManager);
-    void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
-
 private:
     Links _links;
     engine::Routine PhaseRoutine();
@@ -89,7 +87,6 @@ private:
     bool HandIsAnimating() const;
     void ShowEndTurnButton(bool show);
 
-    engine::Ref<CombatManager> _combatManager;
     bool _isCardDraftActive = false;
     TurnPhase _phase = TurnPhase::None;
     bool _endPhase = false;

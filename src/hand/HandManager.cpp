@@ -234,10 +234,7 @@ void HandManager::PlayCard(CardFormatter* playedCard)
 {
     // Once a side has no health left the fight is decided: the card stays in the hand.
     if (!CanPlayCards()) return;
-    if (auto* targeting = _links.Targeting.Get())
-        targeting->PlayCard(playedCard);
-    else
-        engine::Log::Error("HandManager: a card was played with no resolution system");
+    _links.Targeting->PlayCard(playedCard);
     UpdateManaDisplay();
     RemoveCard(playedCard);
 }
@@ -280,13 +277,13 @@ void HandManager::UpdateManaDisplay()
 
 void HandManager::SetIsCardSelected(bool isSelected)
 {
-    if (auto* button = _links.EndTurn.Get()) button->interactable = !isSelected;
+    _links.EndTurn->interactable = !isSelected;
     IsCardSelected = isSelected;
 }
 
 void HandManager::PlayCardWithInsufficientMana(CardFormatter* attemptToPlayCard)
 {
-    if (auto* targeting = _links.Targeting.Get()) targeting->PlayCardWithInsufficientMana(attemptToPlayCard);
+    _links.Targeting->PlayCardWithInsufficientMana(attemptToPlayCard);
 }
 
 // ---- gating ----------------------------------------------------------------------------------------
@@ -302,6 +299,7 @@ void HandManager::Hold(bool isActive, const void* holder, bool hides)
     } else if (it != _holders.end()) {
         _holders.erase(it);
     }
+    // The button can go first when the scene is torn down and the last effects let go of the hand.
     if (auto* button = _links.EndTurn.Get()) button->SetEnabled(_holders.empty());
     // Only the holders that hide the hand show it again: the fight's end hides it for good on its own.
     if (hides) {
@@ -318,8 +316,7 @@ void HandManager::SetFXActive(bool isActive, const void* holder) { Hold(isActive
 bool HandManager::CanPlayCards() const
 {
     if (!gameObject()->activeInHierarchy()) return false;
-    const auto* targeting = _links.Targeting.Get();
-    return !targeting || !targeting->IsFightDecided();
+    return !_links.Targeting->IsFightDecided();
 }
 
 // ---- reading and links -----------------------------------------------------------------------------
@@ -347,13 +344,5 @@ int HandManager::IndexOf(const CardFormatter* card) const
         if (_cards[i].Get() == card) return static_cast<int>(i);
     return -1;
 }
-
-
-void HandManager::SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem)
-{
-    _links.Targeting = targetingSystem;
-}
-
-void HandManager::SetEndTurnButton(engine::Button* endTurn) { _links.EndTurn = endTurn; }
 
 } // namespace Quorvane::Deck::Card

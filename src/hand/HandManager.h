@@ -40,7 +40,10 @@ public:
         engine::Ref<engine::Button> EndTurn;
     };
     void Wire(Links links) { _links = std::move(links); }
-    void CheckLinks(engine::LinkCheck& check) const override { check.Require("CardTemplate", _links.CardTemplate); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("CardTemplate", _links.CardTemplate).Require("Targeting", _links.Targeting).Require("EndTurn", _links.EndTurn);
+    }
 
     static constexpr int MaxHandSize = 7;
     static constexpr int CardsPerTurn = 5;
@@ -123,11 +126,6 @@ public:
     EffectType CurrentSummon() const { return _currentSummon; }
     int GameScore() const { return _gameScore; }
     float MaxCardGap() const { return _maxCardGap; }
-
-    // ---- scene links -------------------------------------------------------------------------------
-    void SetTargetingSystem(Combat::CharacterSystem::TargetingSystem* targetingSystem);
-    void SetEndTurnButton(engine::Button* endTurn);
-    void SetCardPrefab(engine::Template cardPrefab) { _links.CardTemplate = std::move(cardPrefab); }
 
 private:
     Links _links;

@@ -1281,35 +1281,29 @@ void CombatScene::BuildCloseUp(HandManager* hand)
 
 // Between the fight's parts, once they all exist.
 void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
-                            HandManager* hand, TargetingSystem* targeting, TurnSystem* turns, EndScreen* endScreen,
-                            DraftManager* draft)
+                            HandManager* hand, TargetingSystem* targeting, TurnSystem* turns)
 {
-    targeting->SetHandManager(hand);
     {
         auto* flight = GameObject::Create("Card Flight")->AddComponent<Combat::UI::CardFlight>();
         flight->Wire({HandBuilder::CardTemplate()});
         engine::Ref<Combat::UI::CardFlight> flightRef = flight;
-        targeting->SetCardFlight([flightRef](const Quorvane::Deck::Card::CardFormatter* view, const GameObject* target) {
-            auto* f = flightRef.Get();
-            return f ? f->Fly(view, target) : 0.f;
-        });
+        targeting->Wire({.Hand = hand,
+                         .Flight = [flightRef](const Quorvane::Deck::Card::CardFormatter* view, const GameObject* target) {
+                             auto* f = flightRef.Get();
+                             return f ? f->Fly(view, target) : 0.f;
+                         }});
     }
     player.ThePlayer->SetHandManager(hand);
     player.ThePlayer->SetManaUI(screen.Mana);
     player.ThePlayer->SetTurnSystem(turns);
     player.ThePlayer->SetTargetingSystem(targeting);
     caption.Text->gameObject()->AddComponent<Combat::UI::TurnCaption>()->Wire({caption.Text, caption.Backing});
-    turns->Wire({.EndScreen = endScreen,
-                 .Draft = draft,
-                 .Hand = hand,
-                 .EndTurnButton = screen.EndTurn->gameObject(),
-                 .EndTurnGlow = screen.EndTurnGlow});
 }
 
 // The combat setup comes last: it starts after everything else, the player in particular. It stands
 // where the client's chair goes.
-void CombatScene::BuildCombatSetup(const Layout& L, Player* player, Button* endTurn, TurnSystem* turns,
-                                   TargetingSystem* targeting, HandManager* hand)
+CombatManager* CombatScene::BuildCombatSetup(const Layout& L, Player* player, Button* endTurn, TurnSystem* turns,
+                                             TargetingSystem* targeting, HandManager* hand)
 {
     GameObject* setupObject = GameObject::Create("Combat Manager");
     setupObject->transform().localPosition = {L.EnemyX, L.FigureY, 0};
@@ -1320,7 +1314,7 @@ void CombatScene::BuildCombatSetup(const Layout& L, Player* player, Button* endT
                  .Turns = turns,
                  .Targeting = targeting,
                  .Hand = hand});
-    turns->SetCombatManager(setup);
+    return setup;
 }
 
 // ---- the scene -------------------------------------------------------------------------------------
@@ -1382,8 +1376,14 @@ void CombatScene::Build()
     for (const GivingWay& g : givingWay)
         g.Text->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileShown = g.Panels});
 
-    LinkFight(player, screen, caption, hand, targeting, turns, end.Screen, draft.Manager);
-    BuildCombatSetup(L, player.ThePlayer, screen.EndTurn, turns, targeting, hand);
+    LinkFight(player, screen, caption, hand, targeting, turns);
+    CombatManager* setup = BuildCombatSetup(L, player.ThePlayer, screen.EndTurn, turns, targeting, hand);
+    turns->Wire({.EndScreen = end.Screen,
+                 .Draft = draft.Manager,
+                 .Hand = hand,
+                 .EndTurnButton = screen.EndTurn->gameObject(),
+                 .EndTurnGlow = screen.EndTurnGlow,
+                 .Setup = setup});
 }
 
 } // namespace Quorvane::Scenes

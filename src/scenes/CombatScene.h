@@ -28,6 +28,7 @@ class EndScreen;
 class TextValueChanger;
 } // namespace Quorvane
 namespace Quorvane::Combat {
+class CombatManager;
 class TurnSystem;
 }
 namespace Quorvane::Combat::CharacterSystem {
@@ -118,10 +119,11 @@ private:
     static void BuildCloseUp(Deck::Card::HandManager* hand);
     static void LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
                           Deck::Card::HandManager* hand, Combat::CharacterSystem::TargetingSystem* targeting,
-                          Combat::TurnSystem* turns, EndScreen* endScreen, Progression::DraftManager* draft);
-    static void BuildCombatSetup(const Layout& L, Combat::CharacterSystem::Player* player, engine::Button* endTurn,
-                                 Combat::TurnSystem* turns, Combat::CharacterSystem::TargetingSystem* targeting,
-                                 Deck::Card::HandManager* hand);
+                          Combat::TurnSystem* turns);
+    static Combat::CombatManager* BuildCombatSetup(const Layout& L, Combat::CharacterSystem::Player* player,
+                                                   engine::Button* endTurn, Combat::TurnSystem* turns,
+                                                   Combat::CharacterSystem::TargetingSystem* targeting,
+                                                   Deck::Card::HandManager* hand);
 
     // The widgets, wired as an editor would.
     // The bar and its number; the caller adds its tooltip and wires the bar.

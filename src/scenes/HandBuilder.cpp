@@ -304,7 +304,6 @@ GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targetin
     handObject->transform().localScale = {scale, scale, 1};
     auto* hand = handObject->AddComponent<HandManager>();
     hand->Wire({CardTemplate(), targeting, endTurn});
-    if (targeting) targeting->SetHandManager(hand);
     return handObject;
 }
 

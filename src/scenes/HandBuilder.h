@@ -10,9 +10,9 @@
 //   about half a pixel (name 47 → 24 px, description 37 → 19 px, cost 62 → 32 px).
 //
 // How the combat scene builder uses it:
-//     auto* hand = HandBuilder::BuildHand(sceneRoot, targeting, endTurnButton);
-//     player->SetHandManager(hand->GetComponent<HandManager>());
-//     targeting->SetHandManager(hand->GetComponent<HandManager>());
+//     auto* hand = HandBuilder::BuildHand(sceneRoot, targeting, endTurnButton)->GetComponent<HandManager>();
+//     player->Wire({..., .Hand = hand, ...});
+//     targeting->Wire({.Hand = hand, .Flight = ...});
 // The player's Initialize then makes the fight's deck (through the hand), and the turn loop's
 // upkeep calls HandManager::NewTurn.
 #pragma once
@@ -67,7 +67,7 @@ public:
     static engine::GameObject* BuildCardDisplay(engine::GameObject* parent);
 
     // The hand object of a fight at the bottom centre of the screen, with its card template, its
-    // resolution system and its end-turn button (either may be null until the scene has them).
+    // resolution system and its end-turn button.
     // Also makes sure the card frames exist and the templates are registered.
     static engine::GameObject* BuildHand(engine::GameObject* parent,
                                          Combat::CharacterSystem::TargetingSystem* targeting,

@@ -162,16 +162,17 @@ protected:
 
         auto* handObject = engine::GameObject::Create("Hand", &r);
         hand = handObject->AddComponent<HandManager>();
-        // Rules-only fights: a card view with nothing to show.
-        hand->SetCardPrefab(engine::Template{"Card", [](engine::GameObject& card) {
-            auto* view = card.AddComponent<Quorvane::Deck::Card::CardFormatter>();
-            view->Wire({.Draggable = card.AddComponent<Quorvane::CardDraggable>()});
-        }});
         auto* buttonObject = engine::GameObject::Create("End Turn", &r);
         endTurn = buttonObject->AddComponent<engine::Button>();
-        hand->SetEndTurnButton(endTurn);
-        hand->SetTargetingSystem(targeting);
-        targeting->SetHandManager(hand);
+        // Rules-only fights: a card view with nothing to show.
+        hand->Wire({.CardTemplate = engine::Template{"Card",
+                                                     [](engine::GameObject& card) {
+                                                         auto* view = card.AddComponent<Quorvane::Deck::Card::CardFormatter>();
+                                                         view->Wire({.Draggable = card.AddComponent<Quorvane::CardDraggable>()});
+                                                     }},
+                    .Targeting = targeting,
+                    .EndTurn = endTurn});
+        targeting->Wire({.Hand = hand});
 
         player.Build(r, "Player", targeting);
         enemy.Build(r, "Enemy", targeting);

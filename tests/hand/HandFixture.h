@@ -46,6 +46,7 @@ protected:
         engine::Destroy(hand->gameObject());
         handObject = HandBuilder::BuildHand(root, targeting, endTurn);
         hand = handObject->GetComponent<HandManager>();
+        targeting->Wire({.Hand = hand});
         player.self->SetHandManager(hand);
         hand->Initialize(player.self); // no run here: the deck comes from the list below
         deck = engine::GameObject::Create("Deck", root)->AddComponent<Quorvane::Deck::CardList>();

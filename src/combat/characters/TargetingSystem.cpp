@@ -27,8 +27,6 @@ void TargetingSystem::Initialize(Player* player, const std::vector<Enemy*>& enem
     for (Enemy* e : enemies) _enemies.emplace_back(e);
 }
 
-void TargetingSystem::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _handManager = handManager; }
-
 int TargetingSystem::ResolvingCount() const { return engine::Routines::RunningCount(this); }
 
 void TargetingSystem::PlayCard(const CardPtr& card)
@@ -66,8 +64,8 @@ void TargetingSystem::PlayCard(Quorvane::Deck::Card::CardFormatter* card)
     Player* player = _player.Get();
     Enemy* target = _enemies.empty() ? nullptr : _enemies.front().Get();
     const CardPtr& info = view->Info();
-    const float flight = _cardFlight && player && target && player->CurrentMana >= info->Cost
-                             ? _cardFlight(view, target->gameObject())
+    const float flight = _links.Flight && player && target && player->CurrentMana >= info->Cost
+                             ? _links.Flight(view, target->gameObject())
                              : 0.f;
     if (flight <= 0.f) {
         PlayCard(info);
@@ -240,8 +238,7 @@ bool TargetingSystem::Resolve(const CardEffect& effect, Character& actor, Charac
             if (auto* animator = player->GetPlayerAnimation()) animator->PlaySummon(effect.Type);
         break;
     case EffectType::Draw:
-        if (auto* hand = _handManager.Get())
-            for (int i = 0; i < amount; ++i) hand->AddCard();
+        for (int i = 0; i < amount; ++i) _links.Hand->AddCard();
         break;
     default:
         engine::Log::Error("TargetingSystem: unknown effect kind " + std::to_string(static_cast<int>(effect.Type)));

@@ -26,6 +26,16 @@ class Player;
 class TargetingSystem : public engine::Component {
 public:
     using CardPtr = Quorvane::Deck::Card::CardPtr;
+    // Asked when a card view is played: it may show the card travelling to its target and answers
+    // how long that takes (real seconds); the card is paid for at once and resolves when it lands.
+    using CardFlight = std::function<float(const Quorvane::Deck::Card::CardFormatter*, const engine::GameObject*)>;
+
+    struct Links {
+        engine::Ref<Quorvane::Deck::Card::HandManager> Hand; // draws the cards a Draw effect asks for
+        CardFlight Flight;                                   // none: a played card resolves at once
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Hand", _links.Hand); }
 
     void Initialize(Player* player, const std::vector<Enemy*>& enemies);
 
@@ -45,11 +55,8 @@ public:
     // The number of plays still resolving.
     int ResolvingCount() const;
 
-    void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
-    // Asked when a card view is played: it may show the card travelling to its target and answers
-    // how long that takes (real seconds); the card is paid for at once and resolves when it lands.
-    using CardFlight = std::function<float(const Quorvane::Deck::Card::CardFormatter*, const engine::GameObject*)>;
-    void SetCardFlight(CardFlight flight) { _cardFlight = std::move(flight); }
+    // How long a blow may wait for its animation before it lands anyway (real seconds).
+    static constexpr float BlowWaitLimit = 1.5f;
 
 private:
     using CardCopy = std::shared_ptr<Quorvane::Deck::Card::CardScriptable>;
@@ -62,17 +69,12 @@ private:
     // True when the effect is an enemy's blow whose damage waits for the hair's animation to land it.
     bool Resolve(const Quorvane::Deck::Card::CardEffect& effect, Character& actor, Character& target);
 
-public:
-    // How long a blow may wait for its animation before it lands anyway (real seconds).
-    static constexpr float BlowWaitLimit = 1.5f;
-
-    engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
+    Links _links;
     engine::Ref<Player> _player;
     std::vector<engine::Ref<Enemy>> _enemies;
     engine::Ref<EnemyHair> _enemyHair;
     std::vector<engine::Ref<Character>> _targetedCharacters;
     engine::Ref<Character> _actingCharacter;
-    CardFlight _cardFlight;
 };
 
 } // namespace Quorvane::Combat::CharacterSystem
