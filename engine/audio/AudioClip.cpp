@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
 
@@ -31,7 +31,7 @@ double ChunkSeconds(const Mix_Chunk* chunk)
 {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0.0;
+    if (!chunk || !Mixer::Loaded()->QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0.0;
     double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
     return chunk->alen / bytesPerFrame / freq;
 }
@@ -115,9 +115,9 @@ bool AudioClip::Measure(std::string& why)
         return false;
     }
     if (AudioDevice::IsOpen()) {
-        _chunk = Mix_LoadWAV(full.c_str());
+        _chunk = Mixer::Loaded()->LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (!_chunk) {
-            why = Mix_GetError();
+            why = SDL_GetError();
             return false;
         }
         _length = static_cast<float>(ChunkSeconds(_chunk));
@@ -141,17 +141,18 @@ AudioClip::~AudioClip()
 {
     auto& l = Live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    if (_chunk) Mix_FreeChunk(_chunk);
-    if (_music) Mix_FreeMusic(_music);
+    // A clip holds a chunk or a stream only from a loaded mixer.
+    if (_chunk) Mixer::Loaded()->FreeChunk(_chunk);
+    if (_music) Mixer::Loaded()->FreeMusic(_music);
 }
 
 Mix_Chunk* AudioClip::Chunk()
 {
     if (!_chunk && !_decodeFailed && AudioDevice::IsOpen()) {
-        _chunk = Mix_LoadWAV(Assets::Path(_path).c_str());
+        _chunk = Mixer::Loaded()->LoadWAV_RW(SDL_RWFromFile(Assets::Path(_path).c_str(), "rb"), 1);
         if (!_chunk) {
             _decodeFailed = true;
-            Log::Error("Cannot decode the sound " + _path + ": " + Mix_GetError());
+            Log::Error("Cannot decode the sound " + _path + ": " + SDL_GetError());
         }
     }
     return _chunk;
@@ -160,10 +161,10 @@ Mix_Chunk* AudioClip::Chunk()
 Mix_Music* AudioClip::Music()
 {
     if (!_music && !_streamFailed && AudioDevice::IsOpen()) {
-        _music = Mix_LoadMUS(Assets::Path(_path).c_str());
+        _music = Mixer::Loaded()->LoadMUS(Assets::Path(_path).c_str());
         if (!_music) {
             _streamFailed = true;
-            Log::Error("Cannot stream the sound " + _path + ": " + Mix_GetError());
+            Log::Error("Cannot stream the sound " + _path + ": " + SDL_GetError());
         }
     }
     return _music;
@@ -172,8 +173,8 @@ Mix_Music* AudioClip::Music()
 void AudioClip::ReleaseChunks()
 {
     for (AudioClip* c : Live()) {
-        if (c->_chunk) Mix_FreeChunk(c->_chunk);
-        if (c->_music) Mix_FreeMusic(c->_music);
+        if (c->_chunk) Mixer::Loaded()->FreeChunk(c->_chunk);
+        if (c->_music) Mixer::Loaded()->FreeMusic(c->_music);
         c->_chunk = nullptr;
         c->_music = nullptr;
         c->_decodeFailed = false;

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -50,15 +50,20 @@ bool AudioDevice::Open(int frequency, int mixChannels)
         }
         g_subsystem = true;
     }
-    Mix_Init(MIX_INIT_OGG); // without it OGG clips fail to load, WAV still works
-    // A short buffer keeps a tap's sound on the tap; 1024 frames is what phones and browsers take.
-    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        // The subsystem stays up: shutting it down here waits on the back end's threads for a
-        // tenth of a second, in the middle of the game's start. It goes with the rest at exit.
-        NoSound(std::string("cannot open the audio device: ") + Mix_GetError());
+    const Mixer::Functions* mix = Mixer::Load();
+    if (!mix) {
+        NoSound(std::string("cannot load the sound mixer: ") + SDL_GetError());
         return false;
     }
-    int n = Mix_AllocateChannels(mixChannels);
+    mix->Init(MIX_INIT_OGG); // without it OGG clips fail to load, WAV still works
+    // A short buffer keeps a tap's sound on the tap; 1024 frames is what phones and browsers take.
+    if (mix->OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The subsystem stays up: shutting it down here waits on the back end's threads for a
+        // tenth of a second, in the middle of the game's start. It goes with the rest at exit.
+        NoSound(std::string("cannot open the audio device: ") + SDL_GetError());
+        return false;
+    }
+    int n = mix->AllocateChannels(mixChannels);
     g_owner.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
     g_open = true;
     AudioSource::DeviceOpened();
@@ -68,14 +73,15 @@ bool AudioDevice::Open(int frequency, int mixChannels)
 void AudioDevice::Close()
 {
     if (g_open) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        const Mixer::Functions* mix = Mixer::Loaded();
+        mix->HaltMusic();
+        mix->HaltChannel(-1);
         AudioClip::ReleaseChunks();
         g_owner.clear();
         g_musicOwner = 0;
         g_open = false;
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix->CloseAudio();
+        mix->Quit();
     }
     if (g_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_subsystem = false;
@@ -89,15 +95,15 @@ bool AudioDevice::IsOpen()
 void AudioDevice::Pause()
 {
     if (!g_open) return;
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    Mixer::Loaded()->Pause(-1);
+    Mixer::Loaded()->PauseMusic();
 }
 
 void AudioDevice::Resume()
 {
     if (!g_open) return;
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    Mixer::Loaded()->Resume(-1);
+    Mixer::Loaded()->ResumeMusic();
 }
 
 std::uint64_t AudioDevice::NewTicket()
@@ -108,34 +114,34 @@ std::uint64_t AudioDevice::NewTicket()
 int AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume, std::uint64_t ticket)
 {
     if (!g_open || !chunk) return -1;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = Mixer::Loaded()->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 || ch >= static_cast<int>(g_owner.size())) return -1;
     g_owner[static_cast<size_t>(ch)] = ticket;
-    Mix_Volume(ch, MixerVolume(volume, EffectHeadroom));
+    Mixer::Loaded()->Volume(ch, MixerVolume(volume, EffectHeadroom));
     return ch;
 }
 
 void AudioDevice::Halt(int channel, std::uint64_t ticket)
 {
     if (!Owns(channel, ticket)) return;
-    Mix_HaltChannel(channel);
+    Mixer::Loaded()->HaltChannel(channel);
     g_owner[static_cast<size_t>(channel)] = 0;
 }
 
 void AudioDevice::SetVolume(int channel, std::uint64_t ticket, float volume)
 {
-    if (Owns(channel, ticket)) Mix_Volume(channel, MixerVolume(volume, EffectHeadroom));
+    if (Owns(channel, ticket)) Mixer::Loaded()->Volume(channel, MixerVolume(volume, EffectHeadroom));
 }
 
 bool AudioDevice::PlayMusic(Mix_Music* music, bool loop, float volume, std::uint64_t ticket, double fromSeconds)
 {
     if (!g_open || !music) return false;
-    Mix_VolumeMusic(MixerVolume(volume, MusicHeadroom)); // before it starts, so the first buffer is not at full level
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        Log::Error(std::string("Cannot play music: ") + Mix_GetError());
+    Mixer::Loaded()->VolumeMusic(MixerVolume(volume, MusicHeadroom)); // before it starts, so the first buffer is not at full level
+    if (Mixer::Loaded()->PlayMusic(music, loop ? -1 : 1) != 0) {
+        Log::Error(std::string("Cannot play music: ") + SDL_GetError());
         return false;
     }
-    if (fromSeconds > 0.0) Mix_SetMusicPosition(fromSeconds);
+    if (fromSeconds > 0.0) Mixer::Loaded()->SetMusicPosition(fromSeconds);
     g_musicOwner = ticket;
     return true;
 }
@@ -143,13 +149,13 @@ bool AudioDevice::PlayMusic(Mix_Music* music, bool loop, float volume, std::uint
 void AudioDevice::HaltMusic(std::uint64_t ticket)
 {
     if (!g_open || ticket == 0 || g_musicOwner != ticket) return;
-    Mix_HaltMusic();
+    Mixer::Loaded()->HaltMusic();
     g_musicOwner = 0;
 }
 
 void AudioDevice::SetMusicVolume(std::uint64_t ticket, float volume)
 {
-    if (g_open && ticket != 0 && g_musicOwner == ticket) Mix_VolumeMusic(MixerVolume(volume, MusicHeadroom));
+    if (g_open && ticket != 0 && g_musicOwner == ticket) Mixer::Loaded()->VolumeMusic(MixerVolume(volume, MusicHeadroom));
 }
 
 } // namespace engine

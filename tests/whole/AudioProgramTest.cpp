@@ -175,3 +175,16 @@ TEST(ProgramAudio, MenuMusicThenTheBattleTrackThenACardIsHeard)
         loudestAfter = std::max(loudestAfter, Dbfs(env[i]));
     EXPECT_GT(loudestAfter, -30.0) << "the played card is heard; " << when;
 }
+
+// The sound mixer, with the dozen libraries it brings, is loaded when sound opens: a headless run
+// never opens sound, so it never maps them (a window run that does is heard above). The dynamic
+// loader's own log says what the program loads.
+TEST(ProgramStartUp, AHeadlessRunLoadsNoSoundMixer)
+{
+    setenv("LD_DEBUG", "libs", 1);
+    auto run = RunProgram({"--headless", "--size", "640x360", "--data-dir", FreshDataDir(), "--frames", "3"});
+    unsetenv("LD_DEBUG");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("libSDL2_ttf"), std::string::npos) << "the loader's log is there to read";
+    EXPECT_EQ(run.err.find("libSDL2_mixer"), std::string::npos) << run.err.substr(0, 4000);
+}
