@@ -450,8 +450,6 @@ void CombatScene::BuildEnemy(GameObject& root)
     auto* enemy = root.AddComponent<Enemy>();
     auto* animator = root.AddComponent<Combat::CharacterSystem::Animation::EnemyAnimation>();
     auto* fx = root.AddComponent<DisperseFXAmongRenderers>();
-    enemy->SetAnimator(animator);
-    enemy->SetParticleManager(fx);
 
     SpriteRenderer* chair =
         WorldSprite("Chair", &root, "svg/chair/chair.svg", {0, 0}, ArtSize(ChairArt.x, ChairArt.y), "Characters", 0);
@@ -465,14 +463,12 @@ void CombatScene::BuildEnemy(GameObject& root)
     auto* hudGroup = hud->AddComponent<CanvasGroup>();
     HealthUI::Links healthLinks;
     HealthUI* health = MakeHealthBar(healthLinks, "Enemy", hud, {0, 0});
-    enemy->SetHealthBar(health);
-    enemy->SetGuardUI(MakeGuardBadge("Enemy", hud, GuardPos));
-    enemy->SetStatusUI(MakeStatusRow("Enemy", hud, {0, StatusRowY}));
+    GuardUI* guard = MakeGuardBadge("Enemy", hud, GuardPos);
+    StatusUI* statuses = MakeStatusRow("Enemy", hud, {0, StatusRowY});
     // The client's name beside the intent, clear of the hair that rises over the bar.
     Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, EnemyNamePos, EnemyNameSize, EnemyNameFont, Palette::Ink,
                             true, TextAnchor::MiddleRight);
     name->wrap = false;
-    enemy->Wire({.Figure = figure, .Chair = chair, .ChairArm = arm, .Hud = hudGroup, .Name = name});
 
     // The intent: the next action's icon with the amount of its attack.
     Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, EnemyIntentPos, EnemyIntentSize);
@@ -495,7 +491,17 @@ void CombatScene::BuildEnemy(GameObject& root)
     tooltip->Wire({amount});
     healthLinks.EnemyIndicator = tooltip;
     health->Wire(std::move(healthLinks));
-    enemy->SetAttackIndicator(intent);
+    enemy->Wire({.Presentation = {.Animator = animator,
+                                  .HealthBar = health,
+                                  .AttackIndicator = intent,
+                                  .Guard = guard,
+                                  .Statuses = statuses,
+                                  .Effects = fx},
+                 .Figure = figure,
+                 .Chair = chair,
+                 .ChairArm = arm,
+                 .Hud = hudGroup,
+                 .Name = name});
 }
 
 namespace {
@@ -771,6 +777,7 @@ struct CombatScene::PlayerParts {
     SpriteRenderer* Figure = nullptr;
     SpriteMask* Mask = nullptr;
     GameObject* Hud = nullptr;
+    Player::Links Links; // her widgets; LinkFight adds the fight's parts and wires her
 };
 
 struct CombatScene::ScreenParts {
@@ -877,8 +884,6 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.ThePlayer = parts.Object->AddComponent<Player>();
     parts.Animation = parts.Object->AddComponent<Combat::CharacterSystem::Animation::PlayerAnimation>();
     auto* fx = parts.Object->AddComponent<DisperseFXAmongRenderers>();
-    parts.ThePlayer->SetAnimator(parts.Animation);
-    parts.ThePlayer->SetParticleManager(fx);
     parts.Figure = WorldSprite("Player Figure", parts.Object, "svg/player/player.svg", {0, 0},
                                ArtSize(FigureArt.x, FigureArt.y), "Characters", FigureOrder);
     // The end screen lifts the mask with her pictures.
@@ -897,9 +902,8 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, PlayerHudY}, HudSize, "UI", 0);
     HealthUI::Links healthLinks;
     HealthUI* health = MakeHealthBar(healthLinks, "Player", parts.Hud, {0, 0});
-    parts.ThePlayer->SetHealthBar(health);
-    parts.ThePlayer->SetGuardUI(MakeGuardBadge("Player", parts.Hud, GuardPos));
-    parts.ThePlayer->SetStatusUI(MakeStatusRow("Player", parts.Hud, {0, StatusRowY}));
+    GuardUI* guard = MakeGuardBadge("Player", parts.Hud, GuardPos);
+    StatusUI* statuses = MakeStatusRow("Player", parts.Hud, {0, StatusRowY});
     // Right of the bar, towards the demon whose gifts it explains.
     Image* summonIcon =
         Picture("Player Summon", parts.Hud, "", {0.5f, 0.5f}, PlayerSummonIconPos, PlayerSummonIconSize);
@@ -907,7 +911,12 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
     healthLinks.SummonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
     health->Wire(std::move(healthLinks));
-    parts.ThePlayer->SetAttackIndicator(summonIcon);
+    parts.Links.Presentation = {.Animator = parts.Animation,
+                                .HealthBar = health,
+                                .AttackIndicator = summonIcon,
+                                .Guard = guard,
+                                .Statuses = statuses,
+                                .Effects = fx};
     return parts;
 }
 
@@ -1293,10 +1302,11 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
                              return f ? f->Fly(view, target) : 0.f;
                          }});
     }
-    player.ThePlayer->SetHandManager(hand);
-    player.ThePlayer->SetManaUI(screen.Mana);
-    player.ThePlayer->SetTurnSystem(turns);
-    player.ThePlayer->SetTargetingSystem(targeting);
+    Player::Links playerLinks = player.Links;
+    playerLinks.Hand = hand;
+    playerLinks.Mana = screen.Mana;
+    playerLinks.Turns = turns;
+    player.ThePlayer->Wire(std::move(playerLinks));
     caption.Text->gameObject()->AddComponent<Combat::UI::TurnCaption>()->Wire({caption.Text, caption.Backing});
 }
 

@@ -84,7 +84,13 @@ struct Combatant {
     StatusUI* status = nullptr;
     DisperseFXAmongRenderers* fx = nullptr;
 
-    void Build(engine::GameObject& root, const char* name, TargetingSystem* targeting)
+    // What shows this side's changes, for its Wire.
+    Character::PresentationLinks Presentation() const
+    {
+        return {.Animator = animator, .HealthBar = health, .Guard = guard, .Statuses = status, .Effects = fx};
+    }
+
+    void Build(engine::GameObject& root, const char* name)
     {
         auto* go = engine::GameObject::Create(name, &root);
         self = go->AddComponent<Side>();
@@ -95,12 +101,6 @@ struct Combatant {
         guard = bars->AddComponent<GuardUI>();
         status = bars->AddComponent<StatusUI>();
         for (int i = 0; i < 2; ++i) engine::GameObject::Create(std::string(name) + " Sprite", go)->AddComponent<engine::SpriteRenderer>();
-        self->SetAnimator(animator);
-        self->SetHealthBar(health);
-        self->SetGuardUI(guard);
-        self->SetStatusUI(status);
-        self->SetParticleManager(fx);
-        self->SetTargetingSystem(targeting);
     }
     const std::deque<std::string>& Triggers() const { return animator->TriggerHistory(); }
 };
@@ -174,17 +174,19 @@ protected:
                     .EndTurn = endTurn});
         targeting->Wire({.Hand = hand});
 
-        player.Build(r, "Player", targeting);
-        enemy.Build(r, "Enemy", targeting);
+        player.Build(r, "Player");
+        enemy.Build(r, "Enemy");
+        enemy.self->Wire({.Presentation = enemy.Presentation(), .Targeting = targeting});
 
         auto* gauge = engine::GameObject::Create("Mana", &r);
         mana = gauge->AddComponent<ManaUI>();
         manaGlow = engine::GameObject::Create("Mana Glow", gauge)->AddComponent<engine::Image>();
         manaGlow->color = engine::Color(0.4f, 0.6f, 1.f, 0.8f);
         mana->Wire({.Glow = manaGlow});
-        player.self->SetManaUI(mana);
-        player.self->SetHandManager(hand);
+        WirePlayer();
     }
+    // The player with her widgets, the hand and the mana gauge (a fight without a turn loop).
+    void WirePlayer() { player.self->Wire({.Presentation = player.Presentation(), .Hand = hand, .Mana = mana}); }
 
     // Every effect template takes `seconds`, so waits are easy to reason about.
     void SetAllEffectDurations(float seconds)

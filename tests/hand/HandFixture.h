@@ -47,7 +47,7 @@ protected:
         handObject = HandBuilder::BuildHand(root, targeting, endTurn);
         hand = handObject->GetComponent<HandManager>();
         targeting->Wire({.Hand = hand});
-        player.self->SetHandManager(hand);
+        WirePlayer();
         hand->Initialize(player.self); // no run here: the deck comes from the list below
         deck = engine::GameObject::Create("Deck", root)->AddComponent<Quorvane::Deck::CardList>();
         engine::Log::ResetCounts();

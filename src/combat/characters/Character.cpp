@@ -368,12 +368,14 @@ void Character::RemoveStatus(EffectType type)
 
 // ---- scene links -------------------------------------------------------------------------------
 
-void Character::SetAnimator(Animation::CharacterAnimator* animator) { _characterAnimationManager = animator; }
-void Character::SetHealthBar(HealthUI* healthBar) { _healthBar = healthBar; }
-void Character::SetAttackIndicator(engine::Image* indicator) { _attackIndicator = indicator; }
-void Character::SetTargetingSystem(TargetingSystem* targetingSystem) { _targetingSystem = targetingSystem; }
-void Character::SetGuardUI(GuardUI* guardUI) { _guardUI = guardUI; }
-void Character::SetStatusUI(StatusUI* statusUI) { _statusUI = statusUI; }
-void Character::SetParticleManager(UI::DisperseFXAmongRenderers* particleManager) { _particleManager = particleManager; }
+void Character::WirePresentation(const PresentationLinks& links)
+{
+    _characterAnimationManager = links.Animator;
+    _healthBar = links.HealthBar;
+    _attackIndicator = links.AttackIndicator;
+    _guardUI = links.Guard;
+    _statusUI = links.Statuses;
+    _particleManager = links.Effects;
+}
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -2,8 +2,8 @@
 // and absorbs ordinary damage), the table of statuses, the paralysis and acting flags, the summon
 // modifiers of the cards it plays, and the hooks that make every change visible and audible.
 //
-// Index: rules (damage, heal, guard, rinse, statuses, summon rule) · presentation hooks · reading ·
-//        scene links (the fields the scene sets).
+// Index: scene links · rules (damage, heal, guard, rinse, statuses, summon rule) · presentation hooks ·
+//        reading.
 //
 // The status table keeps its kinds in the order they entered it; ticks walk it in that order, so a
 // burn that entered before a delayed heal hurts before the heal lands. A kind that comes back after
@@ -37,12 +37,23 @@ namespace Quorvane::Combat::CharacterSystem {
 class HealthUI;
 class GuardUI;
 class StatusUI;
-class TargetingSystem;
 
 class Character : public engine::Component, public IBattleEntity {
 public:
     using EffectType = Quorvane::Deck::Card::EffectType;
     using CardScriptable = Quorvane::Deck::Card::CardScriptable;
+
+    // ---- scene links ---------------------------------------------------------------------------
+    // What shows the combatant's changes; each side's Links carries them as Presentation. All are
+    // optional: a bare combatant (the rules' tests) keeps its rules and shows nothing.
+    struct PresentationLinks {
+        engine::Ref<Animation::CharacterAnimator> Animator;
+        engine::Ref<HealthUI> HealthBar;
+        engine::Ref<engine::Image> AttackIndicator; // the enemy's intent, the player's summon icon
+        engine::Ref<GuardUI> Guard;
+        engine::Ref<StatusUI> Statuses;
+        engine::Ref<UI::DisperseFXAmongRenderers> Effects;
+    };
 
     // Current health becomes the maximum, and the bar takes it as its maximum.
     void Start() override;
@@ -103,16 +114,8 @@ public:
     int SummonBenefit() const { return _summonBenefit; }
     int SummonDrawback() const { return _summonDrawback; }
 
-    // ---- scene links ---------------------------------------------------------------------------
-    void SetAnimator(Animation::CharacterAnimator* animator);
-    void SetHealthBar(HealthUI* healthBar);
-    void SetAttackIndicator(engine::Image* indicator);
-    void SetTargetingSystem(TargetingSystem* targetingSystem);
-    void SetGuardUI(GuardUI* guardUI);
-    void SetStatusUI(StatusUI* statusUI);
-    void SetParticleManager(UI::DisperseFXAmongRenderers* particleManager);
-
 protected:
+    void WirePresentation(const PresentationLinks& links);
     void PlaySoundEffect(Audio::SoundEffects sound);
     void PlayFX(UI::ParticleType fx);
     Status::AStatus* FindStatus(EffectType type);
@@ -121,7 +124,6 @@ protected:
     engine::Ref<HealthUI> _healthBar;
     engine::Ref<engine::Image> _attackIndicator;
     int _maximumHealth = 0;
-    engine::Ref<TargetingSystem> _targetingSystem;
     int _currentHealth = 0;
     engine::Ref<GuardUI> _guardUI;
     engine::Ref<StatusUI> _statusUI;

@@ -29,7 +29,7 @@ float SpriteAlpha(const engine::SpriteRenderer* sr) { return sr ? sr->color.a : 
 void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
 {
     _combatManager = engine::FindObjectOfType<Quorvane::Combat::CombatManager>();
-    if (!_targetingSystem) _targetingSystem = engine::FindObjectOfType<TargetingSystem>();
+    if (!_links.Targeting) _links.Targeting = engine::FindObjectOfType<TargetingSystem>();
     _isPlayer = false;
     _scriptable = enemyScriptable;
     if (auto* label = _links.Name.Get()) label->text = _scriptable ? _scriptable->Name : std::string();
@@ -222,8 +222,8 @@ void Enemy::OnEnemyTurn(Action callback)
     if (_isParalyzed) {
         isParalyzed(false);
         IsActing(false);
-    } else if (CardPtr action = NextAction(); action && _targetingSystem) {
-        _targetingSystem->PlayEnemyActions(this, action);
+    } else if (CardPtr action = NextAction(); action && _links.Targeting) {
+        _links.Targeting->PlayEnemyActions(this, action);
     } else {
         // Nothing to perform must not leave the turn loop waiting for the action to resolve.
         engine::Log::Error("Enemy: no action or no resolution system for the enemy's turn");

@@ -25,17 +25,26 @@ class CombatManager;
 namespace Quorvane::Combat::CharacterSystem {
 
 class EnemyHair;
+class TargetingSystem;
 
 class Enemy : public Character {
 public:
     struct Links {
+        PresentationLinks Presentation;
+        // Looked for in the scene when the enemy starts without it: the enemy is made from its
+        // template when the fight begins, after the scene was built.
+        engine::Ref<TargetingSystem> Targeting;
         engine::Ref<engine::SpriteRenderer> Figure;
         engine::Ref<engine::SpriteRenderer> Chair;
         engine::Ref<engine::SpriteRenderer> ChairArm;
         engine::Ref<engine::CanvasGroup> Hud;
         engine::Ref<engine::Label> Name; // the client's name over the health bar
     };
-    void Wire(Links links) { _links = std::move(links); }
+    void Wire(Links links)
+    {
+        WirePresentation(links.Presentation);
+        _links = std::move(links);
+    }
     void CheckLinks(engine::LinkCheck& check) const override
     {
         check.Require("Figure", _links.Figure)

@@ -232,8 +232,5 @@ void Player::OnDefeat(Action callback)
     callback();
 }
 
-void Player::SetHandManager(Quorvane::Deck::Card::HandManager* handManager) { _handManager = handManager; }
-void Player::SetManaUI(ManaUI* manaUI) { _manaUI = manaUI; }
-void Player::SetTurnSystem(Quorvane::Combat::TurnSystem* turnSystem) { _turnSystem = turnSystem; }
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -25,6 +25,21 @@ class ManaUI;
 
 class Player : public Character, public engine::IParticleCollisionHandler {
 public:
+    struct Links {
+        PresentationLinks Presentation;
+        engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
+        engine::Ref<ManaUI> Mana;                          // optional, as the other presentation links
+        engine::Ref<Quorvane::Combat::TurnSystem> Turns;    // pulses the end-turn button; none in the rules' tests
+    };
+    void Wire(Links links)
+    {
+        WirePresentation(links.Presentation);
+        _handManager = links.Hand;
+        _manaUI = links.Mana;
+        _turnSystem = links.Turns;
+    }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Hand", _handManager); }
+
     static constexpr int DefaultMaxHealth = 20;
     static constexpr int DefaultMaxMana = 3;
 
@@ -85,11 +100,6 @@ public:
     void OnEnemyTurn(Action callback) override;
     void OnVictory(Action callback) override;
     void OnDefeat(Action callback) override;
-
-    // Scene links.
-    void SetHandManager(Quorvane::Deck::Card::HandManager* handManager);
-    void SetManaUI(ManaUI* manaUI);
-    void SetTurnSystem(Quorvane::Combat::TurnSystem* turnSystem);
 
 private:
     void ApplySummon(EffectType summonType, engine::SpritePtr summonIndicator);
