@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Saturating.h"
+#include "engine/services/PrefsStore.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
 #include "progression/SaveManager.h"
@@ -59,9 +60,12 @@ void CombatManager::BeginCombat()
     Progression::ProgressionSystem* progression = _progression.Get();
     const Progression::StoredFight* stored =
         progression && progression->ResumableFight() ? &*progression->ResumableFight() : nullptr;
-    if (stored) {
+    const Progression::WonFight* won = progression && progression->PendingDraft() ? &*progression->PendingDraft() : nullptr;
+    if (won) stored = nullptr;
+    if (stored || won) {
         // The fight goes on: its clock counts on from the stored turn, and it began only once.
-        AnalyticsTimer::StartTimer(Timers::Combat, engine::Time::GameTime() - stored->FightSeconds);
+        AnalyticsTimer::StartTimer(Timers::Combat,
+                                   engine::Time::GameTime() - (won ? won->FightSeconds : stored->FightSeconds));
     } else {
         AnalyticsTimer::StartTimer(Timers::Combat);
         AnalyticsEvents::StartedCombat(progression ? progression->SaveState().Day : 0);
@@ -86,7 +90,19 @@ void CombatManager::BeginCombat()
     if (auto* targeting = _links.Targeting.Get()) targeting->Initialize(player, {enemy});
     if (stored) _resuming = *stored;
     _resumed = stored != nullptr;
-    if (auto* turns = _links.Turns.Get()) turns->Initialize(player, enemy, _resumed);
+    if (auto* turns = _links.Turns.Get()) turns->Initialize(player, enemy, _resumed, won != nullptr);
+}
+
+void CombatManager::RestoreWonFight()
+{
+    Progression::ProgressionSystem* progression = _progression.Get();
+    Player* player = _links.Player.Get();
+    Enemy* enemy = _enemy.Get();
+    if (!progression || !progression->PendingDraft() || !player || !enemy) return;
+    player->RestoreState(progression->PendingDraft()->RunHealth, player->MaximumHealth(), 0, false, {});
+    enemy->RestoreState(0, enemy->MaximumHealth(), 0, false, {});
+    engine::Log::Info("The fight on day " + std::to_string(progression->SaveState().Day) +
+                      " was won; its draft is still to come");
 }
 
 void CombatManager::RestoreStoredTurn()
@@ -101,7 +117,7 @@ void CombatManager::RestoreStoredTurn()
     // What was counted after the stored turn began is played again, so it is counted again.
     Progression::Save& run = progression->SaveState();
     run = Progression::StoredFight::WithCountersOf(run, fight.Run);
-    Progression::SaveManager::Save(run);
+    progression->StoreRun();
     _turn = fight.Turn - 1;
     _resumedRandom = fight.Random;
     engine::Log::Info("The fight on day " + std::to_string(run.Day) + " goes on at the start of turn " +
@@ -125,7 +141,18 @@ void CombatManager::TurnStarts()
 
 void CombatManager::FightDecided()
 {
-    if (auto* progression = _progression.Get()) progression->ClearFight();
+    Progression::ProgressionSystem* progression = _progression.Get();
+    Player* player = _links.Player.Get();
+    Enemy* enemy = _enemy.Get();
+    if (!progression || !player || !enemy) return;
+    // The player is looked at first, as the turn loop does.
+    const float seconds = AnalyticsTimer::Elapsed(Timers::Combat);
+    if (player->CurrentHealth() <= 0)
+        progression->CommitLoss(seconds);
+    else if (progression->IsBossBattle())
+        progression->CommitFinalVictory(seconds);
+    else
+        progression->CommitWin(player->CurrentHealth(), seconds);
 }
 
 void CombatManager::IsEnemyAnimating(bool value)
@@ -150,6 +177,9 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
     if (_ended) return;
     _ended = true;
     Progression::ProgressionSystem* progression = _progression.Get();
+    // The fight's duration and the day the game manager goes on to reach the disk together, or a
+    // kill between them would count the fight's time twice.
+    engine::PrefsStore::Together together;
     if (progression) progression->ClearFight();
     // The final victory panel reports the boss fight itself.
     if (!(playerHasWon && isBossBattle)) {
@@ -160,7 +190,7 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
             AnalyticsEvents::CombatFinished(run.Day, enemy ? enemy->AssetName : std::string(), duration,
                                             run.TotalTurnNum, playerHasWon, Player::RunHealth());
             engine::AddSaturating(run.CurrentRunDuration, duration);
-            Progression::SaveManager::Save(run);
+            progression->StoreRun();
         }
     }
     _links.Player.Reset();

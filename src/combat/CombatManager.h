@@ -71,6 +71,9 @@ public:
     // started by then, and the client's entrance is over); the player's turn begins, settled (upkeep
     // over, nothing animating); a side has fallen.
     void RestoreStoredTurn();
+    // A fight won before the game was closed, its draft still owed: the client falls again and the
+    // player stands with the health it was won with.
+    void RestoreWonFight();
     void TurnStarts();
     void FightDecided();
     // Ends the fight once; a second call (a double press on the defeat panel) does nothing.

@@ -34,12 +34,13 @@ const char* TurnSystem::PhaseName(TurnPhase phase)
     return "None";
 }
 
-void TurnSystem::Initialize(Player* player, Enemy* enemy, bool resumed)
+void TurnSystem::Initialize(Player* player, Enemy* enemy, bool resumed, bool decided)
 {
     _player = player;
     _enemy = enemy;
     _resumed = resumed;
-    _phase = TurnPhase::Upkeep;
+    _resumedWin = decided;
+    _phase = decided ? TurnPhase::None : TurnPhase::Upkeep;
     StartRoutine(PhaseRoutine());
 }
 
@@ -125,14 +126,19 @@ engine::Routine TurnSystem::PhaseRoutine()
         // The action resolves over time; its last effect may still decide the fight.
         co_await engine::WaitWhile([this] { return _enemy && _enemy->IsActing(); });
         break;
-    case TurnPhase::None: break;
+    case TurnPhase::None:
+        if (_resumedWin) {
+            _resumedWin = false;
+            _links.Setup->RestoreWonFight();
+        }
+        break;
     }
 
     co_await engine::WaitWhile([this] { return HandIsAnimating(); });
     if (!_player || !_enemy) co_return;
 
-    // Once a side has fallen the fight is no longer stored: its ending belongs to the run, and a game
-    // closed on the panels that follow goes back to the calendar.
+    // Once a side has fallen the fight is no longer stored: its ending belongs to the run, and is
+    // stored with it at once, whatever the panels that follow are showing when the game is closed.
     if (_player->CurrentHealth() <= 0 || _enemy->CurrentHealth() <= 0)
         _links.Setup->FightDecided();
 

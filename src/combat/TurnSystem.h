@@ -61,7 +61,10 @@ public:
     // Called once by the combat setup: the loop starts in Upkeep, whose first step waits until the
     // enemy's entrance has let go of the hand. A resumed fight's first upkeep puts the stored turn
     // back instead (its statuses have ticked and its hand was drawn before it was stored).
-    void Initialize(CharacterSystem::Player* player, CharacterSystem::Enemy* enemy, bool resumed = false);
+    // `decided`: the fight was won before the game was closed; only its end plays, from the
+    // client's fall (after its entrance), to the draft still owed.
+    void Initialize(CharacterSystem::Player* player, CharacterSystem::Enemy* enemy, bool resumed = false,
+                    bool decided = false);
     // A phase that is over advances the loop on the next frame.
     void Update() override;
 
@@ -96,6 +99,7 @@ private:
     bool _enemyReturn = false;
     bool _doneWithBossEndScreen = false;
     bool _resumed = false;
+    bool _resumedWin = false;
 };
 
 } // namespace Quorvane::Combat

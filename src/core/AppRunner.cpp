@@ -206,7 +206,7 @@ void RegisterCoreSections()
     DumpState::AddSection("records", [] {
         nlohmann::json r = nlohmann::json::object();
         for (const char* key : {"Progression", "PersistentSave", "Highscores", "Settings", "GameSpeed", "Hints",
-                                "TextSize", "ReducedMotion", "Fight"}) {
+                                "TextSize", "ReducedMotion", "Fight", "EnemyPools", "WonFight"}) {
             std::string text = engine::PrefsStore::GetString(key);
             auto parsed = nlohmann::json::parse(text, nullptr, false);
             r[key] = parsed.is_discarded() ? nlohmann::json() : parsed;

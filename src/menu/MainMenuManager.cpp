@@ -24,9 +24,10 @@ void MainMenuManager::ContinueGame()
     AnalyticsEvents::ContinuedRun();
     auto* game = Core::GameManager::Instance.Get();
     if (!game) return;
-    // A fight left by closing or killing the game goes on where its turn began.
+    // A fight left by closing or killing the game goes on where its turn began, or at its draft
+    // when it was won.
     const ProgressionSystem* progression = _progression.Get();
-    if (progression && progression->ResumableFight())
+    if (progression && (progression->ResumableFight() || progression->PendingDraft()))
         game->BeginCombatRoutine();
     else
         game->OpenCalendar();

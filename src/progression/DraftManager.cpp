@@ -42,12 +42,30 @@ void DraftManager::LoadCardDraft()
         rewards ? progression->RewardDraftDeck() : progression->CardDraftDeck();
     _links.Canvas->gameObject()->SetActive(true);
     deck.Shuffle();
-    // Three different entries of the pool; the catalogue check guarantees at least three.
+    // Three different entries of the pool; the catalogue check guarantees at least three. A draft
+    // shown before the game was closed offers what it offered then.
+    std::vector<Quorvane::Deck::Card::CardPtr> offers;
+    const auto& pending = progression->PendingDraft();
+    if (pending && pending->Offers.size() == 3) {
+        const auto& source = rewards ? progression->RewardDraftDeck().GetAvailableCards() : progression->CardDraftPool();
+        for (std::uint64_t key : pending->Offers)
+            for (const auto& card : source)
+                if (card && card->GetCustomHashcode() == key) {
+                    offers.push_back(card);
+                    break;
+                }
+    } else {
+        while (offers.size() < 3 && deck.HasNextCard()) offers.push_back(deck.DrawCard());
+    }
+    std::vector<std::uint64_t> keys;
+    size_t next = 0;
     for (const engine::Ref<DraftCard>& slot : {_links.LeftCard, _links.MiddleCard, _links.RightCard}) {
-        if (!deck.HasNextCard()) break;
-        Quorvane::Deck::Card::CardPtr card = deck.DrawCard();
+        if (next >= offers.size()) break;
+        const Quorvane::Deck::Card::CardPtr& card = offers[next++];
+        keys.push_back(card->GetCustomHashcode());
         if (auto* view = slot.Get()) view->SetCard(card, this, SelectDelay);
     }
+    progression->StoreDraftOffers(keys);
 }
 
 void DraftManager::EndCardDraft()

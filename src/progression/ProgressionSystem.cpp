@@ -55,6 +55,60 @@ ProgressionSystem::EnemyPtr TakeEnemy(std::vector<ProgressionSystem::EnemyPtr>& 
     return nullptr;
 }
 
+// The pool in a stored order: every enemy of the pool once, in that order; an identity of an enemy
+// the run has drawn since the order was stored is passed over. Nothing when the order does not fit
+// the pool (damage, or a roster that has changed since).
+std::optional<std::vector<ProgressionSystem::EnemyPtr>> InStoredOrder(std::vector<ProgressionSystem::EnemyPtr> pool,
+                                                                      const std::vector<std::int32_t>& order,
+                                                                      std::vector<std::int32_t> drawn)
+{
+    std::vector<ProgressionSystem::EnemyPtr> ordered;
+    for (std::int32_t identity : order) {
+        if (ProgressionSystem::EnemyPtr enemy = TakeEnemy(pool, identity)) {
+            ordered.push_back(std::move(enemy));
+            continue;
+        }
+        auto it = std::find(drawn.begin(), drawn.end(), identity);
+        if (it == drawn.end()) return std::nullopt;
+        drawn.erase(it);
+    }
+    if (!pool.empty()) return std::nullopt;
+    return ordered;
+}
+
+std::vector<ProgressionSystem::EnemyPtr> Everything(const Quorvane::Deck::Deck<ProgressionSystem::EnemyPtr>& pool)
+{
+    std::vector<ProgressionSystem::EnemyPtr> all(pool.DrawPile().begin(), pool.DrawPile().end());
+    all.insert(all.end(), pool.DiscardPile().begin(), pool.DiscardPile().end());
+    return all;
+}
+
+std::vector<std::int32_t> IdentitiesOf(const std::vector<ProgressionSystem::EnemyPtr>& enemies)
+{
+    std::vector<std::int32_t> ids;
+    for (const auto& e : enemies)
+        if (e) ids.push_back(e->GetHashCode());
+    return ids;
+}
+
+// Drops a stored record of T that is not to be used, with one warning saying why.
+template <class T>
+void DropRecord(const std::string& what, const std::string& why)
+{
+    engine::Log::Warning("The " + what + " cannot be read (" + why + "); the run goes on from the calendar");
+    SaveManager::Remove<T>();
+}
+
+// The record of T that may be stored; one stored that cannot be read is dropped.
+template <class T>
+bool TakeOptionalRecord(T& record, const std::string& what)
+{
+    std::string why;
+    if (SaveManager::TryLoadFromSave(record, why)) return true;
+    if (engine::PrefsStore::HasKey(T::StorageKey)) DropRecord<T>(what, why);
+    return false;
+}
+
 void ShowDeckInViewer(const ProgressionSystem::Cards& cards)
 {
     if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->SetAvailableDeck(cards);
@@ -171,21 +225,53 @@ void ProgressionSystem::Initialize()
                            " has no enemy left to fight; the run is emptied");
         ClearProgression();
     }
+    TakeStoredPools();
+    TakeWonFight();
     TakeStoredFight();
+}
+
+EnemyPools ProgressionSystem::PoolsNow() const
+{
+    EnemyPools pools;
+    pools.Enemies = IdentitiesOf(Everything(_enemyPool));
+    pools.Bosses = IdentitiesOf(Everything(_bossPool));
+    return pools;
+}
+
+void ProgressionSystem::TakeStoredPools()
+{
+    EnemyPools stored;
+    std::string why;
+    if (SaveManager::TryLoadFromSave(stored, why)) {
+        std::vector<std::int32_t> drawnEnemies, drawnBoss;
+        for (size_t i = 0; i < _enemiesDrawn.size(); ++i)
+            if (_enemiesDrawn[i]) (_bossDrawn && i + 1 == _enemiesDrawn.size() ? drawnBoss : drawnEnemies).push_back(_enemiesDrawn[i]->GetHashCode());
+        auto enemies = InStoredOrder(Everything(_enemyPool), stored.Enemies, drawnEnemies);
+        auto bosses = InStoredOrder(Everything(_bossPool), stored.Bosses, drawnBoss);
+        if (enemies && bosses) {
+            _enemyPool = Quorvane::Deck::Deck<EnemyPtr>::FromPiles(std::move(*enemies), {});
+            _bossPool = Quorvane::Deck::Deck<EnemyPtr>::FromPiles(std::move(*bosses), {});
+            return;
+        }
+        why = "it does not hold the clients still to come";
+    }
+    // A run stored before the order was kept has none: the order shuffled at this launch is kept
+    // from now on.
+    if (engine::PrefsStore::HasKey(EnemyPools::StorageKey))
+        engine::Log::Warning("The stored order of the clients to come cannot be read (" + why +
+                             "); they come in a new order");
+    SaveManager::Save(PoolsNow());
 }
 
 void ProgressionSystem::TakeStoredFight()
 {
     _storedFight.reset();
-    StoredFight fight;
-    std::string why;
-    if (!SaveManager::TryLoadFromSave(fight, why)) {
-        if (engine::PrefsStore::HasKey(StoredFight::StorageKey)) {
-            engine::Log::Warning("The stored fight cannot be read (" + why + "); the run goes on from the calendar");
-            SaveManager::Remove<StoredFight>();
-        }
+    if (_wonFight) { // decided already
+        if (engine::PrefsStore::HasKey(StoredFight::StorageKey)) SaveManager::Remove<StoredFight>();
         return;
     }
+    StoredFight fight;
+    if (!TakeOptionalRecord(fight, "stored fight")) return;
     StoredFight::RunNow now;
     now.Run = &_saveState;
     for (const CardPtr& card : AllPlayerCards())
@@ -197,7 +283,7 @@ void ProgressionSystem::TakeStoredFight()
         if (levels > 0) now.EnemyActions = static_cast<int>(enemy->EnemyLevels[static_cast<size_t>(now.EnemyLevel)].EnemyTurns.size());
     }
     bool ofAnotherRun = false;
-    why = StoredFight::WhyNotResumable(fight, now, ofAnotherRun);
+    const std::string why = StoredFight::WhyNotResumable(fight, now, ofAnotherRun);
     if (why.empty()) {
         _storedFight = std::move(fight);
         return;
@@ -329,6 +415,7 @@ void ProgressionSystem::ClearProgression()
         if (auto* pose = _links.PoseDraftPool.Get()) pose->SetCards(*_poseDraftPoolAtStart);
 
     _saveState = Save::Default();
+    _runClosed = false;
     Player::RunHealth(_saveState.RunHealth);
     // The emptied run, the counter its caller has just raised and the end of any stored fight reach
     // the disk as one version, or a kill between them could leave a run gone and its ending never
@@ -336,7 +423,12 @@ void ProgressionSystem::ClearProgression()
     engine::PrefsStore::Together together;
     SaveManager::Save(_saveState);
     SaveManager::Save(_persistentSave);
+    SaveManager::Save(PoolsNow());
     ClearFight();
+    if (_wonFight || engine::PrefsStore::HasKey(WonFight::StorageKey)) {
+        _wonFight.reset();
+        SaveManager::Remove<WonFight>();
+    }
 }
 
 void ProgressionSystem::NextEnemy()
@@ -361,7 +453,13 @@ void ProgressionSystem::NextEnemy()
     _bossDrawn = bossDay;
     engine::AddSaturating(_saveState.Day, 1);
     _saveState.RunHealth = Player::RunHealth();
-    SaveManager::Save(_saveState);
+    // The won fight's draft ends with the day it leads to.
+    engine::PrefsStore::Together together;
+    StoreRun();
+    if (_wonFight) {
+        _wonFight.reset();
+        SaveManager::Remove<WonFight>();
+    }
 }
 
 void ProgressionSystem::SelectInitialPoseCard(const CardPtr& card)
@@ -411,7 +509,7 @@ void ProgressionSystem::AddCardToDeck(const CardPtr& card)
         AnalyticsEvents::CardDrafted(card->Name);
         _saveState.DraftedCards.push_back(card->GetCustomHashcode());
     }
-    SaveManager::Save(_saveState);
+    StoreDraftChoice();
 }
 
 void ProgressionSystem::ApplySpecialReward(const CardPtr& card)
@@ -428,11 +526,11 @@ void ProgressionSystem::ApplySpecialReward(const CardPtr& card)
         _saveState.RunHealth += 5;
         _saveState.MaxHealth += 5;
         Player::RunHealth(_saveState.RunHealth);
-        SaveManager::Save(_saveState);
+        StoreDraftChoice();
         break;
     case Reward::Mana:
         engine::AddSaturating(_saveState.MaxMana, 1);
-        SaveManager::Save(_saveState);
+        StoreDraftChoice();
         break;
     case Reward::RemoveCard:
         RemovingCard = true;
@@ -462,7 +560,7 @@ void ProgressionSystem::RemoveCardFromDeck(const CardPtr& card)
         auto it = std::find(_saveState.DraftedCards.begin(), _saveState.DraftedCards.end(), key);
         if (it != _saveState.DraftedCards.end()) _saveState.DraftedCards.erase(it);
     }
-    SaveManager::Save(_saveState);
+    StoreDraftChoice();
     if (auto* viewer = DisplayDeckManager::Instance.Get()) {
         viewer->EndCardRemoval();
         viewer->SetAvailableDeck(PlayerDeck().GetAvailableCards());
@@ -475,28 +573,36 @@ void ProgressionSystem::Difficulty(int value)
 {
     _saveState.Difficulty = value;
     AnalyticsEvents::DifficultyChosen(AnalyticsEvents::DifficultyName(value));
-    SaveManager::Save(_saveState);
+    StoreRun();
 }
 
 void ProgressionSystem::IncreaseTotalManaUsed(int manaUsed)
 {
     engine::AddSaturating(_saveState.TotalManaUsed, manaUsed);
-    SaveManager::Save(_saveState);
+    StoreRun();
 }
 
 void ProgressionSystem::IncreaseTotalTurnNum()
 {
     engine::AddSaturating(_saveState.TotalTurnNum, 1);
-    SaveManager::Save(_saveState);
+    StoreRun();
 }
 
 void ProgressionSystem::IncreaseTotalCardsUsed()
 {
     engine::AddSaturating(_saveState.TotalCardsUsed, 1);
-    SaveManager::Save(_saveState);
+    StoreRun();
 }
 
 void ProgressionSystem::UpdateHighscores()
+{
+    // Counted already when the boss fell.
+    if (_runClosed) return;
+    engine::PrefsStore::Together together;
+    CountWin(0.f);
+}
+
+void ProgressionSystem::CountWin(float fightSeconds)
 {
     engine::AddSaturating(_persistentSave.SuccessfulRuns, 1);
     auto keepLowest = [](std::int32_t& best, std::int32_t run) {
@@ -512,16 +618,19 @@ void ProgressionSystem::UpdateHighscores()
         _highscores.HighestOverallScore = score;
     SaveManager::Save(_persistentSave);
     SaveManager::Save(_highscores);
-    ReportRunEnded("Won");
+    ReportRunEnded("Won", fightSeconds);
 }
 
 void ProgressionSystem::CountRunEnding(RunEnding ending)
 {
+    // A lost or won run is counted when its fight is decided; what follows on its panels only
+    // empties it.
+    if (_runClosed) return;
     engine::AddSaturating(ending == RunEnding::Lost ? _persistentSave.FailedRuns : _persistentSave.AbandonedRuns, 1);
     ReportRunEnded(ending == RunEnding::Lost ? "Lost" : "Abandoned");
 }
 
-void ProgressionSystem::ReportRunEnded(const char* result) const
+void ProgressionSystem::ReportRunEnded(const char* result, float fightSeconds) const
 {
     AnalyticsEvents::RunOutcome run;
     run.Result = result;
@@ -530,10 +639,110 @@ void ProgressionSystem::ReportRunEnded(const char* result) const
     run.ManaUsed = _saveState.TotalManaUsed;
     run.CardsUsed = _saveState.TotalCardsUsed;
     run.Turns = _saveState.TotalTurnNum;
-    run.Duration = _saveState.CurrentRunDuration;
+    run.Duration = engine::SaturatingAdd(_saveState.CurrentRunDuration, static_cast<std::int32_t>(fightSeconds));
     for (const CardPtr& card : AllPlayerCards())
         if (card) run.Deck.push_back(card->Name);
     AnalyticsEvents::RunEnded(run);
+}
+
+// ---- a decided fight ----------------------------------------------------------------------------
+
+void ProgressionSystem::StoreRun()
+{
+    if (!_runClosed) SaveManager::Save(_saveState);
+}
+
+void ProgressionSystem::StoreClosedRun()
+{
+    engine::PrefsStore::Together together;
+    SaveManager::Save(Save::Default());
+    SaveManager::Save(_persistentSave);
+    SaveManager::Save(_highscores);
+    ClearFight();
+}
+
+void ProgressionSystem::CommitWin(int runHealth, float fightSeconds)
+{
+    if (!HasActiveRun() || _runClosed || IsBossBattle()) return;
+    const EnemyPtr enemy = CurrentEnemy();
+    // A resumed draft is decided again as its scene plays the win once more: it keeps its offers.
+    if (!_wonFight || _wonFight->Day != _saveState.Day) {
+        _wonFight = WonFight();
+        _wonFight->Day = _saveState.Day;
+        _wonFight->Enemy = enemy ? enemy->GetHashCode() : -1;
+        _wonFight->RunHealth = runHealth;
+        _wonFight->FightSeconds = fightSeconds;
+    }
+    engine::PrefsStore::Together together;
+    SaveManager::Save(*_wonFight);
+    ClearFight();
+}
+
+void ProgressionSystem::CommitLoss(float fightSeconds)
+{
+    if (!HasActiveRun() || _runClosed) return;
+    engine::AddSaturating(_persistentSave.FailedRuns, 1);
+    ReportRunEnded("Lost", fightSeconds);
+    _runClosed = true;
+    StoreClosedRun();
+}
+
+void ProgressionSystem::CommitFinalVictory(float fightSeconds)
+{
+    if (!HasActiveRun() || _runClosed) return;
+    engine::PrefsStore::Together together;
+    CountWin(fightSeconds);
+    _runClosed = true;
+    StoreClosedRun();
+}
+
+void ProgressionSystem::StoreDraftOffers(const std::vector<std::uint64_t>& keys)
+{
+    if (!_wonFight || _wonFight->Picked || _wonFight->Offers == keys) return;
+    _wonFight->Offers = keys;
+    SaveManager::Save(*_wonFight);
+}
+
+void ProgressionSystem::StoreDraftChoice()
+{
+    engine::PrefsStore::Together together;
+    StoreRun();
+    if (_wonFight && !_wonFight->Picked) {
+        _wonFight->Picked = true;
+        _wonFight->RunHealth = Player::RunHealth();
+        SaveManager::Save(*_wonFight);
+    }
+}
+
+void ProgressionSystem::TakeWonFight()
+{
+    _wonFight.reset();
+    WonFight won;
+    if (!TakeOptionalRecord(won, "won fight")) return;
+    std::string why;
+    const EnemyPtr enemy = CurrentEnemy();
+    const bool rewards = won.Day == 4;
+    const Cards& source = rewards ? CardsOf(_links.RewardDraftPool) : CardDraftPool();
+    auto offered = [&source](std::uint64_t key) {
+        return std::any_of(source.begin(), source.end(), [key](const CardPtr& c) { return c && c->GetCustomHashcode() == key; });
+    };
+    if (!HasActiveRun() || won.Day != _saveState.Day || IsBossBattle() || !enemy || won.Enemy != enemy->GetHashCode())
+        why = "it is not of this run's day";
+    else if (won.RunHealth < 1 || won.RunHealth > _saveState.MaxHealth || !(won.FightSeconds >= 0.f) ||
+             won.FightSeconds > 1e7f)
+        why = "a value out of range";
+    else if (won.Offers.size() > 3 || !std::all_of(won.Offers.begin(), won.Offers.end(), offered))
+        why = "an offer the draft does not hold";
+    if (!why.empty()) {
+        DropRecord<WonFight>("won fight", why);
+        return;
+    }
+    _wonFight = std::move(won);
+    if (!_wonFight->Picked) return;
+    // The choice is in the run already: what is left of the fight's end is the next day.
+    engine::AddSaturating(_saveState.CurrentRunDuration, static_cast<std::int32_t>(_wonFight->FightSeconds));
+    Player::RunHealth(_wonFight->RunHealth);
+    NextEnemy();
 }
 
 } // namespace Quorvane::Progression

@@ -23,8 +23,10 @@
 #include "engine/core/Saturating.h"
 #include "progression/Highscores.h"
 #include "progression/PersistentSaveInfo.h"
+#include "progression/EnemyPools.h"
 #include "progression/Save.h"
 #include "progression/StoredFight.h"
+#include "progression/WonFight.h"
 
 
 namespace Quorvane::Progression {
@@ -122,6 +124,26 @@ public:
     // The fight is decided, or the run ends: nothing is left to resume.
     void ClearFight();
 
+    // ---- a decided fight ----
+    // What a fight's end does to the stored run is stored the moment a side falls, while the panels
+    // that follow keep the order they are shown in; a kill on them cannot replay the fight or let a
+    // lost run go on. `fightSeconds`: the fight's game-clock seconds until then.
+    // An ordinary fight won: its draft is owed (a won fight with the health it leaves).
+    void CommitWin(int runHealth, float fightSeconds);
+    // The run is lost, or won with the boss: it is counted (lifetime counters, best scores, history)
+    // and stored emptied at once; the record in memory stays for the panels until they empty it.
+    void CommitLoss(float fightSeconds);
+    void CommitFinalVictory(float fightSeconds);
+    // True from a commit of a lost or won run until the run is emptied.
+    bool RunIsClosed() const { return _runClosed; }
+    // The won fight whose draft is not over, while it belongs to this run. Read at start-up like the
+    // stored fight; one whose choice was already made is carried on to the next day there.
+    const std::optional<WonFight>& PendingDraft() const { return _wonFight; }
+    // The offers the draft shows, kept so that a restart offers them again.
+    void StoreDraftOffers(const std::vector<std::uint64_t>& keys);
+    // Stores the run record (nothing once the run is closed: the stored run is already emptied).
+    void StoreRun();
+
     // True while the remove-card reward waits for the player's choice in the deck viewer.
     bool RemovingCard = false;
 
@@ -148,15 +170,27 @@ private:
 
     Save _saveState;
     std::optional<StoredFight> _storedFight;
+    std::optional<WonFight> _wonFight;
+    bool _runClosed = false;
     PersistentSaveInfo _persistentSave;
     Quorvane::Progression::Highscores _highscores;
 
     const Cards& StarterDeckCards() const;
     const Cards& StarterCardDraftPoolCards() const;
     void RememberPoseDraftPool();
-    void ReportRunEnded(const char* result) const;
+    void ReportRunEnded(const char* result, float fightSeconds = 0.f) const;
+    void CountWin(float fightSeconds);
+    // A draft choice reached the run record: it is stored with the won fight marked as chosen.
+    void StoreDraftChoice();
+    void TakeWonFight();
+    // The emptied run, the counters and the best scores as one version; the record in memory stays.
+    void StoreClosedRun();
     void RebuildRun();
     void TakeStoredFight();
+    // The pools' order as stored, or (none stored, or one that does not fit) as shuffled now,
+    // stored at once.
+    void TakeStoredPools();
+    EnemyPools PoolsNow() const;
 };
 
 } // namespace Quorvane::Progression

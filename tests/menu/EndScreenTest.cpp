@@ -3,6 +3,7 @@
 #include "../combat/FightFixture.h"
 #include "analytics/AnalyticsEvents.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/PrefsStore.h"
 #include "menu/EndScreen.h"
 #include "progression/Highscores.h"
 
@@ -70,9 +71,13 @@ TEST_P(DefeatPanelTest, EachWayOutCountsTheFailedRunOnce)
     const DefeatExit exit = GetParam();
     EnterFight();
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    const int failed = Run().PersistentSave().FailedRuns;
     ThePlayer()->TakeDamage(99, EffectType::Recoil);
     ASSERT_TRUE(StepUntil([this] { return ObjectActive("Defeat Panel"); }, 10.f));
-    const int failed = Run().PersistentSave().FailedRuns;
+    // Counted and stored emptied when the player fell: a game killed on the panel has no run left.
+    EXPECT_EQ(Run().PersistentSave().FailedRuns, failed + 1);
+    EXPECT_EQ(engine::PrefsStore::GetString("Progression"), Quorvane::Progression::Save::Default().ToString());
+    EXPECT_GT(Run().SaveState().Day, 0) << "the panel still shows the run it ends";
     TapObject(exit.button);
     // A second press (a double tap that got through) must not count the run again.
     auto* screen = engine::FindObjectOfType<Quorvane::EndScreen>(true);
