@@ -1347,7 +1347,7 @@ void CombatScene::Build()
     const CaptionParts caption = BuildPhaseCaption(L);
 
     // The hand at the bottom centre, and the summon's minigame layer and demon beside the player.
-    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, screen.EndTurn, L.OrthographicSize);
+    GameObject* handObject = HandBuilder::BuildHand(nullptr, targeting, screen.EndTurn);
     auto* hand = handObject->GetComponent<HandManager>();
     RegisterCombatSection();
     SummonParts summon;

@@ -19,6 +19,7 @@
 #include "hand/CardDraggable.h"
 #include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
+#include "layout/AnchorRect.h"
 #include "scenes/Ui.h"
 
 namespace Quorvane::Scenes {
@@ -265,17 +266,15 @@ float Reach(Vec2 centre, Vec2 halfSize, float degrees, bool below)
 float OuterLean() { return HandManager::FanAngle(0, HandManager::MaxHandSize); }
 } // namespace
 
-float HandBuilder::HandScale(Vec2 screenPixels, float orthographicSize)
+HandBuilder::Room HandBuilder::HandRoom(Vec2 screenPixels)
 {
     const float toHand = RestingHalfHeight(screenPixels) / (0.5f * CardCanvasSize.y);
     // A leaning card's upper corner rises above an upright card's top, and a hovered card grows.
     const Vec2 half = CardCanvasSize * 0.5f;
-    const float hoveredTop =
-        CardDraggable::HoverScaleFactor * std::max(half.y, Reach({0, 0}, half, OuterLean(), false)) * toHand;
-    // From the lowest text of a resting card to the hovered card's top, in hand units, must fit
-    // between the bottom clearance and the play line's clearance.
-    const float room = (CardDraggable::PlayLineShare - PlayLineClearance - BottomClearance) * 2.f * orthographicSize;
-    return room / (RestingTextFoot() * toHand + hoveredTop);
+    Room room;
+    room.Top = CardDraggable::HoverScaleFactor * std::max(half.y, Reach({0, 0}, half, OuterLean(), false)) * toHand;
+    room.Foot = RestingTextFoot() * toHand;
+    return room;
 }
 
 float HandBuilder::RestingTextFoot()
@@ -284,26 +283,35 @@ float HandBuilder::RestingTextFoot()
                     Reach(DescriptionPos, DescriptionSize * 0.5f, OuterLean(), true));
 }
 
-Vec2 HandBuilder::HandPosition(Vec2 screenPixels, float orthographicSize)
-{
-    const float toHand = RestingHalfHeight(screenPixels) / (0.5f * CardCanvasSize.y);
-    const float foot = RestingTextFoot() * toHand * HandScale(screenPixels, orthographicSize);
-    return {0.f, -orthographicSize + BottomClearance * 2.f * orthographicSize + foot};
-}
-
-GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targeting, Button* endTurn,
-                                   float orthographicSize)
+GameObject* HandBuilder::BuildHand(GameObject* parent, TargetingSystem* targeting, Button* endTurn)
 {
     RegisterTemplates();
     RegisterCombatDump();
     BuildCardDisplay(parent);
     GameObject* handObject = GameObject::Create("Hand", parent);
-    const Vec2 at = HandPosition(Input::ScreenSize(), orthographicSize);
-    handObject->transform().localPosition = {at.x, at.y, 0};
-    const float scale = HandScale(Input::ScreenSize(), orthographicSize);
-    handObject->transform().localScale = {scale, scale, 1};
+    // Asleep until its anchor is wired, so that the anchor measures the room and not an empty hand.
+    handObject->SetActive(false);
     auto* hand = handObject->AddComponent<HandManager>();
     hand->Wire({CardTemplate(), targeting, endTurn});
+
+    // The room the hand takes, in hand units: from the lowest text of a resting card to the top of a
+    // hovered one. Anchored to the bottom of the screen at its share of the height, it stays between
+    // the bottom clearance and the play line's on every screen, and is placed again when the screen
+    // changes size.
+    // The hand's own rectangle is that room (a child would take a place among the cards' drawing
+    // order); it has no canvas, so nothing lays it out or draws it.
+    const Room room = HandRoom(Input::ScreenSize());
+    auto* roomRect = handObject->AddComponent<RectTransform>();
+    roomRect->pivot = {0.5f, room.Foot / (room.Foot + room.Top)};
+    roomRect->sizeDelta = {CardWidthInHand, room.Foot + room.Top};
+    handObject->AddComponent<AspectRatio::AnchorRect>()->Wire(
+        {.Rects = {roomRect},
+         .Place = {.Anchor = AnchorType::BottomCenter,
+                   .Pivot = AnchorType::BottomCenter,
+                   .HeightShare = CardDraggable::PlayLineShare - PlayLineClearance - BottomClearance,
+                   .Position = {0, BottomClearance},
+                   .PositionInScreenShares = true}});
+    handObject->SetActive(true);
     return handObject;
 }
 

@@ -3,11 +3,11 @@
 //
 // Sizes, so that the layout reads the same on every screen:
 // - A card is drawn on a world canvas of 500 × 700 canvas units (the frame pictures' own size).
-// - The hand object carries a scale of world units per hand unit (HandScale, about HandUnit); the
-//   hand's layout numbers (card gap, held offset) are in hand units, so they grow and shrink with the
-//   cards. At scale 1 in the hand a card is CardWidthInHand hand units wide.
+// - The hand object carries a scale of world units per hand unit (set by its anchor, about
+//   HandUnit); the hand's layout numbers (card gap, held offset) are in hand units, so they grow and
+//   shrink with the cards. At scale 1 in the hand a card is CardWidthInHand hand units wide.
 // - Text sizes are canvas units; at the resting scale on a 1080-pixel-high screen a canvas unit is
-//   about half a pixel (name 47 → 24 px, description 37 → 19 px, cost 62 → 32 px).
+//   about 0.45 pixel (name 76 → 34 px, description 41 → 18 px, cost 68 → 31 px).
 //
 // How the combat scene builder uses it:
 //     auto* hand = HandBuilder::BuildHand(sceneRoot, targeting, endTurnButton)->GetComponent<HandManager>();
@@ -69,18 +69,24 @@ public:
     // The hand object of a fight at the bottom centre of the screen, with its card template, its
     // resolution system and its end-turn button.
     // Also makes sure the card frames exist and the templates are registered.
-    static engine::GameObject* BuildHand(engine::GameObject* parent,
-                                         Combat::CharacterSystem::TargetingSystem* targeting,
-                                         engine::Button* endTurn, float orthographicSize = 5.4f);
-    // The hand's scale (world units per hand unit) and where it sits. A resting or hovered card of a
-    // full hand, leaning as the fan leans it, stays wholly below the play line on every screen from
-    // 4:3 to 21:9: a card is never played by a plain tap. The hand rests with every card's texts on
+    //
+    // The hand is anchored (AnchorRect) by the room it takes: a resting or hovered card of a full
+    // hand, leaning as the fan leans it, stays wholly below the play line on every screen from 4:3
+    // to 21:9, so a card is never played by a plain tap. The hand rests with every card's texts on
     // the screen, the outer cards' too, whose lean lowers their description's outer corner; only the
     // bare frame below a description may sink under the edge, which leaves the cards as large as
-    // they can be. The scale undoes the resting scale's growth with the pixel count, so a card takes
-    // the same share of the screen's height everywhere.
-    static float HandScale(engine::Vec2 screenPixels, float orthographicSize);
-    static engine::Vec2 HandPosition(engine::Vec2 screenPixels, float orthographicSize);
+    // they can be. The room is measured with the resting scale, so the anchor's scale undoes that
+    // scale's growth with the pixel count and a card takes the same share of the screen's height
+    // everywhere.
+    static engine::GameObject* BuildHand(engine::GameObject* parent,
+                                         Combat::CharacterSystem::TargetingSystem* targeting,
+                                         engine::Button* endTurn);
+    // The room the hand takes, in hand units at scale 1: how far its lowest text reaches below the
+    // hand's line and how far a hovered card's top rises above it.
+    struct Room {
+        float Foot = 0, Top = 0;
+    };
+    static Room HandRoom(engine::Vec2 screenPixels);
     // How far below a resting card's middle its lowest text reaches, upright or leaning, in canvas units.
     static float RestingTextFoot();
     // Shares of the screen height kept clear between a hovered card's top and the play line, and
