@@ -87,10 +87,10 @@ void CombatManager::BeginCombat()
     // client of no health and hand out a win.
     if (!enemy->Scriptable() || enemy->Actions().empty()) return;
 
-    if (auto* targeting = _links.Targeting.Get()) targeting->Initialize(player, {enemy});
+    _links.Targeting->Initialize(player, {enemy});
     if (stored) _resuming = *stored;
     _resumed = stored != nullptr;
-    if (auto* turns = _links.Turns.Get()) turns->Initialize(player, enemy, _resumed, won != nullptr);
+    _links.Turns->Initialize(player, enemy, _resumed, won != nullptr);
 }
 
 void CombatManager::RestoreWonFight()
@@ -158,7 +158,7 @@ void CombatManager::FightDecided()
 void CombatManager::IsEnemyAnimating(bool value)
 {
     _isEnemyAnimating = value;
-    if (auto* hand = _links.Hand.Get()) hand->SetAnimationInProgress(value, this);
+    _links.Hand->SetAnimationInProgress(value, this);
 }
 
 void CombatManager::StartEnemyEndAnimation()
@@ -169,7 +169,7 @@ void CombatManager::StartEnemyEndAnimation()
 
 void CombatManager::ActivateEndTurnButton()
 {
-    if (auto* button = _links.EndTurnButton.Get()) button->SetActive(true);
+    _links.EndTurnButton->SetActive(true);
 }
 
 void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
@@ -195,7 +195,7 @@ void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
     }
     _links.Player.Reset();
     _enemy.Reset();
-    if (auto* turns = _links.Turns.Get()) turns->StopAllRoutines();
+    _links.Turns->StopAllRoutines();
     _links.Turns.Reset();
     _links.Targeting.Reset();
     if (auto* game = Core::GameManager::Instance.Get()) game->EndCombat(playerHasWon);

@@ -58,16 +58,9 @@ void TurnSystem::Update()
     StartRoutine(PhaseRoutine());
 }
 
-bool TurnSystem::HandIsAnimating() const
-{
-    auto* hand = _links.Hand.Get();
-    return hand && hand->IsAnimationActive();
-}
+bool TurnSystem::HandIsAnimating() const { return _links.Hand->IsAnimationActive(); }
 
-void TurnSystem::ShowEndTurnButton(bool show)
-{
-    if (auto* button = _links.EndTurnButton.Get()) button->SetActive(show);
-}
+void TurnSystem::ShowEndTurnButton(bool show) { _links.EndTurnButton->SetActive(show); }
 
 engine::Routine TurnSystem::PhaseRoutine()
 {
@@ -176,7 +169,7 @@ engine::Routine TurnSystem::PhaseRoutine()
 void TurnSystem::Loss()
 {
     TurnEvents().Raise(TurnMoment::FightLost);
-    if (auto* screen = _links.EndScreen.Get()) screen->OpenEndScreen(false, false);
+    _links.EndScreen->OpenEndScreen(false, false);
 }
 
 engine::Routine TurnSystem::WinRoutine()
@@ -192,21 +185,18 @@ engine::Routine TurnSystem::WinRoutine()
     _links.Setup->StartEnemyEndAnimation();
     co_await engine::WaitWhile([this] { return _links.Setup->IsEnemyAnimating(); });
 
-    if (auto* screen = _links.EndScreen.Get(); screen && _enemy) screen->InsertEnemy(_enemy->GetEnemyInChair());
-    if (auto* hand = _links.Hand.Get()) hand->gameObject()->SetActive(false);
+    if (_enemy) _links.EndScreen->InsertEnemy(_enemy->GetEnemyInChair());
+    _links.Hand->gameObject()->SetActive(false);
     progression = Progression::ProgressionSystem::Instance.Get();
     const bool boss = progression && progression->IsBossBattle();
     TurnEvents().Raise(TurnMoment::FightWon);
-    if (auto* screen = _links.EndScreen.Get()) screen->OpenEndScreen(true, boss);
+    _links.EndScreen->OpenEndScreen(true, boss);
 
     if (boss) {
         co_await engine::WaitUntil([this] { return _doneWithBossEndScreen; });
     } else {
         _isCardDraftActive = true;
-        if (auto* draft = _links.Draft.Get())
-            draft->LoadCardDraft();
-        else
-            _isCardDraftActive = false; // no draft in this scene: nothing to wait for
+        _links.Draft->LoadCardDraft();
         co_await engine::WaitWhile([this] { return _isCardDraftActive; });
     }
 

@@ -140,10 +140,6 @@ void HandManager::AddCards(int count)
 
 bool HandManager::AddCardView(const CardPtr& card)
 {
-    if (!_links.CardTemplate) {
-        engine::Log::Error("HandManager: no card template is wired; the card is not drawn");
-        return false;
-    }
     engine::GameObject* object = engine::Instantiate(_links.CardTemplate, gameObject());
     auto* view = object->GetComponent<CardFormatter>();
     if (!view) {

@@ -34,6 +34,8 @@ public:
         // Looked for in the scene when the enemy starts without it: the enemy is made from its
         // template when the fight begins, after the scene was built.
         engine::Ref<TargetingSystem> Targeting;
+        // The client in the chair and its widgets: optional, as the Presentation (a rules-only
+        // fight has no pictures).
         engine::Ref<engine::SpriteRenderer> Figure;
         engine::Ref<engine::SpriteRenderer> Chair;
         engine::Ref<engine::SpriteRenderer> ChairArm;
@@ -44,14 +46,6 @@ public:
     {
         WirePresentation(links.Presentation);
         _links = std::move(links);
-    }
-    void CheckLinks(engine::LinkCheck& check) const override
-    {
-        check.Require("Figure", _links.Figure)
-            .Require("Chair", _links.Chair)
-            .Require("ChairArm", _links.ChairArm)
-            .Require("Hud", _links.Hud)
-            .Require("Name", _links.Name);
     }
 
     using CardPtr = Quorvane::Deck::Card::CardPtr;

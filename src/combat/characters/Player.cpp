@@ -46,6 +46,7 @@ void Player::Initialize()
     if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, false);
     CurrentMana = _maximumMana;
     if (auto* mana = _manaUI.Get()) mana->UpdateMana(_maximumMana, CurrentMana);
+    // A bare player (the set-up order's test) has no hand to deal.
     if (auto* hand = _handManager.Get()) hand->Initialize(this);
     if (auto* fx = _particleManager.Get()) fx->Initialize();
 }
@@ -78,11 +79,11 @@ void Player::ApplySummon(EffectType summonType, engine::SpritePtr summonIndicato
         _summonBenefit = 0;
         _summonDrawback = 0;
         // Score column 3 is the card texts' "no summon" column.
-        if (hand) hand->UpdateCardsBySummon(EffectType::Summon_None, 3);
+        hand->UpdateCardsBySummon(EffectType::Summon_None, 3);
     } else {
         _summonBenefit = _summonBuff.at(static_cast<size_t>(_minigameScore));
         _summonDrawback = _summonNerf.at(static_cast<size_t>(_minigameScore));
-        if (hand) hand->UpdateCardsBySummon(summonType, _minigameScore);
+        hand->UpdateCardsBySummon(summonType, _minigameScore);
     }
     if (auto* bar = _healthBar.Get()) bar->UpdatePlayerIndicatorTooltip(summonType, _summonBenefit, _summonDrawback);
     _summonType = summonType;
@@ -182,7 +183,7 @@ Animation::PlayerAnimation* Player::GetPlayerAnimation() const { return _playerA
 
 void Player::EndTurnPressed()
 {
-    if (const auto* hand = _handManager.Get(); hand && (hand->IsAnimationActive() || hand->IsCardSelected)) return;
+    if (_handManager->IsAnimationActive() || _handManager->IsCardSelected) return;
     FinishPlay();
 }
 
@@ -191,7 +192,7 @@ void Player::OnUpkeep(Action callback)
     TickUpkeep();
     ResetMana();
     ResetGuard();
-    if (auto* hand = _handManager.Get()) hand->NewTurn();
+    _handManager->NewTurn();
     callback();
 }
 
@@ -210,7 +211,7 @@ void Player::OnEndStep(Action callback)
 {
     // The Block statuses give their guard here, for the enemy's coming turn.
     TickEndStep();
-    if (auto* hand = _handManager.Get()) hand->RemoveAllCards();
+    _handManager->RemoveAllCards();
     callback();
 }
 
