@@ -14,7 +14,7 @@ using engine::Vec3;
 
 float CardFlight::Fly(const Quorvane::Deck::Card::CardFormatter* view, const engine::GameObject* target)
 {
-    if (!view || !view->Info() || !target || !_links.CardTemplate) return 0.f;
+    if (!view || !view->Info() || !target) return 0.f;
     engine::GameObject* card = engine::Instantiate(_links.CardTemplate);
     card->name = "Flying Card";
     // Only looked at: no dragging, and no finger finds it.

@@ -47,11 +47,9 @@ void EnemyIndicatorTooltip::UpdateIndicator(const Quorvane::Deck::Card::CardPtr&
         for (const auto& effect : card->EffectList)
             if (effect.Type != EffectType::Attack && effect.Type != EffectType::None && effect.Amount > _shownAmount)
                 _shownAmount = effect.Amount;
-    if (auto* text = _links.Text.Get()) {
-        // The label's object carries its backing too; both go when there is no number to show.
-        text->gameObject()->SetActive(_shownAmount != 0);
-        text->text = std::to_string(_shownAmount);
-    }
+    // The label's object carries its backing too; both go when there is no number to show.
+    _links.Text->gameObject()->SetActive(_shownAmount != 0);
+    _links.Text->text = std::to_string(_shownAmount);
 }
 
 namespace {

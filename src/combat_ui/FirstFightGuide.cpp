@@ -26,8 +26,8 @@ void FirstFightGuide::Awake()
 {
     TakeInstance();
     _seen = Progression::SaveManager::LoadFromSave<Progression::HintsShown>();
-    if (auto* bubble = _links.Bubble.Get()) bubble->gameObject()->SetActive(false);
-    if (auto* line = _links.PlayLine.Get()) line->SetActive(false);
+    _links.Bubble->gameObject()->SetActive(false);
+    _links.PlayLine->SetActive(false);
 }
 
 void FirstFightGuide::Show(Hint hint)
@@ -42,12 +42,10 @@ void FirstFightGuide::Show(Hint hint)
     }
     Progression::SaveManager::Save(_seen);
     _showing = hint;
-    const auto* hand = _links.Hand.Get();
-    _cardsWhenShown = hand ? hand->Cards().size() : 0;
-    if (auto* text = _links.BubbleText.Get())
-        text->text = hint == Hint::PlayCard ? PlayCardHint : hint == Hint::Intent ? IntentHint : EndTurnHint;
-    if (auto* bubble = _links.Bubble.Get()) bubble->gameObject()->SetActive(true);
-    if (auto* line = _links.PlayLine.Get()) line->SetActive(hint == Hint::PlayCard);
+    _cardsWhenShown = _links.Hand->Cards().size();
+    _links.BubbleText->text = hint == Hint::PlayCard ? PlayCardHint : hint == Hint::Intent ? IntentHint : EndTurnHint;
+    _links.Bubble->gameObject()->SetActive(true);
+    _links.PlayLine->SetActive(hint == Hint::PlayCard);
     Place();
 }
 
@@ -55,15 +53,15 @@ void FirstFightGuide::Dismiss()
 {
     _showing = Hint::None;
     _nextHintAt = engine::Time::GameTimeD() + HintGapSeconds;
-    if (auto* bubble = _links.Bubble.Get()) bubble->gameObject()->SetActive(false);
-    if (auto* line = _links.PlayLine.Get()) line->SetActive(false);
+    _links.Bubble->gameObject()->SetActive(false);
+    _links.PlayLine->SetActive(false);
 }
 
 void FirstFightGuide::Place()
 {
     engine::RectTransform* bubble = _links.Bubble.Get();
-    engine::Canvas* canvas = bubble ? bubble->canvas() : nullptr;
-    if (!bubble || !canvas) return;
+    engine::Canvas* canvas = bubble->canvas();
+    if (!canvas) return;
     const float unitsPerPixel = 1.f / std::max(canvas->ScaleFactor(), 1e-4f);
     const engine::Vec2 screen = engine::Input::ScreenSize() * unitsPerPixel;
     const engine::Vec2 size = bubble->sizeDelta;
@@ -122,7 +120,6 @@ void FirstFightGuide::LateUpdate()
     auto* hand = _links.Hand.Get();
     auto* turns = _links.Turns.Get();
     auto* player = _links.ThePlayer.Get();
-    if (!hand || !turns || !player) return;
     // The turn's caption stands in the middle of the screen, where a hint speaks from on a small one:
     // a hint waits for the caption to go, and one already showing steps out of its way meanwhile.
     const engine::Label* caption = _links.Caption.Get();
@@ -133,8 +130,8 @@ void FirstFightGuide::LateUpdate()
         const bool turnOver = turns->Phase() != TurnSystem::TurnPhase::Play;
         if ((_showing == Hint::PlayCard && played) || (_showing == Hint::EndTurn && turnOver)) {
             Dismiss();
-        } else if (auto* bubble = _links.Bubble.Get()) {
-            bubble->gameObject()->SetActive(!captionShowing);
+        } else {
+            _links.Bubble->gameObject()->SetActive(!captionShowing);
             Place();
         }
         return;

@@ -8,32 +8,20 @@
 
 namespace Quorvane::Combat::UI {
 
-float LerpSlider::MaxValue() const
-{
-    const auto* slider = _links.Slider.Get();
-    return slider ? slider->maxValue : _maxValue;
-}
+float LerpSlider::MaxValue() const { return _links.Slider->maxValue; }
 
 void LerpSlider::MaxValue(float max)
 {
-    _maxValue = max;
-    if (auto* slider = _links.Slider.Get()) {
-        slider->maxValue = max;
-        slider->UpdateVisuals();
-    }
+    _links.Slider->maxValue = max;
+    _links.Slider->UpdateVisuals();
 }
 
-float LerpSlider::DisplayedValue() const
-{
-    const auto* slider = _links.Slider.Get();
-    return slider ? slider->value() : _shown;
-}
+float LerpSlider::DisplayedValue() const { return _links.Slider->value(); }
 
 void LerpSlider::SetInstantaneousHealth(int healthPoints)
 {
     _targetValue = static_cast<float>(healthPoints);
-    _shown = _targetValue;
-    if (auto* slider = _links.Slider.Get()) slider->SetValueWithoutNotify(_targetValue);
+    _links.Slider->SetValueWithoutNotify(_targetValue);
 }
 
 void LerpSlider::Update()
@@ -43,8 +31,7 @@ void LerpSlider::Update()
     float next = _targetValue;
     if (std::fabs(value - _targetValue) >= _tolerance)
         next = value + (_targetValue - value) * std::clamp(_lerpSpeed * engine::Time::DeltaTime(), 0.f, 1.f);
-    _shown = next;
-    if (auto* slider = _links.Slider.Get()) slider->SetValueWithoutNotify(next);
+    _links.Slider->SetValueWithoutNotify(next);
 }
 
 } // namespace Quorvane::Combat::UI

@@ -33,9 +33,6 @@ private:
     float _tolerance = 0.05f;
     float _lerpSpeed = 2.f;
     float _targetValue = 0.f;
-    // Without a slider (a bare widget) the bar's state is kept here.
-    float _maxValue = 1.f;
-    float _shown = 0.f;
 };
 
 } // namespace Quorvane::Combat::UI

@@ -38,8 +38,7 @@ void DefaultFloatingLabel(engine::GameObject& g)
 void TextValueChanger::Awake()
 {
     int parsed = 0;
-    const auto* label = _links.Number.Get();
-    if (label && ParseInt(label->text, parsed))
+    if (ParseInt(_links.Number->text, parsed))
         _value = parsed;
     else
         SetValueWithoutFloating(0);
@@ -60,24 +59,22 @@ void TextValueChanger::Value(int value)
 void TextValueChanger::SetValueWithoutFloating(int value)
 {
     _value = value;
-    if (auto* label = _links.Number.Get()) label->text = std::to_string(value);
+    _links.Number->text = std::to_string(value);
 }
 
 bool TextValueChanger::IsActive() const
 {
-    const auto* label = _links.Number.Get();
-    return label && label->enabled();
+    return _links.Number->enabled();
 }
 
 void TextValueChanger::IsActive(bool active)
 {
-    if (auto* label = _links.Number.Get()) label->SetEnabled(active);
+    _links.Number->SetEnabled(active);
 }
 
 void TextValueChanger::Float(int difference)
 {
     engine::Label* source = _links.Number.Get();
-    if (!source) return;
     engine::GameObject* layer = _links.FloatLayer.Get();
     if (!layer) layer = source->transform().parent();
     if (!layer) return;

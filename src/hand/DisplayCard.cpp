@@ -18,7 +18,7 @@ void DisplayCard::Initialize(const CardPtr& card, DisplayCard* displayCard, engi
 void DisplayCard::SetCard(const CardPtr& card)
 {
     _cardScriptable = card;
-    if (auto* view = _links.Formatter.Get(); view && card) view->Initialize(card);
+    if (card) _links.Formatter->Initialize(card);
 }
 
 void DisplayCard::ChooseCard()
@@ -26,15 +26,15 @@ void DisplayCard::ChooseCard()
     DisplayCard* preview = _selectedCard.Get();
     if (!preview || !_cardScriptable) return;
     // The preview is one view reused for every card: the last card's pop-ups must not stay.
-    if (auto* view = preview->_links.Formatter.Get()) view->ClearTooltips();
+    preview->_links.Formatter->ClearTooltips();
     preview->SetCard(_cardScriptable);
-    if (auto* view = preview->_links.Formatter.Get()) view->DisplayEffects(true);
+    preview->_links.Formatter->DisplayEffects(true);
     if (auto* panel = _links.SelectedCardParent.Get()) panel->SetActive(true);
 }
 
 void DisplayCard::DeselectCard()
 {
-    if (auto* view = _links.Formatter.Get()) view->ClearTooltips();
+    _links.Formatter->ClearTooltips();
     engine::GameObject* panel = _links.SelectedCardParent.Get();
     if (!panel) panel = gameObject()->transform().parent();
     if (panel) panel->SetActive(false);
