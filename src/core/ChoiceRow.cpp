@@ -11,20 +11,20 @@ constexpr engine::Color OfferedText{0.231f, 0.122f, 0.169f, 1.f}; // ink
 
 void ChoiceRow::Choose(int index)
 {
-    if (_links.Choose) _links.Choose(index);
+    _links.Choose(index);
     Refresh();
 }
 
 void ChoiceRow::Refresh()
 {
-    const int chosen = _links.Chosen ? _links.Chosen() : 0;
-    for (size_t i = 0; i < _links.Buttons.size(); ++i)
-        if (auto* image = _links.Buttons[i].Get()) {
-            const bool isChosen = static_cast<int>(i) == chosen;
-            image->color = isChosen ? ChosenTint : engine::Color::White();
-            if (auto* label = image->gameObject()->GetComponentInChildren<engine::Label>())
-                label->color = isChosen ? ChosenText : OfferedText;
-        }
+    const int chosen = _links.Chosen();
+    for (size_t i = 0; i < _links.Buttons.size(); ++i) {
+        engine::Image* image = _links.Buttons[i].Get();
+        const bool isChosen = static_cast<int>(i) == chosen;
+        image->color = isChosen ? ChosenTint : engine::Color::White();
+        if (auto* label = image->gameObject()->GetComponentInChildren<engine::Label>())
+            label->color = isChosen ? ChosenText : OfferedText;
+    }
 }
 
 } // namespace Quorvane::Core

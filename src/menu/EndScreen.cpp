@@ -32,7 +32,7 @@ void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
     if (bossEndScreen) {
         FinalVictory();
     } else if (playerWon) {
-        if (auto* panel = _links.VictoryPanel.Get()) panel->SetActive(true);
+        _links.VictoryPanel->SetActive(true);
         BringSpritesToFront();
     } else {
         if (auto* progression = _progression.Get()) {
@@ -40,7 +40,7 @@ void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
             // The lost fight's own duration is not in the run's yet.
             AnalyticsEvents::FinishedRun(false, run.CurrentRunDuration, run.TotalTurnNum);
         }
-        if (auto* panel = _links.DefeatPanel.Get()) panel->SetActive(true);
+        _links.DefeatPanel->SetActive(true);
         // The client stays with its widgets behind the panel, but its name would stand in the title.
         if (auto* enemy = engine::FindObjectOfType<Combat::CharacterSystem::Enemy>()) enemy->ShowName(false);
         BringSpritesToFront();
@@ -63,20 +63,17 @@ void EndScreen::FinalVictory()
 
         const int score = Progression::RunScore(run.TotalManaUsed, run.TotalCardsUsed, run.TotalTurnNum);
         const auto& best = progression->Highscores();
-        if (auto* l = _links.ManaUsed.Get()) l->text = "Amount of Mana Used: " + std::to_string(run.TotalManaUsed);
-        if (auto* l = _links.CardsUsed.Get()) l->text = "Number of Cards Used: " + std::to_string(run.TotalCardsUsed);
-        if (auto* l = _links.Turns.Get()) l->text = "Number of Turns: " + std::to_string(run.TotalTurnNum);
-        if (auto* l = _links.FinalScore.Get()) l->text = "Final Score: " + std::to_string(score);
-        auto mark = [](const engine::Ref<engine::GameObject>& marker, bool show) {
-            if (auto* g = marker.Get()) g->SetActive(show);
-        };
-        mark(_links.ManaUsedBest, run.TotalManaUsed == best.LowestTotalManaUsed);
-        mark(_links.CardsUsedBest, run.TotalCardsUsed == best.LowestTotalCardsUsed);
-        mark(_links.TurnsBest, run.TotalTurnNum == best.LowestTotalTurnNum);
-        mark(_links.FinalScoreBest, score == best.HighestOverallScore);
+        _links.ManaUsed->text = "Amount of Mana Used: " + std::to_string(run.TotalManaUsed);
+        _links.CardsUsed->text = "Number of Cards Used: " + std::to_string(run.TotalCardsUsed);
+        _links.Turns->text = "Number of Turns: " + std::to_string(run.TotalTurnNum);
+        _links.FinalScore->text = "Final Score: " + std::to_string(score);
+        _links.ManaUsedBest->SetActive(run.TotalManaUsed == best.LowestTotalManaUsed);
+        _links.CardsUsedBest->SetActive(run.TotalCardsUsed == best.LowestTotalCardsUsed);
+        _links.TurnsBest->SetActive(run.TotalTurnNum == best.LowestTotalTurnNum);
+        _links.FinalScoreBest->SetActive(score == best.HighestOverallScore);
     }
-    if (auto* panel = _links.FinalVictoryPanel.Get()) panel->SetActive(true);
-    if (auto* player = _links.Player.Get()) player->SetActive(false);
+    _links.FinalVictoryPanel->SetActive(true);
+    _links.Player->SetActive(false);
     if (progression) progression->ClearProgression();
 }
 

@@ -17,10 +17,8 @@ std::string HighScore::ScoreText(const Progression::Highscores& scores)
 
 void HighScore::OpenHighScoreWindow()
 {
-    if (auto* label = _links.Scores.Get()) {
-        auto* progression = Progression::ProgressionSystem::Instance.Get();
-        label->text = progression ? ScoreText(progression->Highscores()) : std::string(NoScores);
-    }
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
+    _links.Scores->text = progression ? ScoreText(progression->Highscores()) : std::string(NoScores);
     _links.Window->SetActive(true);
 }
 

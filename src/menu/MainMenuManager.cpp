@@ -15,8 +15,7 @@ void MainMenuManager::Start()
     _progression = ProgressionSystem::Instance.Get();
     ProgressionSystem* progression = _progression.Get();
     _links.Continue->interactable = progression && progression->SaveState().Day > 0;
-    if (auto* button = _links.HighScoreButton.Get())
-        button->interactable = progression && progression->Highscores().IsScoreValid();
+    _links.HighScoreButton->interactable = progression && progression->Highscores().IsScoreValid();
 }
 
 void MainMenuManager::ContinueGame()

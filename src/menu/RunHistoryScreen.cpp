@@ -33,16 +33,13 @@ std::string Counted(const std::string& name, int times)
 
 void RunHistoryRow::Show(const RunRecord& run)
 {
-    if (auto* l = _links.Heading.Get()) l->text = RunHistoryScreen::HeadingText(run);
-    if (auto* l = _links.Scores.Get()) l->text = RunHistoryScreen::ScoreText(run);
-    if (auto* l = _links.Demons.Get()) l->text = RunHistoryScreen::DemonsText(run);
-    if (auto* l = _links.Deck.Get()) l->text = RunHistoryScreen::DeckText(run);
+    _links.Heading->text = RunHistoryScreen::HeadingText(run);
+    _links.Scores->text = RunHistoryScreen::ScoreText(run);
+    _links.Demons->text = RunHistoryScreen::DemonsText(run);
+    _links.Deck->text = RunHistoryScreen::DeckText(run);
 }
 
-void RunHistoryRow::Fade(float alpha)
-{
-    if (auto* g = _links.Group.Get()) g->alpha = alpha;
-}
+void RunHistoryRow::Fade(float alpha) { _links.Group->alpha = alpha; }
 
 // ---- texts -----------------------------------------------------------------------------------------
 
@@ -140,8 +137,7 @@ void RunHistoryScreen::Awake()
 
 bool RunHistoryScreen::IsOpen() const
 {
-    auto* w = _links.Window.Get();
-    return w && w->activeSelf();
+    return _links.Window->activeSelf();
 }
 
 void RunHistoryScreen::Open()
@@ -150,32 +146,26 @@ void RunHistoryScreen::Open()
     for (const auto& row : _rows)
         if (auto* r = row.Get()) engine::Destroy(r->gameObject());
     _rows.clear();
-    if (auto* content = _links.Content.Get(); content && _links.Row) {
-        const size_t first = _history.Runs.size() > AnalyticsLog::KeptRuns ? _history.Runs.size() - AnalyticsLog::KeptRuns : 0;
-        for (size_t i = _history.Runs.size(); i-- > first;) {
-            engine::GameObject* g = engine::Instantiate(_links.Row, content->gameObject());
-            auto* row = g->GetComponent<RunHistoryRow>();
-            if (!row) continue;
-            row->Show(_history.Runs[i]);
-            _rows.emplace_back(row);
-        }
+    const size_t first = _history.Runs.size() > AnalyticsLog::KeptRuns ? _history.Runs.size() - AnalyticsLog::KeptRuns : 0;
+    for (size_t i = _history.Runs.size(); i-- > first;) {
+        engine::GameObject* g = engine::Instantiate(_links.Row, _links.Content->gameObject());
+        auto* row = g->GetComponent<RunHistoryRow>();
+        if (!row) continue;
+        row->Show(_history.Runs[i]);
+        _rows.emplace_back(row);
     }
-    if (auto* l = _links.Lifetime.Get()) l->text = LifetimeText(_history.Lifetime());
-    if (auto* l = _links.Empty.Get()) l->gameObject()->SetActive(_rows.empty());
+    _links.Lifetime->text = LifetimeText(_history.Lifetime());
+    _links.Empty->gameObject()->SetActive(_rows.empty());
     _scroll = 0.f;
-    if (auto* w = _links.Window.Get()) w->SetActive(true);
+    _links.Window->SetActive(true);
     Place();
 }
 
-void RunHistoryScreen::Close()
-{
-    if (auto* w = _links.Window.Get()) w->SetActive(false);
-}
+void RunHistoryScreen::Close() { _links.Window->SetActive(false); }
 
 float RunHistoryScreen::MaxScroll() const
 {
-    const auto* viewport = _links.Viewport.Get();
-    const float height = viewport ? viewport->Size().y : 0.f;
+    const float height = _links.Viewport->Size().y;
     const float list = static_cast<float>(_rows.size()) * (RowHeight + RowGap) - RowGap;
     return std::max(0.f, list - height);
 }
@@ -204,9 +194,8 @@ void RunHistoryScreen::LateUpdate()
 void RunHistoryScreen::Place()
 {
     _scroll = std::clamp(_scroll, 0.f, MaxScroll());
-    const auto* viewport = _links.Viewport.Get();
-    const float height = viewport ? viewport->Size().y : 0.f;
-    if (auto* content = _links.Content.Get()) content->anchoredPosition.y = _scroll;
+    const float height = _links.Viewport->Size().y;
+    _links.Content->anchoredPosition.y = _scroll;
     int firstWhole = -1, lastWhole = -1;
     for (size_t i = 0; i < _rows.size(); ++i) {
         RunHistoryRow* row = _rows[i].Get();
@@ -223,12 +212,11 @@ void RunHistoryScreen::Place()
             lastWhole = static_cast<int>(i);
         }
     }
-    if (auto* hint = _links.ScrollHint.Get()) {
-        const bool more = MaxScroll() > 0.f && firstWhole >= 0;
-        hint->text = more ? "Runs " + std::to_string(firstWhole + 1) + "\xE2\x80\x93" + std::to_string(lastWhole + 1) +
-                                " of " + std::to_string(_rows.size()) + "\nDrag the list for more"
-                          : std::string();
-    }
+    const bool more = MaxScroll() > 0.f && firstWhole >= 0;
+    _links.ScrollHint->text = more ? "Runs " + std::to_string(firstWhole + 1) + "\xE2\x80\x93" +
+                                         std::to_string(lastWhole + 1) + " of " + std::to_string(_rows.size()) +
+                                         "\nDrag the list for more"
+                                   : std::string();
 }
 
 nlohmann::json RunHistoryScreen::Dump() const

@@ -23,10 +23,8 @@ void SwitchHandle::OnChanged()
         color = _links.HardColor;
     }
     _links.Icon->sprite = sprite;
-    if (auto* label = _links.Text.Get()) {
-        label->text = text;
-        label->color = color;
-    }
+    _links.Text->text = text;
+    _links.Text->color = color;
 }
 
 } // namespace Quorvane

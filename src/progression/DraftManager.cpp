@@ -14,22 +14,21 @@ namespace Quorvane::Progression {
 void DraftManager::LoadCardDraft()
 {
     _ending = false;
-    if (auto* canvas = _links.Canvas.Get()) {
-        engine::TweenManager::KillAll(canvas);
-        canvas->alpha = 0.f;
-        engine::Ref<DraftManager> self = this;
-        // The deck's button went with the fight; it comes back once the draft covers the victory
-        // panel, so the player can look at the deck while choosing.
-        engine::Tween::To(
-            canvas, [canvas] { return canvas->alpha; }, [canvas](float a) { canvas->alpha = a; }, 1.f, FadeDuration)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetDelay(FadeDelay)
-            .OnComplete([self] {
-                auto* me = self.Get();
-                auto* viewer = DisplayDeckManager::Instance.Get();
-                if (me && !me->_ending && viewer) viewer->DisplayButtonActive(true);
-            });
-    }
+    auto* canvas = _links.Canvas.Get();
+    engine::TweenManager::KillAll(canvas);
+    canvas->alpha = 0.f;
+    engine::Ref<DraftManager> self = this;
+    // The deck's button went with the fight; it comes back once the draft covers the victory panel,
+    // so the player can look at the deck while choosing.
+    engine::Tween::To(
+        canvas, [canvas] { return canvas->alpha; }, [canvas](float a) { canvas->alpha = a; }, 1.f, FadeDuration)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetDelay(FadeDelay)
+        .OnComplete([self] {
+            auto* me = self.Get();
+            auto* viewer = DisplayDeckManager::Instance.Get();
+            if (me && !me->_ending && viewer) viewer->DisplayButtonActive(true);
+        });
     auto* progression = ProgressionSystem::Instance.Get();
     if (!progression) {
         engine::Log::Error("DraftManager: no run to draft for");

@@ -12,10 +12,6 @@ namespace Quorvane {
 
 using Minigame::RuneVertex;
 
-void RuneMinigame::Start()
-{
-    if (!_links.Trail) _links.Trail = GetComponent<Minigame::LineRendererSmoother>();
-}
 
 void RuneMinigame::Initialize(engine::Image* background, MinigameTextAnimations* textAnimations)
 {

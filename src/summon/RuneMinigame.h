@@ -34,8 +34,6 @@ public:
     void Wire(Links links) { _links = std::move(links); }
     void CheckLinks(engine::LinkCheck& check) const override { check.Require("Trail", _links.Trail); }
 
-    void Start() override;
-
     void Initialize(engine::Image* background, MinigameTextAnimations* textAnimations);
     void SetCompleteCallback(std::function<void(int)> reportResult);
 

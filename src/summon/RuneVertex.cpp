@@ -20,8 +20,6 @@ void RuneVertex::Initialize(int index, float startTime, std::function<void(int)>
 
 void RuneVertex::Start()
 {
-    if (!_links.Display) _links.Display = GetComponent<engine::Image>();
-    if (!_links.Collider) _links.Collider = GetComponent<engine::Collider2D>();
     // Invisible and untouchable until the Attack phase.
     _links.Display->color = engine::Color::White().WithAlpha(0.f);
     transform().localScale = {0.f, 0.f, 0.f};

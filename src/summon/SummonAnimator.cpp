@@ -61,15 +61,14 @@ engine::SpritePtr SummonAnimator::PoseIcon(EffectType type) const
 
 void SummonAnimator::ShowPose(const engine::SpritePtr& pose)
 {
-    if (auto* renderer = _links.Renderer.Get()) renderer->sprite = pose;
+    _links.Renderer->sprite = pose;
 }
 
 engine::Routine SummonAnimator::SummonDemon(EffectType demonType, int minigameScore)
 {
-    if (engine::Animator* a = _links.Animator.Get(); a && a->GetCurrentStateInfo(0).normalizedTime > 0.f)
-        co_await WaitForAnimation(0.5f);
+    if (_links.Animator->GetCurrentStateInfo(0).normalizedTime > 0.f) co_await WaitForAnimation(0.5f);
     ShowDeckButton(true);
-    if (auto* minigame = _links.Minigame.Get()) minigame->SetActive(false);
+    _links.Minigame->SetActive(false);
     PlaySound(SoundEffects::Summon);
     if (auto* player = _links.Player.Get()) {
         player->PlayAnimation(AnimationTriggers::Summon);
@@ -83,8 +82,7 @@ engine::Routine SummonAnimator::SummonDemon(EffectType demonType, int minigameSc
         _isDismissingAndSummoning = true;
         Dismiss();
         // The Leave trigger has not been taken yet: this is the length of the state it leaves.
-        const float length = _links.Animator ? _links.Animator->GetCurrentStateInfo(0).length : 0.f;
-        co_await engine::WaitForSecondsRealtime(length + 1.f);
+        co_await engine::WaitForSecondsRealtime(_links.Animator->GetCurrentStateInfo(0).length + 1.f);
     }
 
     Enter(demonType);
@@ -103,8 +101,7 @@ engine::Routine SummonAnimator::WaitForAnimation(float delay)
 {
     // A trigger set this frame has not changed the state yet, so this measures the state that was
     // playing when it was set.
-    const float length = _links.Animator ? _links.Animator->GetCurrentStateInfo(0).length : 0.f;
-    co_await engine::WaitForSecondsRealtime(length + delay);
+    co_await engine::WaitForSecondsRealtime(_links.Animator->GetCurrentStateInfo(0).length + delay);
 }
 
 void SummonAnimator::OnDisable()
@@ -118,7 +115,7 @@ void SummonAnimator::OnDisable()
 void SummonAnimator::Dismiss()
 {
     PlaySound(SoundEffects::Dismiss);
-    if (engine::Animator* a = _links.Animator.Get()) a->SetTrigger(LeaveHash());
+    _links.Animator->SetTrigger(LeaveHash());
     // A dismiss on the way to a new demon keeps the hand locked until that demon is in.
     if (!_isDismissingAndSummoning) LockHand(false);
     _isSummonActive = false;
@@ -151,7 +148,7 @@ void SummonAnimator::ShowDemon(EffectType summonType)
     default: _currentSummon = nullptr; break;
     }
     if (_currentSummon) ShowPose(_currentSummon->GeneralPose);
-    if (engine::Animator* a = _links.Animator.Get()) a->SetTrigger(EnterHash());
+    _links.Animator->SetTrigger(EnterHash());
     _isSummonActive = true;
 }
 
