@@ -66,6 +66,19 @@ Vec2 ScreenOf(GameObject* g)
     return {0, 0};
 }
 
+// The area of a card that answers the pointer. The card itself has no rectangle (its canvas, a
+// child, has one), so its own place is only the point it pivots on, near its lower edge.
+engine::RectTransform* HitRect(GameObject* card)
+{
+    for (GameObject* canvas : card->transform().children()) {
+        for (GameObject* part : canvas->transform().children())
+            if (auto* image = part->GetComponent<engine::Image>(); image && image->raycastTarget && part->transform().rect())
+                return part->transform().rect();
+        if (canvas->transform().rect()) return canvas->transform().rect();
+    }
+    return nullptr;
+}
+
 // What a finger would reach there: nothing (a fade, a panel) lies on top of it.
 bool Reachable(GameObject* g)
 {
@@ -461,6 +474,7 @@ bool Bot::PlayACard(double now)
         _attemptTurn = turn;
         _refused.clear();
         _lastAttempt.Reset();
+        _waitingFor.Reset();
     } else if (GameObject* tried = _lastAttempt.Get();
                tried && handSize == _lastHandSize && player->CurrentMana == _lastMana && InHand(*hand, tried)) {
         // Still in the hand with nothing spent: the drag was refused. (A free card that draws one
@@ -525,17 +539,20 @@ bool Bot::PlayACard(double now)
     std::stable_sort(playable.begin(), playable.end(),
                      [&](auto* a, auto* b) { return score(a) > score(b); });
     if (score(playable.front()) < 0.3) return false;
-    // Cards of a fan overlap: press where this card, not its neighbour, is on top.
+    // Cards of a fan overlap: press where this card, not its neighbour, is on top, and only where a
+    // finger can: a card still flying into the hand from below the screen is waited for.
     GameObject* card = playable.front()->gameObject();
     Vec2 from = ScreenOf(card);
-    if (auto* r = card->transform().rect()) {
+    if (auto* r = HitRect(card)) {
         Vec2 c[4];
         r->GetScreenCorners(c);
+        const Vec2 screen = Input::ScreenSize();
         bool found = false;
         for (float v : {0.5f, 0.8f, 0.3f, 0.9f, 0.15f})
             for (float u : {0.5f, 0.2f, 0.8f, 0.1f, 0.9f}) {
                 if (found) break;
                 Vec2 p = engine::Lerp(engine::Lerp(c[0], c[3], u), engine::Lerp(c[1], c[2], u), v);
+                if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) continue;
                 for (GameObject* t = engine::EventSystem::RaycastTop(p); t; t = t->transform().parent())
                     if (t == card) {
                         from = p;
@@ -543,7 +560,19 @@ bool Bot::PlayACard(double now)
                         break;
                     }
             }
-        if (!found) return false;
+        if (!found) {
+            // A card that cannot be reached for a while (covered for good) is given up this turn.
+            if (_waitingFor.Get() != card) {
+                _waitingFor = card;
+                _waitingSince = now;
+            } else if (now - _waitingSince > MaxWaitForACard) {
+                _refused.push_back(_waitingFor);
+                _waitingFor.Reset();
+            }
+            _busyUntil = now + Think;
+            return true;
+        }
+        _waitingFor.Reset();
     }
     if (std::getenv("QUORVANE_BOT_TRACE"))
         std::fprintf(stderr, "bot %.2f drag %s from %.0f,%.0f top=%s\n", now, playable.front()->Info()->Name.c_str(),

@@ -115,6 +115,10 @@ private:
     engine::Ref<engine::GameObject> _lastAttempt;
     int _lastHandSize = -1, _lastMana = -1;
     std::vector<engine::Ref<engine::GameObject>> _refused;
+    // The card the bot waits to reach (still flying into the hand), and since when.
+    static constexpr double MaxWaitForACard = 1.5;
+    engine::Ref<engine::GameObject> _waitingFor;
+    double _waitingSince = 0;
 
     // Results.
     int _runsDone = 0, _wins = 0, _losses = 0, _stuck = 0;

@@ -105,3 +105,43 @@ TEST(Bot, SeededRunsPlayOutTheSameWithReducedMotion)
     ASSERT_TRUE(moving.contains("frames") && moving.contains("turnsPerFight")) << moving;
     EXPECT_EQ(still, moving);
 }
+
+// The bot presses a card where that card, not a neighbour of the fan, is on top, and only on the
+// screen: every card the game reports played is the one the bot meant to play. (It used to press
+// the card's pivot near its lower edge, where the next card of the fan lies on top, and played
+// that one instead about two times in three.)
+TEST(Bot, PlaysTheCardsItChooses)
+{
+    const std::string data = FreshDataDir();
+    setenv("QUORVANE_BOT_TRACE", "1", 1);
+    auto r = RunProgram({"--headless", "--data-dir", data, "--bot", "--runs", "2", "--seed", "1234", "--fps", "30",
+                         "--difficulty", "2"});
+    unsetenv("QUORVANE_BOT_TRACE");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::vector<std::string> meant;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) {
+        const auto drag = line.find(" drag "), from = line.find(" from ");
+        if (line.rfind("bot ", 0) != 0 || drag == std::string::npos || from == std::string::npos) continue;
+        meant.push_back(line.substr(drag + 6, from - drag - 6));
+        float x = -1, y = -1;
+        ASSERT_EQ(std::sscanf(line.c_str() + from + 6, "%f,%f", &x, &y), 2) << line;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < 1280 && y < 720) << "a press off the screen: " << line;
+    }
+    std::vector<std::string> played;
+    std::ifstream analytics(data + "/analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object() && event.value("event", "") == "CardPlayed") played.push_back(event["params"]["Card"]);
+    }
+    ASSERT_GT(played.size(), 20u);
+    // Each play answers one drag; a drag the game refused (no mana, the fight decided) plays nothing.
+    size_t d = 0;
+    for (const std::string& card : played) {
+        while (d < meant.size() && meant[d] != card) ++d;
+        ASSERT_LT(d, meant.size()) << card << " was played without being chosen";
+        ++d;
+    }
+    EXPECT_LE(meant.size() - played.size(), meant.size() / 10) << "drags that played nothing";
+}

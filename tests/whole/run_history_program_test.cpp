@@ -48,8 +48,11 @@ TEST(RunHistoryProgram, ListsTheBotsRunsAndAnAbandonedOneAsTheLifetimeCountersCo
     EXPECT_TRUE(history["open"].get<bool>());
     EXPECT_EQ(history["skippedLines"], 0);
 
+    // The bot's three runs and the abandoned ones: the run begun over, and the one a final victory's
+    // Continue opens when the bot's last run was won.
     const auto& entries = history["entries"];
-    ASSERT_EQ(entries.size(), 4u);
+    const size_t abandoned = counters["AbandonedRuns"].get<size_t>();
+    ASSERT_EQ(entries.size(), 3u + abandoned);
     EXPECT_EQ(entries[0]["result"], "Abandoned") << "newest first";
     EXPECT_EQ(entries[0]["day"], 1);
     EXPECT_EQ(life["runs"], counters["SuccessfulRuns"].get<int>() + counters["FailedRuns"].get<int>() +
@@ -57,11 +60,11 @@ TEST(RunHistoryProgram, ListsTheBotsRunsAndAnAbandonedOneAsTheLifetimeCountersCo
     EXPECT_EQ(life["won"], counters["SuccessfulRuns"]);
     EXPECT_EQ(life["lost"], counters["FailedRuns"]);
     EXPECT_EQ(life["abandoned"], counters["AbandonedRuns"]);
-    EXPECT_EQ(counters["AbandonedRuns"], 1);
+    EXPECT_EQ(abandoned, entries[abandoned]["result"] == "Won" ? 2u : 1u);
     EXPECT_EQ(Sum(life["winsByDifficulty"]), life["won"].get<int>());
     if (life["won"].get<int>() > 0) EXPECT_EQ(life["bestScore"], state["records"]["Highscores"]["HighestOverallScore"]);
 
-    for (size_t i = 1; i < entries.size(); ++i) {
+    for (size_t i = abandoned; i < entries.size(); ++i) {
         const auto& e = entries[i];
         SCOPED_TRACE(e.dump());
         EXPECT_NE(e["result"], "Abandoned");
