@@ -199,6 +199,9 @@ void RenderDevice::UpdateSize()
     // room for four screens' worth of pixels (the scene's art and what a scene change brings).
     const size_t screenBytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4u;
     _textures->SetBudgetBytes(std::clamp(4u * screenBytes, size_t{16} << 20, size_t{64} << 20));
+    // The texts one screen shows cover far less than the screen; what a scene change brings is
+    // made again quickly.
+    _texts->SetBudgetBytes(std::clamp(screenBytes, size_t{4} << 20, size_t{16} << 20));
 }
 
 void RenderDevice::Resize(int width, int height)
@@ -408,11 +411,13 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
 
     const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
     const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
-    if (texture.PixelExact() && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f) {
+    const bool copy = texture.PixelExact() && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f;
+    if (copy) {
         // Sampled nearest: on whole pixels (about the same centre) it is the picture itself, where
         // a fraction would shift it by up to half a pixel.
         dest = PixelRect(std::round(dest.X + (dest.W - tw) * 0.5f), std::round(dest.Y + (dest.H - th) * 0.5f), tw, th);
     }
+    SampleNearest(texture, copy);
     // An opaque picture drawn as it is covers what lies below: blending would only cost.
     BlendMode blend = quad.Blend;
     if (blend == BlendMode::Alpha && texture.Opaque() && upright && quad.Tint.a >= 1.f) blend = BlendMode::None;
@@ -515,6 +520,18 @@ bool RenderDevice::DrawRect(const PixelRect& rect, bool filled, Color color, con
     return true;
 }
 
+void RenderDevice::SampleNearest(const Texture& texture, bool nearest)
+{
+    // Only a picture made for its size on screen is ever sampled nearest, and only while it is
+    // copied there pixel for pixel: turned or scaled, nearest sampling would show every step of
+    // its edges. The filter is the texture's, not the draw's, so what is already queued with it is
+    // drawn with the old one first.
+    if (!texture.PixelExact() || texture.SampledNearest() == nearest) return;
+    SDL_RenderFlush(_renderer);
+    SDL_SetTextureScaleMode(texture.Handle(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    texture.SetSampledNearest(nearest);
+}
+
 bool RenderDevice::DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                                 const Texture* texture, const PixelRect* clip, BlendMode blend)
 {
@@ -533,6 +550,7 @@ bool RenderDevice::DrawGeometry(const Vertex* vertices, int vertexCount, const i
     ApplyClip(clip);
     SDL_Texture* t = texture ? texture->Handle() : nullptr;
     if (t) {
+        SampleNearest(*texture, false);
         // A previous DrawTexture may have left a tint on it; here the vertices carry the colour.
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);

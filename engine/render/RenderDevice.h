@@ -11,6 +11,7 @@
 // - In window mode the back buffer is gone after EndFrame: SavePNG reads what has been drawn so far,
 //   so call it before EndFrame, or use RequestSavePNG to have EndFrame save just before presenting.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ public:
     Vec2 ScreenSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // The screen's longest side in real pixels, also while a picture target is bound.
+    int ScreenSide() const { return _targetW > 0 ? std::max(_targetW, _targetH) : std::max(_width, _height); }
     // Window mode: call on a window size change. Off-screen: makes a new target of that size (the
     // caches are emptied, their textures belonged to the old one).
     void Resize(int width, int height);
@@ -167,6 +170,7 @@ public:
 
 private:
     void ApplyClip(const PixelRect* clip);
+    void SampleNearest(const Texture& texture, bool nearest);
     void ApplyBlend(SDL_Renderer* r, BlendMode blend);
     bool CreateOffscreenTarget(int width, int height);
     void DestroyTarget();

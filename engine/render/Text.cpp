@@ -667,6 +667,7 @@ const RenderedText* TextCache::Get(const std::string& rich, const TextStyle& sty
         entry = &_lru.front();
     }
 
+    _madeThisFrame.push_back(h.H);
     entry->Text = rich;
     entry->Style = keyStyle;
     entry->Box = box;
@@ -725,6 +726,15 @@ void TextCache::Evict(long keepFrame)
 void TextCache::EndFrame(long frame)
 {
     _owned.clear();
+    for (std::uint64_t hash : _madeLastFrame) {
+        auto found = _entries.find(hash);
+        if (found == _entries.end() || found->second->LastFrame >= frame) continue;
+        if (found->second->Owner) _bytes -= found->second->Owner->Bytes();
+        _lru.erase(found->second);
+        _entries.erase(found);
+    }
+    _madeLastFrame.swap(_madeThisFrame);
+    _madeThisFrame.clear();
     Evict(frame);
 }
 
@@ -743,6 +753,8 @@ void TextCache::DropUnusedSince(long frame)
 
 void TextCache::Clear()
 {
+    _madeThisFrame.clear();
+    _madeLastFrame.clear();
     _entries.clear();
     _lru.clear();
     _owned.clear();

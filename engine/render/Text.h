@@ -127,10 +127,14 @@ public:
               const PixelRect* clip = nullptr);
 
     void SetBudgetBytes(size_t bytes) { _budget = bytes; }
+    size_t BudgetBytes() const { return _budget; }
     size_t BytesUsed() const { return _bytes; }
     int Count() const { return static_cast<int>(_entries.size()); }
     long RenderCount() const { return _renders; } // texts rasterised so far
     void Clear();
+    // After a drawn frame: a text made for the frame before and not drawn again in this one goes
+    // (the texts of a card growing into the hand are made at a new size every frame, and would
+    // otherwise fill the budget with sizes never seen again); then the oldest beyond the budget.
     void EndFrame(long frame);
     void DropUnusedSince(long frame); // frees every text not drawn since `frame`
 
@@ -154,6 +158,7 @@ private:
     std::list<Entry> _lru;
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> _entries;
     std::vector<TexturePtr> _owned; // textures of this frame's replaced entries, freed at EndFrame
+    std::vector<std::uint64_t> _madeThisFrame, _madeLastFrame; // by hash, see EndFrame
 };
 
 } // namespace engine

@@ -23,15 +23,19 @@ public:
     // Every pixel fully covered: drawn untinted and unrotated it needs no blending.
     bool Opaque() const { return _opaque; }
     void SetOpaque(bool opaque) { _opaque = opaque; }
-    // Made for one size on screen and sampled nearest: it is only ever copied pixel for pixel
-    // (RenderDevice::DrawTexture puts it on whole pixels).
+    // Made for one size on screen: copied there pixel for pixel, sampled nearest on whole pixels;
+    // drawn turned (the screen's shake) or scaled it is filtered as any other (RenderDevice::DrawTexture).
     bool PixelExact() const { return _pixelExact; }
     void SetPixelExact(bool exact) { _pixelExact = exact; }
+    // How the device samples it now: the filter belongs to the texture, not to one draw.
+    bool SampledNearest() const { return _nearest; }
+    void SetSampledNearest(bool nearest) const { _nearest = nearest; }
 
 private:
     SDL_Texture* _handle;
     int _width, _height;
     bool _opaque = false, _pixelExact = false;
+    mutable bool _nearest = false;
     std::weak_ptr<void> _owner;
 };
 

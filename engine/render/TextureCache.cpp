@@ -91,7 +91,9 @@ std::uint64_t TextureCache::BucketKey(int id, Vec2 naturalSize, float drawW, flo
 {
     const float scale = std::fmax(std::fabs(drawW) / naturalSize.x, std::fabs(drawH) / naturalSize.y);
     const float longest = std::fmax(naturalSize.x, naturalSize.y);
-    const int bucket = Bucket(longest * scale, std::max(_device.Width(), _device.Height()));
+    // The screen's side, not the bound target's: a group drawn as one picture (a card) is its own
+    // target, and a tween that changes its size every frame would make its parts anew each frame.
+    const int bucket = Bucket(longest * scale, _device.ScreenSide());
     return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
 }
 
@@ -115,7 +117,8 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
     const long frame = _device.FrameNumber();
 
     const int ew = static_cast<int>(std::lround(std::fabs(drawW))), eh = static_cast<int>(std::lround(std::fabs(drawH)));
-    if (upright && ew > 0 && eh > 0 && ew <= MaxTextureSide && eh <= MaxTextureSide) {
+    const bool exactSize = ew > 0 && eh > 0 && ew <= MaxTextureSide && eh <= MaxTextureSide;
+    if (upright && exactSize) {
         const std::uint64_t exactKey = ExactKey(id, ew, eh);
         Settling& s = _settling.try_emplace(exactKey, Settling{frame, 0}).first->second;
         if (s.lastFrame != frame) s.frames = s.lastFrame == frame - 1 ? s.frames + 1 : 1;
@@ -143,7 +146,6 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
                 Texture& old = *found->second->Tex;
                 if (found->second->LastFrame < frame && std::abs(old.Width() - ew) <= 1 &&
                     std::abs(old.Height() - eh) <= 1) {
-                    SDL_SetTextureScaleMode(old.Handle(), SDL_ScaleModeNearest);
                     old.SetPixelExact(true);
                     auto it = found->second;
                     _entries.erase(found);
@@ -159,6 +161,12 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
             if (_failed[static_cast<size_t>(id)]) return nullptr;
         }
     }
+
+    // Made at exactly this size before (it came to rest): it serves however it is drawn now, turned
+    // by the screen's shake or while its rest is counted again, rather than a bucketed raster made
+    // and held beside it (for the fight's background, twenty megabytes at once).
+    if (exactSize)
+        if (const Texture* t = Find(ExactKey(id, ew, eh), frame)) return t;
 
     const std::uint64_t key = BucketKey(id, naturalSize, drawW, drawH);
     const int bucket = static_cast<int>(key & 0xffffffffu);
@@ -223,10 +231,7 @@ const Texture* TextureCache::Insert(int id, std::uint64_t key, SDL_Surface* surf
                    (error.empty() ? std::string(SDL_GetError()) : error));
         return nullptr;
     }
-    if (exact) {
-        SDL_SetTextureScaleMode(tex->Handle(), SDL_ScaleModeNearest);
-        tex->SetPixelExact(true);
-    }
+    if (exact) tex->SetPixelExact(true);
     ++_rasters;
     _bytes += tex->Bytes();
     _lru.push_front(Entry{key, std::move(tex), frame});
@@ -263,10 +268,12 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
         if (_failed[static_cast<size_t>(id)]) continue;
         // A picture at rest is (or is about to be) made at its exact size by Get itself.
         const int ew = static_cast<int>(std::lround(std::fabs(w))), eh = static_cast<int>(std::lround(std::fabs(h)));
-        if (r.upright && !sp.HasRegion() && ew <= MaxTextureSide && eh <= MaxTextureSide) {
+        if (!sp.HasRegion() && ew <= MaxTextureSide && eh <= MaxTextureSide) {
             const std::uint64_t exactKey = ExactKey(id, ew, eh);
             if (Find(exactKey, frame)) continue;
-            if (auto s = _settling.find(exactKey); s != _settling.end() && s->second.frames >= SettleFrames - 1) continue;
+            if (auto s = _settling.find(exactKey);
+                r.upright && s != _settling.end() && s->second.frames >= SettleFrames - 1)
+                continue;
         }
         const std::uint64_t key = BucketKey(id, natural, w, h);
         const int bucket = static_cast<int>(key & 0xffffffffu);

@@ -31,7 +31,8 @@ public:
     // SettleFrames drawn frames running (a background, a button at rest) is then rasterised at
     // exactly that size (Texture::PixelExact): a copy pixel for pixel costs the software renderer
     // and a software GL driver a fraction of a scaled, filtered one. While its size moves (a
-    // tween) the bucketed raster serves.
+    // tween) the bucketed raster serves; once made at its exact size, that raster serves whenever
+    // it is asked for at that size, turned too (the screen's shake).
     const Texture* Get(const Sprite& sprite, float drawW, float drawH, bool upright = false);
     // The same for a picture by path and natural size.
     const Texture* GetPicture(const std::string& path, Vec2 naturalSize, float drawW, float drawH,

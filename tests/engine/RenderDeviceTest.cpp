@@ -337,17 +337,18 @@ TEST_F(RenderDeviceTest, TextureBudgetFollowsTheScreenSize)
 {
     struct Case {
         int w, h;
-        size_t budget;
+        size_t pictures, texts;
     };
     const Case cases[] = {
-        {640, 360, size_t{16} << 20},                 // small screens keep a floor
-        {1920, 1080, 4u * 1920u * 1080u * 4u},        // four screens' worth of pixels
-        {2340, 1080, 4u * 2340u * 1080u * 4u},
-        {4096, 2160, size_t{64} << 20},               // and a ceiling
+        {640, 360, size_t{16} << 20, size_t{4} << 20},            // small screens keep a floor
+        {1920, 1080, 4u * 1920u * 1080u * 4u, 1920u * 1080u * 4u}, // four screens' worth of pixels, one of texts
+        {2340, 1080, 4u * 2340u * 1080u * 4u, 2340u * 1080u * 4u},
+        {4096, 2160, size_t{64} << 20, size_t{16} << 20},         // and a ceiling
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(_device.OpenOffscreen(c.w, c.h));
-        EXPECT_EQ(_device.Textures().BudgetBytes(), c.budget) << c.w << "x" << c.h;
+        EXPECT_EQ(_device.Textures().BudgetBytes(), c.pictures) << c.w << "x" << c.h;
+        EXPECT_EQ(_device.Texts().BudgetBytes(), c.texts) << c.w << "x" << c.h;
     }
 }
 
@@ -564,6 +565,63 @@ TEST_F(RenderDeviceTest, APictureAlreadyMadeAtItsSizeIsNotMadeAgainAtRest)
     EXPECT_EQ(cache.Count(), 1);
     EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(80, 50)), {1, 0, 0}));
     EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(100, 50)), {0, 1, 0}));
+}
+
+// A picture that came to rest at its exact size serves as it is while the screen's shake turns it,
+// and while its rest is counted again afterwards, instead of a bucketed raster made and held beside
+// it (for the fight's background, twice ten megabytes). Turned, it is filtered; copied pixel for
+// pixel again, it is sampled nearest.
+TEST_F(RenderDeviceTest, APictureAtRestServesWhileTheScreenShakes)
+{
+    SpritePtr halves = Load("halves.svg");
+    TextureCache& cache = _device.Textures();
+    auto draw = [&](bool upright) {
+        _device.BeginFrame(kBackground);
+        const Texture* tex = cache.Get(*halves, 150.f, 75.f, upright);
+        DrawQuad q = Quad(10.f, 20.f, 150.f, 75.f);
+        if (!upright) q.RotationDeg = 3.f;
+        EXPECT_TRUE(tex && _device.DrawTexture(*tex, q));
+        _device.EndFrame();
+        return tex;
+    };
+    const Texture* rest = nullptr;
+    for (int i = 0; i < TextureCache::SettleFrames + 2; ++i) rest = draw(true);
+    ASSERT_TRUE(rest && rest->PixelExact());
+    const long rasters = cache.RasterCount();
+    auto filter = [&] {
+        SDL_ScaleMode mode = SDL_ScaleModeBest;
+        SDL_GetTextureScaleMode(rest->Handle(), &mode);
+        return mode;
+    };
+    EXPECT_EQ(filter(), SDL_ScaleModeNearest);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(draw(false), rest) << "turned, frame " << i;
+    EXPECT_EQ(filter(), SDL_ScaleModeLinear);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(draw(true), rest) << "upright again, frame " << i;
+    EXPECT_EQ(filter(), SDL_ScaleModeNearest);
+    EXPECT_EQ(cache.RasterCount(), rasters);
+    EXPECT_EQ(cache.Count(), 1);
+}
+
+// A group drawn as one picture (a card) is the target its parts are drawn into; while a tween
+// changes its size every frame, its parts keep the screen's size steps instead of being made
+// anew every frame at the target's own size.
+TEST_F(RenderDeviceTest, PartsOfAGrowingGroupPictureKeepTheirSizeSteps)
+{
+    SpritePtr red = Load("red.svg");
+    TextureCache& cache = _device.Textures();
+    const long before = cache.RasterCount();
+    for (int i = 0; i < 8; ++i) {
+        const int side = 290 + 2 * i; // within one size step (257 to 320 px)
+        _device.BeginFrame(kBackground);
+        bool redraw = false;
+        Texture* group = _device.GroupPicture(1, 0, side, side, redraw);
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(_device.SetTarget(group));
+        EXPECT_TRUE(_device.DrawSprite(*red, Quad(0, 0, static_cast<float>(side), static_cast<float>(side))));
+        ASSERT_TRUE(_device.SetTarget(nullptr));
+        _device.EndFrame();
+    }
+    EXPECT_EQ(cache.RasterCount() - before, 1);
 }
 
 // A whole screen comes to rest at once: its pictures are made again one a frame, not all in one.
@@ -846,6 +904,27 @@ TEST_F(RenderDeviceTest, TextIsRasterisedOnlyWhenItsLookChanges)
     EXPECT_EQ(blank->Tex, nullptr);
     EXPECT_FALSE(texts.Draw("", style, PixelRect(0, 0, 100, 100)));
     _device.EndFrame();
+}
+
+// A text made for one frame and not drawn in the next (a card's texts while it grows into the
+// hand, at a new size every frame) goes then; one drawn every frame stays made.
+TEST_F(RenderDeviceTest, ATextMadeForOneFrameOnlyGoesAfterTheNext)
+{
+    TextCache& texts = _device.Texts();
+    TextStyle steady;
+    steady.FontSize = 24.f;
+    const Vec2 box{300, 80};
+    for (int i = 0; i < 10; ++i) {
+        _device.BeginFrame(kBackground);
+        TextStyle growing;
+        growing.FontSize = 20.f + static_cast<float>(i) * 0.5f;
+        ASSERT_TRUE(texts.Get("Snip", growing, box));
+        ASSERT_TRUE(texts.Get("Your Turn!", steady, box));
+        _device.EndFrame();
+    }
+    EXPECT_EQ(texts.Count(), 2) << "the steady text and the growing one's last size";
+    EXPECT_EQ(texts.RenderCount(), 11) << "the steady text was made once";
+    EXPECT_LE(texts.BytesUsed(), size_t{2} * 300u * 80u * 4u);
 }
 
 TEST_F(RenderDeviceTest, CornersAndResizeAndBadGeometry)
