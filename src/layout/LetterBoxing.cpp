@@ -7,7 +7,6 @@
 
 using namespace engine;
 
-
 float LetterBoxing::Factor(float cameraWidth, Vec2 screenPixels, float orthographicSize)
 {
     if (screenPixels.y <= 0.f || screenPixels.x <= 0.f || orthographicSize <= 0.f) return 1.f;
@@ -17,10 +16,10 @@ float LetterBoxing::Factor(float cameraWidth, Vec2 screenPixels, float orthograp
 
 void LetterBoxing::Awake()
 {
-    cam = GetComponent<Camera>();
+    Camera* cam = GetComponent<Camera>();
     if (!cam) {
         Log::Error("LetterBoxing on \"" + gameObject()->name + "\" has no camera");
         return;
     }
-    cam->orthographicSize *= Factor(cameraWidth, Input::ScreenSize(), cam->orthographicSize);
+    cam->orthographicSize *= Factor(_links.CameraWidth, Input::ScreenSize(), cam->orthographicSize);
 }

@@ -1,4 +1,4 @@
-// Widens the camera's view on screens narrower than the layout was made for, so that `cameraWidth`
+// Widens the camera's view on screens narrower than the layout was made for, so that CameraWidth
 // world units always fit across; wider screens simply see more at the sides.
 #pragma once
 #include "engine/core/GameObject.h"
@@ -6,8 +6,10 @@
 
 class LetterBoxing : public engine::Component {
 public:
-    float cameraWidth = 19.2f; // set in the editor
-    engine::Camera* cam = nullptr;
+    struct Links {
+        float CameraWidth = 19.2f; // world units
+    };
+    void Wire(Links links) { _links = links; }
 
     // The view is widened as the camera wakes rather than when it starts: the scene's anchors measure
     // the visible world as they are enabled, which comes before any start, and must see the widened one.
@@ -15,4 +17,7 @@ public:
     // The factor the view grows by on a screen of `screenPixels` (1 when it needs no growing, and on
     // a screen without height, where there is nothing to fit).
     static float Factor(float cameraWidth, engine::Vec2 screenPixels, float orthographicSize);
+
+private:
+    Links _links;
 };

@@ -54,7 +54,7 @@ void CalendarScene::Build()
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
-    cameraObject->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
+    cameraObject->AddComponent<LetterBoxing>()->Wire({ScreenLayout::ReferenceWorldWidth});
     camera->backgroundColor = Palette::Mint;
 
     ProgressionSystem* progression = ProgressionSystem::Instance.Get();

@@ -421,15 +421,16 @@ void BuildHair(GameObject& root, const std::string& hairName)
     root.name = hairName;
     auto* hair = root.AddComponent<EnemyHair>();
     auto* animator = root.AddComponent<Animator>();
-    hair->HairAnimator = animator;
+    std::vector<Ref<SpriteRenderer>> pictures;
     // The face's centre: 190 art pixels above the client's picture centre, itself 30 above the chair's.
     GameObject* head = GameObject::Create("Head", &root);
     head->transform().localPosition = {0, 220 * CombatScene::ArtScale, 0};
     for (const Piece& p : pieces) {
         SpriteRenderer* sr = WorldSprite(p.child, head, "svg/hair/" + hairName + "_" + p.file + ".svg", {0, 0},
                                          ArtSize(300, 300), "Characters", p.order);
-        hair->HairSpriteRenderers.emplace_back(sr);
+        pictures.emplace_back(sr);
     }
+    hair->Wire({std::move(pictures), animator});
     // The controller poses the pieces by name, so it comes once they exist.
     try {
         animator->LoadController("enemy_hair");
@@ -819,7 +820,7 @@ CombatScene::SalonParts CombatScene::BuildSalon(const Layout& L)
     parts.Camera->tag = "MainCamera";
     auto* camera = parts.Camera->AddComponent<Camera>();
     camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
-    parts.Camera->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
+    parts.Camera->AddComponent<LetterBoxing>()->Wire({ScreenLayout::ReferenceWorldWidth});
     camera->backgroundColor = Palette::Apricot;
     parts.Camera->AddComponent<Combat::CameraEffects>();
     parts.Background = WorldSprite("Background", nullptr, "svg/ui/background_combat.svg", {0, 0}, {0, 0}, "Background", 0);

@@ -389,7 +389,7 @@ void MenuScene::Build()
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->orthographicSize = ScreenLayout::ReferenceOrthographicSize;
-    cameraObject->AddComponent<LetterBoxing>()->cameraWidth = ScreenLayout::ReferenceWorldWidth;
+    cameraObject->AddComponent<LetterBoxing>()->Wire({ScreenLayout::ReferenceWorldWidth});
     camera->backgroundColor = Palette::Coral;
 
     GameObject* canvas = MakeCanvas("Menu Canvas", 0);

@@ -93,9 +93,7 @@ Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
                             sparksObject->AddComponent<Util::PingPongParticleHue>()->Wire(
                                 {sparks, {Color::Hex(0xFFD27FFF), Color::Hex(0xC58BFFFF), 0.8f, true}});
                             auto* vertex = g->AddComponent<Minigame::RuneVertex>();
-                            vertex->Delay = data.Delay;
-                            vertex->Envelope = data.Envelope;
-                            vertex->Wire({image, touch, sparks});
+                            vertex->Wire({image, touch, sparks, data.Delay, data.Envelope});
                             g->transform().localScale = {0.f, 0.f, 0.f};
                             links.Vertices.emplace_back(vertex);
                         }
@@ -206,17 +204,17 @@ SummonParts SummonBuilder::Build(const SummonLinks& links)
     parts.Demon = BuildDemon(links, parts.Minigame);
 
     if (auto* anim = links.PlayerAnimation) {
-        anim->Wire({links.Hand, parts.Demon, parts.Minigame});
-        if (!anim->CharAnimator && links.PlayerBody) {
-            auto* body = links.PlayerBody->GetComponent<Animator>();
+        Animator* body = nullptr;
+        if (links.PlayerBody) {
+            body = links.PlayerBody->GetComponent<Animator>();
             if (!body) body = links.PlayerBody->AddComponent<Animator>();
             try {
                 body->LoadController("player");
             } catch (const AnimatorError& e) {
                 Log::Error(e.what());
             }
-            anim->CharAnimator = body;
         }
+        anim->Wire({links.Hand, parts.Demon, parts.Minigame, body});
     }
 
     if (links.Camera) {

@@ -21,7 +21,7 @@ void RuneMinigame::Initialize(engine::Image* background, MinigameTextAnimations*
     for (size_t i = 0; i < _links.Vertices.size(); ++i) {
         RuneVertex* v = _links.Vertices[i].Get();
         if (!v) continue;
-        startTime += v->Delay;
+        startTime += v->Delay();
         v->Initialize(
             static_cast<int>(i), startTime, [this](int index) { OnHitVertex(index); },
             [this](int index) { OnMissedVertex(index); });

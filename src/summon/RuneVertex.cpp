@@ -45,7 +45,7 @@ void RuneVertex::Update()
 void RuneVertex::BeginEnvelope()
 {
     State = EnvelopeState::Attack;
-    _stateTimer = Envelope.Attack;
+    _stateTimer = _links.Envelope.Attack;
     DoAttack();
     _startTimer = 0.f;
 }
@@ -55,12 +55,12 @@ void RuneVertex::NextState()
     switch (State) {
     case EnvelopeState::Attack:
         State = EnvelopeState::Sustain;
-        _stateTimer = Envelope.Sustain;
+        _stateTimer = _links.Envelope.Sustain;
         DoSustain();
         break;
     case EnvelopeState::Sustain:
         State = EnvelopeState::Release;
-        _stateTimer = Envelope.Release;
+        _stateTimer = _links.Envelope.Release;
         DoRelease();
         break;
     case EnvelopeState::Release:
@@ -74,8 +74,8 @@ void RuneVertex::NextState()
 void RuneVertex::DoAttack()
 {
     _links.Collider->SetEnabled(true);
-    _scaling = ScaleTo(1.f, Envelope.Attack, Ease::OutQuad);
-    _fading = AlphaTo(1.f, Envelope.Attack, Ease::OutQuad);
+    _scaling = ScaleTo(1.f, _links.Envelope.Attack, Ease::OutQuad);
+    _fading = AlphaTo(1.f, _links.Envelope.Attack, Ease::OutQuad);
 }
 
 void RuneVertex::DoSustain()
@@ -88,8 +88,8 @@ void RuneVertex::DoSustain()
 void RuneVertex::DoRelease()
 {
     // The collider stays on: a shrinking target still counts.
-    _scaling = ScaleTo(0.f, Envelope.Release, Ease::InOutSine);
-    _fading = AlphaTo(0.f, Envelope.Release, Ease::InOutSine);
+    _scaling = ScaleTo(0.f, _links.Envelope.Release, Ease::InOutSine);
+    _fading = AlphaTo(0.f, _links.Envelope.Release, Ease::InOutSine);
 }
 
 void RuneVertex::OnTriggerEnter2D(engine::Collider2D& other)

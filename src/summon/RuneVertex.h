@@ -24,19 +24,6 @@ namespace Quorvane::Minigame {
 
 class RuneVertex : public engine::Component, public engine::ITriggerHandler {
 public:
-    struct Links {
-        engine::Ref<engine::Image> Display;
-        engine::Ref<engine::Collider2D> Collider;
-        engine::Ref<engine::ParticleSystem> Sparks;
-    };
-    void Wire(Links links) { _links = std::move(links); }
-    void CheckLinks(engine::LinkCheck& check) const override
-    {
-        check.Require("Display", _links.Display)
-            .Require("Collider", _links.Collider)
-            .Require("Sparks", _links.Sparks);
-    }
-
     enum class EnvelopeState { None = 0, Attack = 1, Sustain = 2, Release = 3 };
 
     struct VertexEnvelope {
@@ -50,10 +37,24 @@ public:
         float TotalTime() const { return Attack + Sustain + Release; }
     };
 
-    VertexEnvelope Envelope;
+    struct Links {
+        engine::Ref<engine::Image> Display;
+        engine::Ref<engine::Collider2D> Collider;
+        engine::Ref<engine::ParticleSystem> Sparks;
+        float Delay = 0.5f; // from the previous vertex's start (the first: from the start of the play)
+        VertexEnvelope Envelope;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Display", _links.Display)
+            .Require("Collider", _links.Collider)
+            .Require("Sparks", _links.Sparks);
+    }
+    float Delay() const { return _links.Delay; }
+
     EnvelopeState State = EnvelopeState::None;
     int Index = 0;
-    float Delay = 0.5f; // from the previous vertex's start (the first: from the start of the play)
     bool Done = false;
 
     void Initialize(int index, float startTime, std::function<void(int)> onHitCallback,

@@ -41,7 +41,7 @@ TEST_F(ImpactTest, TheEnemysDamageLandsWhenItsLungeArrives)
     int atTheBlow = -1;
     bool landed = false;
     // Told after the rig's own listener, so it sees the health the blow has left.
-    hair->HairAnimator->AddEventListener(EnemyHair::BlowLandsEvent, [&] {
+    hair->HairAnimator()->AddEventListener(EnemyHair::BlowLandsEvent, [&] {
         if (!landed) atTheBlow = ThePlayer()->CurrentHealth();
         landed = true;
     });

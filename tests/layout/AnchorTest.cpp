@@ -196,7 +196,7 @@ TEST_F(AnchorTest, LetterBoxingWidensTheCameraBeforeAnchorsMeasureIt)
     camObject->tag = "MainCamera";
     auto* cam = camObject->AddComponent<Camera>();
     cam->orthographicSize = 5.f;
-    camObject->AddComponent<LetterBoxing>()->cameraWidth = 20.f;
+    camObject->AddComponent<LetterBoxing>()->Wire({20.f});
     GameObject* g = GameObject::Create("Anchored");
     auto* sr = g->AddComponent<SpriteRenderer>();
     sr->sprite = Picture();

@@ -120,7 +120,7 @@ TEST_P(CombatScreenTest, EverythingAFightNeedsIsDrawnOnScreenAndLegible)
         EXPECT_LT(at.x + sr->size.x * 0.5f * engine::Camera::main()->PixelsPerUnit(), screen.x);
     }
     ASSERT_NE(TheEnemy()->GetEnemyHair(), nullptr);
-    EXPECT_FALSE(TheEnemy()->GetEnemyHair()->HairSpriteRenderers.empty());
+    EXPECT_FALSE(TheEnemy()->GetEnemyHair()->HairSpriteRenderers().empty());
 
     // The demon, at the top of its idle bob (assets/animators/demon.json), stays below the stylist's
     // widgets and beside the turn's caption, which would otherwise cover one another.

@@ -289,7 +289,7 @@ TEST_F(SummonSequence, ThePlayersStateMachineKnowsEveryTriggerItIsSent)
 {
     auto* machine = body->GetComponent<engine::Animator>();
     ASSERT_NE(machine, nullptr);
-    ASSERT_EQ(player.animator->CharAnimator.Get(), machine);
+    ASSERT_EQ(player.animator->StateMachine(), machine);
     struct Row {
         EffectType pose;
         AnimationTriggers trigger;

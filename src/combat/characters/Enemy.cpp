@@ -171,7 +171,7 @@ void Enemy::TweenHair(engine::CanvasGroup* healthBar, float endValue, engine::Co
     }
     EnemyHair* hair = _hairRig.Get();
     if (!hair) return;
-    for (const engine::Ref<engine::SpriteRenderer>& ref : hair->HairSpriteRenderers) {
+    for (const engine::Ref<engine::SpriteRenderer>& ref : hair->HairSpriteRenderers()) {
         engine::SpriteRenderer* sr = ref.Get();
         if (!sr) continue;
         sr->color = color;

@@ -7,8 +7,7 @@ namespace Quorvane::Combat::CharacterSystem {
 void EnemyHair::Awake()
 {
     _player = engine::FindObjectOfType<Player>();
-    if (auto* animator = HairAnimator.Get())
-        animator->AddEventListener(BlowLandsEvent, [this] { PlayerTakesDamage(); }, this);
+    _links.Animator->AddEventListener(BlowLandsEvent, [this] { PlayerTakesDamage(); }, this);
 }
 
 void EnemyHair::SetPendingBlow(std::function<void()> land)

@@ -20,8 +20,14 @@ public:
     // The name of the animation event that lands the blow.
     static constexpr const char* BlowLandsEvent = "PlayerTakesDamage";
 
-    std::vector<engine::Ref<engine::SpriteRenderer>> HairSpriteRenderers;
-    engine::Ref<engine::Animator> HairAnimator;
+    struct Links {
+        std::vector<engine::Ref<engine::SpriteRenderer>> Pictures; // faded with the client
+        engine::Ref<engine::Animator> Animator;                    // raises the blow's event
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Animator", _links.Animator); }
+    const std::vector<engine::Ref<engine::SpriteRenderer>>& HairSpriteRenderers() const { return _links.Pictures; }
+    engine::Animator* HairAnimator() const { return _links.Animator.Get(); }
 
     // Finds the player of the scene and listens for the blow on the hair's animator.
     void Awake() override;
@@ -40,6 +46,7 @@ public:
     Quorvane::Deck::Card::EffectType PendingEffect() const { return _effectType; }
 
 private:
+    Links _links;
     engine::Ref<Player> _player;
     int _damage = 0;
     std::function<void()> _pendingBlow;

@@ -17,8 +17,9 @@ namespace Quorvane::Combat::CharacterSystem::Animation {
 
 class CharacterAnimator : public engine::Component {
 public:
-    // The state machine that receives the triggers; set by the scene (or, for the enemy, by the hair).
-    engine::Ref<engine::Animator> CharAnimator;
+    // The state machine that receives the triggers (the player's is wired by the scene, the enemy's
+    // comes with its hair); none records the triggers only.
+    engine::Animator* StateMachine() const { return CharAnimator.Get(); }
 
     virtual void PlayAnimation(AnimationTriggers trigger) = 0;
 
@@ -29,6 +30,7 @@ public:
     static constexpr std::size_t HistoryLimit = 64;
 
 protected:
+    engine::Ref<engine::Animator> CharAnimator;
     virtual std::string StringFromTriggerEnum(AnimationTriggers trigger) = 0;
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);

@@ -28,8 +28,8 @@ EnemyHair* EnemyAnimation::InstantiateHair(const engine::Template& hairPrefab)
     auto* rig = hair->GetComponent<EnemyHair>();
     if (!rig) engine::Log::Error("The hair template \"" + hairPrefab.name + "\" has no EnemyHair");
     // From now on the enemy's triggers drive the hair's state machine.
-    if (rig && rig->HairAnimator)
-        CharAnimator = rig->HairAnimator;
+    if (rig && rig->HairAnimator())
+        CharAnimator = rig->HairAnimator();
     else
         CharAnimator = hair->GetComponentInChildren<engine::Animator>(true);
     return rig;

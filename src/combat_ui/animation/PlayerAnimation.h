@@ -26,8 +26,13 @@ public:
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
         engine::Ref<Quorvane::Combat::SummonAnimator> Demon;
         engine::Ref<Quorvane::MinigameManager> Minigame;
+        engine::Ref<engine::Animator> StateMachine; // none in the rules' fights
     };
-    void Wire(Links links) { _links = std::move(links); }
+    void Wire(Links links)
+    {
+        CharAnimator = links.StateMachine;
+        _links = std::move(links);
+    }
 
     // Throws std::invalid_argument for a value outside AnimationTriggers; nothing is set then.
     void PlayAnimation(AnimationTriggers trigger) override;

@@ -27,13 +27,13 @@ TEST_F(EnemyAnimationTest, TheHairIsMadeUprightInTheEnemysPlaceAndTakesItsTrigge
                                       auto* head = engine::GameObject::Create("Head", &g);
                                       auto* machine = head->AddComponent<engine::Animator>();
                                       machine->SetController(engine::AnimatorController::Parse(kHair, "hair.json"));
-                                      rig->HairAnimator = machine;
+                                      rig->Wire({.Animator = machine});
                                   }};
     engine::GameObject* enemyObject = engine::GameObject::Create("Enemy");
     enemyObject->transform().localPosition = {5, -1, 0};
     enemyObject->transform().localScale = {2, 2, 1};
     auto* animation = enemyObject->AddComponent<EnemyAnimation>();
-    EXPECT_FALSE(animation->CharAnimator) << "no state machine before the hair";
+    EXPECT_FALSE(animation->StateMachine()) << "no state machine before the hair";
 
     EnemyHair* rig = animation->InstantiateHair(hairTemplate);
     ASSERT_NE(rig, nullptr);
@@ -43,11 +43,11 @@ TEST_F(EnemyAnimationTest, TheHairIsMadeUprightInTheEnemysPlaceAndTakesItsTrigge
     EXPECT_FLOAT_EQ(t.position().x, 5.f);
     EXPECT_FLOAT_EQ(t.position().y, -1.f);
     EXPECT_FLOAT_EQ(t.rotation(), 0.f);
-    ASSERT_EQ(animation->CharAnimator.Get(), rig->HairAnimator.Get());
+    ASSERT_EQ(animation->StateMachine(), rig->HairAnimator());
 
     animation->PlayAnimation(AnimationTriggers::Attack);
     Frames(1);
-    EXPECT_EQ(rig->HairAnimator->GetCurrentStateInfo(0).name, "Attack");
+    EXPECT_EQ(rig->HairAnimator()->GetCurrentStateInfo(0).name, "Attack");
 }
 
 } // namespace
