@@ -4,13 +4,11 @@
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "combat_ui/animation/AnimationTriggers.h"
-#include "combat_ui/ButtonGlow.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
 #include "combat/TurnEvents.h"
-#include "hand/DisplayDeckManager.h"
 #include "hand/HandManager.h"
 #include "menu/EndScreen.h"
 #include "progression/DraftManager.h"
@@ -76,7 +74,6 @@ engine::Routine TurnSystem::PhaseRoutine()
 
     switch (_phase) {
     case TurnPhase::Upkeep:
-        if (auto* glow = _links.EndTurnGlow.Get()) glow->alpha = 0.f;
         TurnEvents().Raise(TurnMoment::PlayerTurnBegins);
         _player->PlayAnimation(AnimationTriggers::Idle);
         if (_resumed) {
@@ -102,7 +99,7 @@ engine::Routine TurnSystem::PhaseRoutine()
         co_await engine::WaitUntil([this, playerDown, enemyDown] { return _playerReturn || enemyDown() || playerDown(); });
         break;
     case TurnPhase::EndStep:
-        StopEndTurnButtonGlow();
+        TurnEvents().Raise(TurnMoment::PlayerTurnEnds);
         _player->OnEndStep([this] { _playerReturn = true; });
         co_await engine::WaitUntil([this, playerDown] { return _playerReturn || playerDown(); });
         if (_player && _player->CurrentHealth() > 0 && _enemy) {
@@ -174,12 +171,7 @@ void TurnSystem::Loss()
 
 engine::Routine TurnSystem::WinRoutine()
 {
-    auto* progression = Progression::ProgressionSystem::Instance.Get();
-    if (auto* viewer = DisplayDeckManager::Instance.Get(); viewer && progression) {
-        std::vector<Quorvane::Deck::Card::CardPtr> deck(progression->AllPlayerCards().begin(),
-                                                        progression->AllPlayerCards().end());
-        viewer->SetAvailableDeck(deck);
-    }
+    TurnEvents().Raise(TurnMoment::EnemyDefeated);
     co_await engine::WaitWhile([this] { return HandIsAnimating(); });
 
     _links.Setup->StartEnemyEndAnimation();
@@ -187,7 +179,7 @@ engine::Routine TurnSystem::WinRoutine()
 
     if (_enemy) _links.EndScreen->InsertEnemy(_enemy->GetEnemyInChair());
     _links.Hand->gameObject()->SetActive(false);
-    progression = Progression::ProgressionSystem::Instance.Get();
+    auto* progression = Progression::ProgressionSystem::Instance.Get();
     const bool boss = progression && progression->IsBossBattle();
     TurnEvents().Raise(TurnMoment::FightWon);
     _links.EndScreen->OpenEndScreen(true, boss);
@@ -201,21 +193,6 @@ engine::Routine TurnSystem::WinRoutine()
     }
 
     if (auto* combat = CombatManager::Instance.Get()) combat->EndCombat(true, boss);
-}
-
-// ---- end-turn glow ----------------------------------------------------------------------------
-
-void TurnSystem::StartEndTurnButtonGlow()
-{
-    Combat::UI::StartButtonGlow(_links.EndTurnGlow.Get());
-}
-
-void TurnSystem::StopEndTurnButtonGlow()
-{
-    engine::CanvasGroup* glow = _links.EndTurnGlow.Get();
-    if (!glow) return;
-    engine::TweenManager::KillAll(glow);
-    glow->alpha = 0.f;
 }
 
 } // namespace Quorvane::Combat

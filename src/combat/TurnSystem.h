@@ -5,17 +5,12 @@
 // exit, the victory panel, then the card draft (or, after the boss, the final victory panel) and
 // finally the hand-back to the combat setup.
 //
-// Index: phases · end-turn glow · hand-backs from the panels · reading.
+// Index: phases · hand-backs from the panels · reading.
 #pragma once
 #include <string>
 
 #include "engine/core/GameObject.h"
 
-namespace engine {
-class CanvasGroup;
-class Graphic;
-class Label;
-} // namespace engine
 namespace Quorvane {
 class EndScreen;
 }
@@ -41,7 +36,6 @@ public:
         engine::Ref<Quorvane::Progression::DraftManager> Draft;
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
         engine::Ref<engine::GameObject> EndTurnButton;
-        engine::Ref<engine::CanvasGroup> EndTurnGlow;
         engine::Ref<CombatManager> Setup; // the combat setup, told of the turn's moments
     };
     void Wire(Links links) { _links = std::move(links); }
@@ -51,7 +45,6 @@ public:
             .Require("Draft", _links.Draft)
             .Require("Hand", _links.Hand)
             .Require("EndTurnButton", _links.EndTurnButton)
-            .Require("EndTurnGlow", _links.EndTurnGlow)
             .Require("Setup", _links.Setup);
     }
 
@@ -67,11 +60,6 @@ public:
                     bool decided = false);
     // A phase that is over advances the loop on the next frame.
     void Update() override;
-
-    // ---- end-turn glow ---------------------------------------------------------------------------
-    // The player has spent its last mana: the end-turn button pulses until the next upkeep.
-    void StartEndTurnButtonGlow();
-    void StopEndTurnButtonGlow();
 
     // ---- hand-backs from the panels ----------------------------------------------------------------
     void EndCardDraft() { _isCardDraftActive = false; }

@@ -50,8 +50,11 @@ void ImpactFeedback::OnDisable()
 
 void ImpactFeedback::OnChange(const CombatantChange& change)
 {
-    if (!change.Who || !isActiveAndEnabled() || change.What == CombatantChange::Kind::GuardBroken) return;
-    if (change.What == CombatantChange::Kind::Damage && change.Amount > 0) {
+    using Kind = CombatantChange::Kind;
+    // Only what health and guard show floats; a broken guard is told again as the damage it lets through.
+    if (!change.Who || !isActiveAndEnabled()) return;
+    if (change.What != Kind::Damage && change.What != Kind::Guard && change.What != Kind::Heal) return;
+    if (change.What == Kind::Damage && change.Amount > 0) {
         StartRoutine(Flash(change.Who->gameObject()));
         // A blow pauses the action; the slow ticks of a burn do not.
         if (change.Cause == EffectType::Attack) StartRoutine(HitStop());

@@ -88,8 +88,20 @@ void DisplayDeckManager::Awake()
     engine::Ref<DisplayDeckManager> self = this;
     _turns = Combat::TurnEvents().Subscribe([self](Combat::TurnMoment moment) {
         auto* me = self.Get();
-        if (!me || moment == Combat::TurnMoment::PlayerPlayBegins) return;
-        me->DisplayButtonActive(moment == Combat::TurnMoment::PlayerTurnBegins);
+        if (!me) return;
+        switch (moment) {
+        case Combat::TurnMoment::PlayerTurnBegins: me->DisplayButtonActive(true); break;
+        case Combat::TurnMoment::EnemyTurnBegins:
+        case Combat::TurnMoment::FightLost:
+        case Combat::TurnMoment::FightWon: me->DisplayButtonActive(false); break;
+        case Combat::TurnMoment::EnemyDefeated:
+            // The draft adds to the whole deck, so that is what the button shows from now on.
+            if (auto* progression = Progression::ProgressionSystem::Instance.Get())
+                me->SetAvailableDeck(Cards(progression->AllPlayerCards().begin(), progression->AllPlayerCards().end()));
+            break;
+        case Combat::TurnMoment::PlayerPlayBegins:
+        case Combat::TurnMoment::PlayerTurnEnds: break;
+        }
     });
 }
 

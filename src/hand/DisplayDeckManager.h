@@ -52,7 +52,7 @@ public:
     static constexpr float MinimumGridWidth = 701.f;
 
     // Follows the fight's turns: the button is offered as the player's turn begins and taken away
-    // for the enemy's turn and at a lost fight.
+    // for the enemy's turn and once the fight is decided; a won fight's viewer shows the whole deck.
     void Awake() override;
     void OnDestroy() override;
 

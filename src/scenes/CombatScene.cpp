@@ -38,6 +38,7 @@
 #include "combat_ui/ManaUI.h"
 #include "combat_ui/ParticleSystemManager.h"
 #include "combat_ui/StatusUI.h"
+#include "combat_ui/ButtonGlow.h"
 #include "combat_ui/TurnCaption.h"
 #include "combat_ui/animation/EnemyAnimation.h"
 #include "combat_ui/animation/PlayerAnimation.h"
@@ -1291,7 +1292,7 @@ void CombatScene::BuildCloseUp(HandManager* hand)
 
 // Between the fight's parts, once they all exist.
 void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
-                            HandManager* hand, TargetingSystem* targeting, TurnSystem* turns)
+                            HandManager* hand, TargetingSystem* targeting)
 {
     {
         auto* flight = GameObject::Create("Card Flight")->AddComponent<Combat::UI::CardFlight>();
@@ -1306,9 +1307,9 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
     Player::Links playerLinks = player.Links;
     playerLinks.Hand = hand;
     playerLinks.Mana = screen.Mana;
-    playerLinks.Turns = turns;
     player.ThePlayer->Wire(std::move(playerLinks));
     caption.Text->gameObject()->AddComponent<Combat::UI::TurnCaption>()->Wire({caption.Text, caption.Backing});
+    screen.EndTurnGlow->gameObject()->AddComponent<Combat::UI::EndTurnGlow>()->Wire({screen.EndTurnGlow, player.ThePlayer});
 }
 
 // The combat setup comes last: it starts after everything else, the player in particular. It stands
@@ -1387,13 +1388,12 @@ void CombatScene::Build()
     for (const GivingWay& g : givingWay)
         g.Text->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileShown = g.Panels});
 
-    LinkFight(player, screen, caption, hand, targeting, turns);
+    LinkFight(player, screen, caption, hand, targeting);
     CombatManager* setup = BuildCombatSetup(L, player.ThePlayer, screen.EndTurn, turns, targeting, hand);
     turns->Wire({.EndScreen = end.Screen,
                  .Draft = draft.Manager,
                  .Hand = hand,
                  .EndTurnButton = screen.EndTurn->gameObject(),
-                 .EndTurnGlow = screen.EndTurnGlow,
                  .Setup = setup});
 }
 

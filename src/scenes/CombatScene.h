@@ -118,8 +118,7 @@ private:
     static DraftParts BuildDraft(Combat::TurnSystem* turns);
     static void BuildCloseUp(Deck::Card::HandManager* hand);
     static void LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
-                          Deck::Card::HandManager* hand, Combat::CharacterSystem::TargetingSystem* targeting,
-                          Combat::TurnSystem* turns);
+                          Deck::Card::HandManager* hand, Combat::CharacterSystem::TargetingSystem* targeting);
     static Combat::CombatManager* BuildCombatSetup(const Layout& L, Combat::CharacterSystem::Player* player,
                                                    engine::Button* endTurn, Combat::TurnSystem* turns,
                                                    Combat::CharacterSystem::TargetingSystem* targeting,

@@ -9,6 +9,8 @@
 #include "combat_ui/TurnCaption.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "hand/DisplayDeckManager.h"
 #include "menu/EndScreen.h"
 
 using namespace fight_test;
@@ -151,6 +153,41 @@ TEST_F(FightTest, PlayPhaseEndsWithoutTheButtonWhenTheEnemyFalls)
     EXPECT_EQ(TheEnemy()->CurrentHealth(), 0);
     ASSERT_TRUE(StepUntil([this] { return ObjectActive("Victory Panel"); }, 10.f));
     EXPECT_FALSE(Hand()->gameObject()->activeSelf()) << "the hand goes with the win";
+}
+
+// The glow follows the mana: it pulses once the last mana is spent (a free card at 0 starts it
+// afresh) and goes out with the turn. Once the client falls the deck viewer holds the whole deck,
+// the draw pile's cards and the played ones alike, for the draft that follows.
+TEST_F(FightTest, EndTurnGlowFollowsTheManaAndTheWonFightsViewerHoldsTheWholeDeck)
+{
+    EnterFight();
+    auto* glow = engine::FindObjectByName("End Turn Glow", true)->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(glow, nullptr);
+    const CardPtr two = Card("Two", CardType::Defense, {{EffectType::Block, 1}}, 2);
+    const CardPtr one = Card("One", CardType::Defense, {{EffectType::Block, 1}}, 1);
+    const CardPtr free = Card("Free", CardType::Defense, {{EffectType::Block, 1}}, 0);
+    PlayWhenReady(two);
+    EXPECT_FALSE(engine::TweenManager::IsTweening(glow)) << "mana is left";
+    Targeting()->PlayCard(one);
+    EXPECT_TRUE(engine::TweenManager::IsTweening(glow)) << "the last mana was spent";
+    Seconds(1.2f);
+    ASSERT_GT(glow->alpha, 0.f);
+    Targeting()->PlayCard(free);
+    EXPECT_TRUE(engine::TweenManager::IsTweening(glow));
+    EXPECT_EQ(glow->alpha, 0.f) << "a free card at 0 starts the pulse afresh";
+    EndTurn();
+    ASSERT_TRUE(StepUntilPhase(Phase::EnemyTurn));
+    EXPECT_FALSE(engine::TweenManager::IsTweening(glow));
+    EXPECT_EQ(glow->alpha, 0.f);
+
+    ASSERT_TRUE(StepUntilPhase(Phase::Play));
+    const size_t deck = Run().AllPlayerCards().size();
+    auto* viewer = Quorvane::Deck::DisplayDeckManager::Instance.Get();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_LT(viewer->AvailableDeck().size(), deck) << "in the fight it shows the draw pile";
+    Targeting()->PlayCard(Finisher);
+    ASSERT_TRUE(StepUntil([this] { return ObjectActive("Victory Panel"); }, 10.f));
+    EXPECT_EQ(viewer->AvailableDeck().size(), deck);
 }
 
 struct RunHealthCase {

@@ -1,6 +1,6 @@
 // What the rules tell whoever listens (the fight's presentation) when a combatant changes: a blow
 // that breaks through the guard (told as it lands, before the damage is counted), damage taken,
-// guard gained, health restored. The rules never wait on a listener and never learn who
+// guard gained, health restored, mana spent on a card or refilled at the upkeep. The rules never wait on a listener and never learn who
 // listens; a listener that goes away unsubscribes.
 #pragma once
 #include <functional>
@@ -12,11 +12,11 @@ namespace Quorvane::Combat::CharacterSystem {
 class Character;
 
 struct CombatantChange {
-    enum class Kind { GuardBroken, Damage, Guard, Heal };
+    enum class Kind { GuardBroken, Damage, Guard, Heal, ManaSpent, ManaRefilled };
     Character* Who = nullptr;
     Kind What = Kind::Damage;
     // GuardBroken: the whole blow, guard included; Damage: health lost; Guard: guard gained; Heal:
-    // health restored (after the limits).
+    // health restored (after the limits); ManaSpent: the card's cost; ManaRefilled: the full gauge.
     int Amount = 0;
     // Damage only: how much the guard took of the blow.
     int Absorbed = 0;

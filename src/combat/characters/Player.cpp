@@ -6,7 +6,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
 #include "audio/AudioManager.h"
-#include "combat/TurnSystem.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/ManaUI.h"
@@ -98,15 +98,23 @@ void Player::ReduceMana(int mana)
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalManaUsed(mana);
     CurrentMana -= mana;
     if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
-    if (CurrentMana == 0)
-        if (auto* turns = _turnSystem.Get()) turns->StartEndTurnButtonGlow();
+    RaiseMana(CombatantChange::Kind::ManaSpent, mana);
+}
+
+void Player::RaiseMana(CombatantChange::Kind what, int amount)
+{
+    CombatantChange change;
+    change.Who = this;
+    change.What = what;
+    change.Amount = amount;
+    CombatantEvents::Raise(change);
 }
 
 void Player::ResetMana()
 {
     CurrentMana = _maximumMana;
     if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
-    if (auto* turns = _turnSystem.Get()) turns->StopEndTurnButtonGlow();
+    RaiseMana(CombatantChange::Kind::ManaRefilled, CurrentMana);
 }
 
 void Player::FinishPlay()

@@ -6,14 +6,12 @@
 
 #include "cards/EffectType.h"
 #include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 
 namespace Quorvane::Deck::Card {
 class HandManager;
-}
-namespace Quorvane::Combat {
-class TurnSystem;
 }
 namespace Quorvane::Combat::CharacterSystem::Animation {
 class PlayerAnimation;
@@ -29,14 +27,12 @@ public:
         PresentationLinks Presentation;
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
         engine::Ref<ManaUI> Mana;                          // optional, as the other presentation links
-        engine::Ref<Quorvane::Combat::TurnSystem> Turns;    // pulses the end-turn button; none in the rules' tests
     };
     void Wire(Links links)
     {
         WirePresentation(links.Presentation);
         _handManager = links.Hand;
         _manaUI = links.Mana;
-        _turnSystem = links.Turns;
     }
     void CheckLinks(engine::LinkCheck& check) const override { check.Require("Hand", _handManager); }
 
@@ -62,7 +58,7 @@ public:
     void RestoreSummon(EffectType summonType, int minigameScore, engine::SpritePtr summonIndicator);
     // The mana of a stored turn's start.
     void RestoreMana(int mana, int maximumMana);
-    // Pays for a played card. Paying the last mana starts the end-turn glow.
+    // Pays for a played card (told to the listeners: paying the last mana starts the end-turn glow).
     void ReduceMana(int mana);
     // Ends the player's Play phase; the end-turn button calls it. Outside the Play phase (no
     // callback kept) it does nothing, and a second press in the same phase does nothing either.
@@ -103,12 +99,12 @@ public:
 
 private:
     void ApplySummon(EffectType summonType, engine::SpritePtr summonIndicator);
+    void RaiseMana(CombatantChange::Kind what, int amount);
 
     engine::Ref<engine::ParticleSystem> _lastParticleHit;
-    // At each upkeep: a full gauge, and the end-turn glow stops.
+    // At each upkeep: a full gauge (told to the listeners: the end-turn glow stops).
     void ResetMana();
 
-    engine::Ref<Quorvane::Combat::TurnSystem> _turnSystem;
     engine::Ref<Animation::PlayerAnimation> _playerAnimator;
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     int _maximumMana = DefaultMaxMana;
