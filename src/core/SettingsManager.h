@@ -51,6 +51,8 @@ public:
     void RightHandMode(bool value);
     const Progression::Settings& SettingsRecord() const { return _settings; }
 
+    // The panel itself, for what must give way while it is up.
+    engine::GameObject* Panel() const { return _links.Panel.Get(); }
     // Whether the panel is shown; showing or hiding it also picks its way out by the scene shown.
     bool IsActive() const;
     void IsActive(bool value);

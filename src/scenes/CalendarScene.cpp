@@ -1,6 +1,7 @@
 #include "scenes/CalendarScene.h"
 
 #include "audio/ButtonSFX.h"
+#include "core/SettingsManager.h"
 
 #include <string>
 
@@ -71,8 +72,9 @@ void CalendarScene::Build()
     const std::string health = progression ? HealthText(progression->SaveState()) : std::string();
     GameObject* heart = MakeImage("Run Health Heart", canvas, "svg/ui/heart.svg", {0.5f, 1}, {130, -235}, {76, 76});
     heart->GetComponent<Image>()->preserveAspect = true;
-    MakeLabel(RunHealthLabelName, canvas, health, {0.5f, 1}, {300, -235}, {260, 80}, 54, Palette::Plum, true)->wrap =
-        false;
+    Label* healthLabel =
+        MakeLabel(RunHealthLabelName, canvas, health, {0.5f, 1}, {300, -235}, {260, 80}, 54, Palette::Plum, true);
+    healthLabel->wrap = false;
 
     GameObject* managerObject = GameObject::Create("Calendar", canvas);
     auto* manager = managerObject->AddComponent<CalendarManager>();
@@ -127,8 +129,13 @@ void CalendarScene::Build()
     auto* draftCanvas = draftCanvasObject->GetComponent<Canvas>();
     draftCanvas->SetEnabled(false);
     manager->Wire({work->gameObject(), std::move(days), draftCanvas});
-    // The week's titles step aside while the pose draft, drawn over them, is up.
-    for (Label* l : {title, dayLabel}) l->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileEnabled = {draftCanvas}});
+    // The week's titles step aside while the pose draft or the settings panel, drawn over them, is up
+    // (on a 4:3 screen the panel's top edge would cut through the day's line).
+    std::vector<Ref<GameObject>> panels;
+    if (auto* settings = Core::SettingsManager::Instance.Get(); settings && settings->Panel())
+        panels.emplace_back(settings->Panel());
+    for (GameObject* g : {title->gameObject(), dayLabel->gameObject(), heart, healthLabel->gameObject()})
+        g->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileShown = panels, .WhileEnabled = {draftCanvas}});
     MenuScene::MakeBlocker("Pose Draft Backdrop", draftCanvasObject, 0.94f);
     MakeLabel("Pose Draft Title", draftCanvasObject, "<b>Choose Your Pose</b>", {0.5f, 1}, {0, -100}, {1400, 120}, 88,
               Palette::Cream, true);

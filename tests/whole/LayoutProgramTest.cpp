@@ -227,6 +227,16 @@ std::function<void(const nlohmann::json& state)> Shows(std::string text)
     };
 }
 
+// A text that steps aside while this screen's panel stands over it.
+std::function<void(const nlohmann::json& state)> Hides(std::string text)
+{
+    return [text](const nlohmann::json& state) {
+        for (const auto& l : state["ui"]["labels"])
+            EXPECT_EQ(l["text"].get<std::string>().find(text), std::string::npos)
+                << "\"" << text << "\" " << Rect::Of(l["rect"]).Str() << " shows under the panel";
+    };
+}
+
 // An end panel covers the fight: nothing of the fight under it answers a tap, only the panel's own
 // buttons and the settings gear (the draft that follows a victory waits, its cards not yet taking taps).
 std::function<void(const nlohmann::json& state)> OnlyControls(std::vector<std::string> allowed)
@@ -320,6 +330,8 @@ protected:
         }
         const ProgramResult r = RunProgram(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
+        // A step that taps what the screen does not show would check some other screen.
+        EXPECT_EQ(r.err.find("no visible object"), std::string::npos) << r.err;
         return r.State();
     }
 };
@@ -411,9 +423,9 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
     const Records demon = Both(withPose, DeckOf({}, "dye_pose"));
     const std::string summoned = Join({ToWork, "9.0 drag 0.5 0.9 0.5 0.3 0.5\n"});
     const std::vector<Screen> screens = {
+        // The menu has no settings of its own: the gear opens them in the calendar and in a fight.
         {"menu", nullptr, "", 2.0},
         {"high_scores", veteran, "1.0 tap-object High Score Button\n", 2.5},
-        {"menu_settings", nullptr, "1.0 tap-object Settings Gear\n", 2.0},
         // The run begun first is abandoned by the next, so the history lists one.
         {"run_history", [](nlohmann::ordered_json&) {},
          "1.0 tap-object New Run Button\n3.0 tap-object Settings Gear\n3.5 tap-object Go To Menu Button\n"
@@ -421,7 +433,8 @@ TEST_P(LayoutWalk, EveryScreenKeepsItsControlsAndLabelsOnScreenApartAndLegible)
          6.5},
         {"calendar", nullptr, NewRun, 3.0},
         {"pose_draft", veteran, Continue, 3.5},
-        {"calendar_settings", nullptr, Join({NewRun, "3.0 tap-object Settings Gear\n"}), 4.0},
+        {"calendar_settings", nullptr, Join({NewRun, "3.0 tap-object Settings Gear\n"}), 4.0,
+         AllOf({Shows("Master Volume"), Hides("This Week at the Salon"), Hides(" of 5")})},
         {"deck_view", nullptr, Join({NewRun, "3.0 tap-object Deck Button\n"}), 4.5},
         // The first fight's first "Your Turn!": the guide's first hint waits until it has gone.
         {"your_turn_guide", withPose, ToWork, 6.0, AllOf({Shows("Your Turn!"), Apart("Your Turn!", "Guide Hint")})},
