@@ -841,8 +841,8 @@ CombatScene::SalonParts CombatScene::BuildSalon(const Layout& L)
         if (SpritePtr f = Art("svg/ui/sign/snip_" + std::to_string(i) + ".svg")) frames.push_back(f);
     // One sign needs no random start, and a decoration must not draw from the game's generator: a
     // seeded run plays the same with or without it.
-    sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->SetFrames(sign, frames, SalonLayout::SignFramesPerSecond,
-                                                                             false);
+    sign->gameObject()->AddComponent<Util::SpriteSheetAnimator>()->Wire(
+        {sign, frames, SalonLayout::SignFramesPerSecond, false});
     sign->gameObject()->AddComponent<Util::PingPongHue>()->Wire(
         {.Sprites = {sign},
          .Colours = {SalonLayout::SignPink, SalonLayout::SignTeal, SalonLayout::SignHueSeconds, true}});
@@ -896,7 +896,7 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.Mask->backSortingLayerName = "Characters";
     parts.Mask->backSortingOrder = MaskBackOrder;
     // The figure's picture changes with her poses; the mask keeps its shape.
-    parts.Mask->gameObject()->AddComponent<Util::PlayerSpriteMask>()->SetTargets(parts.Figure, parts.Mask);
+    parts.Mask->gameObject()->AddComponent<Util::PlayerSpriteMask>()->Wire({parts.Figure, parts.Mask});
     // Particles that fly into her make the stylist flinch.
     auto* collider = parts.Object->AddComponent<CircleCollider2D>();
     collider->radius = HitRadius;

@@ -4,9 +4,7 @@ namespace Quorvane::Util {
 
 void PlayerSpriteMask::Update()
 {
-    engine::SpriteMask* m = _mask.Get();
-    engine::SpriteRenderer* r = _player.Get();
-    if (m && r) m->sprite = r->sprite;
+    _links.Mask->sprite = _links.Figure->sprite;
 }
 
 } // namespace Quorvane::Util

@@ -9,16 +9,19 @@ namespace Quorvane::Util {
 
 class PlayerSpriteMask : public engine::Component {
 public:
-    void SetTargets(engine::Ref<engine::SpriteRenderer> player, engine::Ref<engine::SpriteMask> mask)
+    struct Links {
+        engine::Ref<engine::SpriteRenderer> Figure;
+        engine::Ref<engine::SpriteMask> Mask;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
     {
-        _player = player;
-        _mask = mask;
+        check.Require("Figure", _links.Figure).Require("Mask", _links.Mask);
     }
     void Update() override;
 
 private:
-    engine::Ref<engine::SpriteRenderer> _player;
-    engine::Ref<engine::SpriteMask> _mask;
+    Links _links;
 };
 
 } // namespace Quorvane::Util

@@ -14,27 +14,24 @@ namespace Quorvane::Util {
 
 class SpriteSheetAnimator : public engine::Component {
 public:
+    struct Links {
+        engine::Ref<engine::SpriteRenderer> Renderer;
+        std::vector<engine::SpritePtr> Frames;
+        float FramesPerSecond = 10.f;
+        bool RandomizeStartIndex = false;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Renderer", _links.Renderer); }
+
     void Start() override;
     void Update() override;
 
-    // Scene data.
-    void SetFrames(engine::Ref<engine::SpriteRenderer> renderer, std::vector<engine::SpritePtr> frames,
-                   float framesPerSecond, bool randomizeStartIndex)
-    {
-        _spriteRenderer = renderer;
-        _frames = std::move(frames);
-        _framesPerSecond = framesPerSecond;
-        _randomizeStartIndex = randomizeStartIndex;
-    }
     int FrameIndex() const { return _frameIndex; }
     float FrameTimer() const { return _frameTimer; }
 
 private:
-    engine::Ref<engine::SpriteRenderer> _spriteRenderer;
-    float _framesPerSecond = 10.f;
+    Links _links;
     float _secondsPerFrame = 0.1f;
-    bool _randomizeStartIndex = false;
-    std::vector<engine::SpritePtr> _frames;
     int _frameIndex = 0;
     float _frameTimer = 0.f;
 };

@@ -138,7 +138,7 @@ TEST_F(SpriteAnimation, ASpriteSheetStepsAtMostOncePerRenderedFrame)
         auto* go = engine::GameObject::Create("Sheet");
         auto* sr = go->AddComponent<engine::SpriteRenderer>();
         auto* sheet = go->AddComponent<Quorvane::Util::SpriteSheetAnimator>();
-        sheet->SetFrames(sr, std::move(f), 10.f, false);
+        sheet->Wire({sr, std::move(f), 10.f, false});
         return std::pair{sr, sheet};
     };
     auto [sr, sheet] = make(frames);
@@ -193,7 +193,7 @@ TEST_F(SpriteAnimation, MasksFollowTheirFramesOrTheirRenderer)
     late->mask = lateMask;
     late->targetRenderer = sr;
     auto* playerMask = engine::GameObject::Create("player", go)->AddComponent<engine::SpriteMask>();
-    playerMask->gameObject()->AddComponent<Quorvane::Util::PlayerSpriteMask>()->SetTargets(sr, playerMask);
+    playerMask->gameObject()->AddComponent<Quorvane::Util::PlayerSpriteMask>()->Wire({sr, playerMask});
 
     Frames(1);
     EXPECT_EQ(timedMask->sprite, a);
