@@ -238,4 +238,8 @@ void AnalyticsEvents::RunEnded(const RunOutcome& run)
                      {"Deck", deck}});
 }
 
+void AnalyticsEvents::TurnStored(int day, int turn) { Local(__func__, {{"Day", Int(day)}, {"Turn", Int(turn)}}); }
+
+void AnalyticsEvents::FightResumed(int day, int turn) { Local(__func__, {{"Day", Int(day)}, {"Turn", Int(turn)}}); }
+
 } // namespace Quorvane

@@ -110,6 +110,11 @@ public:
         std::vector<std::string> Deck;
     };
     static void RunEnded(const RunOutcome& run);
+    // "Day", "Turn": a turn's start was stored, so a fight resumed there plays what follows again.
+    static void TurnStored(int day, int turn);
+    // "Day", "Turn": the fight goes on at that stored turn's start; the cards played and demons
+    // summoned since it began are played again, and the history counts them once.
+    static void FightResumed(int day, int turn);
 };
 
 } // namespace Quorvane

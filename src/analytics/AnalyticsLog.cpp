@@ -58,6 +58,17 @@ void AddCounts(std::map<std::string, int>& into, const std::map<std::string, int
     for (const auto& [name, n] : from) engine::AddSaturating(into[name], n);
 }
 
+// Counts played again after a resume come off once.
+void TakeBack(std::map<std::string, int>& from, const std::map<std::string, int>& replayed)
+{
+    for (const auto& [name, n] : replayed) {
+        auto it = from.find(name);
+        if (it == from.end()) continue;
+        it->second -= std::min(it->second, n);
+        if (it->second == 0) from.erase(it);
+    }
+}
+
 std::map<std::string, int> CountsOf(const Json& j)
 {
     std::map<std::string, int> out;
@@ -83,10 +94,30 @@ bool Gather(const Json& line, RunRecord& run)
     auto text = [&](const char* key) { return params ? params->at(key).get<std::string>() : std::string(); };
     auto number = [&](const char* key) { return params ? params->at(key).get<int>() : 0; };
     if (event == "CardPlayed") {
-        engine::AddSaturating(run.CardsPlayed[text("Card")], 1);
+        const std::string card = text("Card");
+        engine::AddSaturating(run.CardsPlayed[card], 1);
+        if (!run.RecentTurns.empty()) engine::AddSaturating(run.RecentTurns.back().Cards[card], 1);
     } else if (event == "DemonSummoned") {
-        engine::AddSaturating(run.Demons[text("Demon")], 1);
+        const std::string demon = text("Demon");
+        engine::AddSaturating(run.Demons[demon], 1);
+        if (!run.RecentTurns.empty()) engine::AddSaturating(run.RecentTurns.back().Demons[demon], 1);
+    } else if (event == "TurnStored") {
+        run.RecentTurns.push_back(TurnTally{number("Day"), number("Turn"), {}, {}});
+        if (run.RecentTurns.size() > RunRecord::KeptTurns) run.RecentTurns.erase(run.RecentTurns.begin());
+    } else if (event == "FightResumed") {
+        const int day = number("Day"), turn = number("Turn");
+        auto from = std::find_if(run.RecentTurns.rbegin(), run.RecentTurns.rend(),
+                                 [&](const TurnTally& t) { return t.Day == day && t.Turn == turn; });
+        if (from != run.RecentTurns.rend()) {
+            const auto first = std::prev(from.base());
+            for (auto it = first; it != run.RecentTurns.end(); ++it) {
+                TakeBack(run.CardsPlayed, it->Cards);
+                TakeBack(run.Demons, it->Demons);
+            }
+            run.RecentTurns.erase(first, run.RecentTurns.end());
+        }
     } else if (event == "RunEnded") {
+        run.RecentTurns.clear();
         run.Ended = t;
         run.Result = text("Result");
         run.Difficulty = text("Difficulty");
@@ -123,6 +154,10 @@ RunRecord RunOf(const Json& j)
     r.Deck = j.at("deck").get<std::vector<std::string>>();
     r.Demons = CountsOf(j.at("demons"));
     r.CardsPlayed = CountsOf(j.at("cardsPlayed"));
+    if (j.contains("recentTurns"))
+        for (const Json& t : j.at("recentTurns"))
+            r.RecentTurns.push_back(
+                TurnTally{Count(t, "day"), Count(t, "turn"), CountsOf(t.at("cards")), CountsOf(t.at("demons"))});
     return r;
 }
 
@@ -185,18 +220,25 @@ int RunRecord::Score() const { return Progression::RunScore(ManaUsed, CardsUsed,
 
 Json RunRecord::ToJson() const
 {
-    return Json{{"started", Started},
-                {"ended", Ended},
-                {"result", Result},
-                {"difficulty", Difficulty},
-                {"day", Day},
-                {"manaUsed", ManaUsed},
-                {"cardsUsed", CardsUsed},
-                {"turns", Turns},
-                {"duration", Duration},
-                {"deck", Deck},
-                {"demons", CountsJson(Demons)},
-                {"cardsPlayed", CountsJson(CardsPlayed)}};
+    Json j{{"started", Started},
+           {"ended", Ended},
+           {"result", Result},
+           {"difficulty", Difficulty},
+           {"day", Day},
+           {"manaUsed", ManaUsed},
+           {"cardsUsed", CardsUsed},
+           {"turns", Turns},
+           {"duration", Duration},
+           {"deck", Deck},
+           {"demons", CountsJson(Demons)},
+           {"cardsPlayed", CountsJson(CardsPlayed)}};
+    if (!RecentTurns.empty()) {
+        Json turns = Json::array();
+        for (const TurnTally& t : RecentTurns)
+            turns.push_back(Json{{"day", t.Day}, {"turn", t.Turn}, {"cards", CountsJson(t.Cards)}, {"demons", CountsJson(t.Demons)}});
+        j["recentTurns"] = std::move(turns);
+    }
+    return j;
 }
 
 Json LifetimeTotals::ToJson() const

@@ -27,6 +27,14 @@ namespace Quorvane {
 
 struct AnalyticsReport;
 
+// What a turn of the run under way has added since it was stored: a fight resumed at that turn's
+// start plays it again, so it is taken back then.
+struct TurnTally {
+    int Day = 0, Turn = 0;
+    std::map<std::string, int> Cards, Demons;
+    bool operator==(const TurnTally&) const = default;
+};
+
 // One finished run as the history lists it.
 struct RunRecord {
     std::int64_t Started = 0, Ended = 0; // seconds since 1970, UTC; Started 0: not known
@@ -38,6 +46,10 @@ struct RunRecord {
     std::vector<std::string> Deck;
     std::map<std::string, int> Demons;      // demon → times summoned
     std::map<std::string, int> CardsPlayed; // card → times played
+    // The run under way only: its last stored turns (a resume goes back at most one turn past the
+    // newest, when that one had not reached the disk), oldest first.
+    std::vector<TurnTally> RecentTurns;
+    static constexpr std::size_t KeptTurns = 2;
     bool Won() const { return Result == "Won"; }
     // The end screen's final score: mana + cards + turns, lower is better.
     int Score() const;

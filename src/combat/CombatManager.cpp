@@ -120,6 +120,7 @@ void CombatManager::RestoreStoredTurn()
     progression->StoreRun();
     _turn = fight.Turn - 1;
     _resumedRandom = fight.Random;
+    AnalyticsEvents::FightResumed(run.Day, fight.Turn);
     engine::Log::Info("The fight on day " + std::to_string(run.Day) + " goes on at the start of turn " +
                       std::to_string(fight.Turn));
 }
@@ -135,6 +136,9 @@ void CombatManager::TurnStarts()
     // A run abandoned from the settings panel leaves its fight on the screen until the menu is in.
     if (!progression || _ended || !progression->HasActiveRun()) return;
     const float seconds = AnalyticsTimer::Elapsed(Timers::Combat);
+    // Told before the fight is stored: a kill between the two leaves the history one turn ahead of
+    // the store, which a resume can still take back.
+    AnalyticsEvents::TurnStored(progression->SaveState().Day, _turn);
     progression->StoreFight(FightResume::Capture({_links.Player.Get(), _enemy.Get(), _links.Hand.Get()},
                                                  progression->SaveState(), _turn, seconds));
 }

@@ -2,6 +2,7 @@
 // the damaged lines, and folding keeps the file within its bound without losing a lifetime count.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,74 @@ TEST_F(AnalyticsLogTest, ReportsBecomeLinesThatReadBackAsTheRunsTheyTell)
     EXPECT_EQ(life.WinsByDifficulty, (std::map<std::string, int>{{"hard", 1}}));
     EXPECT_EQ(life.BestScore, 55);
     EXPECT_EQ(life.MostPlayed(1), (std::vector<std::pair<std::string, int>>{{"Cape On", 2}}));
+}
+
+// A fight resumed at a stored turn's start plays what followed it again: the history counts each
+// play once, also when the log was folded in between, and when the newest turn never reached the
+// store (the resume goes back one turn more) both turns come off.
+TEST_F(AnalyticsLogTest, WhatAResumedTurnPlaysAgainIsCountedOnce)
+{
+    using Counts = std::map<std::string, int>;
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps; // "turn D T", "resume D T", "fold", a demon "*Name", or a card
+        Counts cards, demons;
+    };
+    const Case cases[] = {
+        {"resumed at the newest turn",
+         {"turn 1 1", "Snip", "turn 1 2", "Snip", "Cape On", "*Summon_Attack", "resume 1 2", "turn 1 2", "Tease"},
+         {{"Snip", 1}, {"Tease", 1}},
+         {}},
+        {"the newest turn never reached the store",
+         {"turn 1 1", "Snip", "*Summon_Attack", "turn 1 2", "Cape On", "resume 1 1", "turn 1 1", "Tease"},
+         {{"Tease", 1}},
+         {}},
+        {"folded while the game was down",
+         {"turn 1 1", "Snip", "turn 1 2", "Cape On", "fold", "resume 1 2", "turn 1 2", "Snip"},
+         {{"Snip", 2}},
+         {}},
+        {"the same turn of an earlier day stays",
+         {"turn 1 1", "Snip", "*Summon_Attack", "turn 2 1", "Tease", "resume 2 1"},
+         {{"Snip", 1}},
+         {{"Style", 1}}},
+        {"a turn no longer kept takes nothing back",
+         {"turn 1 1", "Snip", "turn 1 2", "turn 1 3", "Tease", "resume 1 1"},
+         {{"Snip", 1}, {"Tease", 1}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText("");
+        AnalyticsLog::Forget();
+        AnalyticsEvents::StartedNewRun();
+        for (const std::string& step : c.steps) {
+            int day = 0, turn = 0;
+            if (std::sscanf(step.c_str(), "turn %d %d", &day, &turn) == 2)
+                AnalyticsEvents::TurnStored(day, turn);
+            else if (std::sscanf(step.c_str(), "resume %d %d", &day, &turn) == 2)
+                AnalyticsEvents::FightResumed(day, turn);
+            else if (step == "fold")
+                ASSERT_TRUE(AnalyticsLog::Compact(_dir.Path()));
+            else if (step == "*Summon_Attack")
+                AnalyticsEvents::DemonSummoned(EffectType::Summon_Attack);
+            else
+                AnalyticsEvents::CardPlayed(step);
+        }
+        const RunHistory open = AnalyticsLog::Read(_dir.Path());
+        EXPECT_EQ(open.Open.CardsPlayed, c.cards);
+        EXPECT_EQ(open.Open.Demons, c.demons);
+        EXPECT_EQ(open.SkippedLines, 0);
+
+        AnalyticsEvents::RunOutcome run;
+        run.Result = "Lost";
+        AnalyticsEvents::RunEnded(run);
+        ASSERT_TRUE(AnalyticsLog::Compact(_dir.Path()));
+        const RunHistory ended = AnalyticsLog::Read(_dir.Path());
+        ASSERT_EQ(ended.Runs.size(), 1u);
+        EXPECT_EQ(ended.Runs[0].CardsPlayed, c.cards);
+        EXPECT_TRUE(ended.Runs[0].RecentTurns.empty()) << "a finished run keeps no turns";
+        EXPECT_EQ(Text().find("recentTurns"), std::string::npos);
+    }
 }
 
 TEST_F(AnalyticsLogTest, DamagedLinesAreSkippedAndEverythingAroundThemIsRead)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -105,4 +106,46 @@ std::string FreshDataDir()
     std::string path = TempBase() + "/data" + std::to_string(++n);
     fs::create_directories(path);
     return path;
+}
+
+std::string StoredText(const std::string& dataDir, const char* key)
+{
+    const auto store = nlohmann::json::parse(Slurp((fs::path(dataDir) / "prefs.json").string()), nullptr, false);
+    if (!store.is_object() || !store.contains(key) || !store[key].is_string()) return {};
+    return store[key].get<std::string>();
+}
+
+nlohmann::json StoredRecord(const std::string& dataDir, const char* key)
+{
+    const std::string text = StoredText(dataDir, key);
+    if (text.empty()) return nullptr;
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+namespace {
+void ChangeStore(const std::string& dataDir, const std::function<void(nlohmann::json&)>& change)
+{
+    nlohmann::json prefs = nlohmann::json::parse(Slurp((fs::path(dataDir) / "prefs.json").string()));
+    change(prefs);
+    std::ofstream(fs::path(dataDir) / "prefs.json") << prefs.dump();
+    fs::remove(fs::path(dataDir) / "prefs.json.prev");
+}
+} // namespace
+
+void SetStoredRecord(const std::string& dataDir, const char* key, const std::string& text)
+{
+    ChangeStore(dataDir, [&](nlohmann::json& prefs) { prefs[key] = text; });
+}
+
+void RemoveStoredRecord(const std::string& dataDir, const char* key)
+{
+    ChangeStore(dataDir, [&](nlohmann::json& prefs) { prefs.erase(key); });
+}
+
+std::string CopyOfDataDir(const std::string& dataDir)
+{
+    const std::string copy = FreshDataDir();
+    if (!dataDir.empty())
+        fs::copy(dataDir, copy, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    return copy;
 }

@@ -19,3 +19,13 @@ int StartProgram(const std::vector<std::string>& args);
 void KillProgram(int pid);
 std::string WriteTempFile(const std::string& name, const std::string& content);
 std::string FreshDataDir();
+
+// The data folder's stored records: the record under `key` as JSON (null when none), a record
+// replaced by `text` (the store's previous version removed, so it cannot stand in for it), and a
+// copy of the whole folder.
+nlohmann::json StoredRecord(const std::string& dataDir, const char* key);
+// The record's text as stored (empty when none); records keep their fields in their own order.
+std::string StoredText(const std::string& dataDir, const char* key);
+void SetStoredRecord(const std::string& dataDir, const char* key, const std::string& text);
+void RemoveStoredRecord(const std::string& dataDir, const char* key);
+std::string CopyOfDataDir(const std::string& dataDir);

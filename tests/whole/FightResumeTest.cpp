@@ -24,6 +24,7 @@
 #include "../support/GameFixture.h"
 #include "../support/Program.h"
 #include "FightScript.h"
+#include "analytics/AnalyticsLog.h"
 #include "cards/Catalogue.h"
 
 namespace fs = std::filesystem;
@@ -48,20 +49,6 @@ std::string Slurp(const fs::path& p)
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
-}
-
-std::string CopyOf(const std::string& dir)
-{
-    const std::string copy = FreshDataDir();
-    if (!dir.empty()) fs::copy(dir, copy, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-    return copy;
-}
-
-nlohmann::json StoredRecord(const std::string& dir, const char* key)
-{
-    const auto store = nlohmann::json::parse(Slurp(fs::path(dir) / "prefs.json"), nullptr, false);
-    if (!store.is_object() || !store.contains(key)) return nullptr;
-    return nlohmann::json::parse(store[key].get<std::string>(), nullptr, false);
 }
 
 // A run of the first day whose deck is three starter cards, a pose card and the unsummon card: the
@@ -100,7 +87,7 @@ public:
     }
     nlohmann::json Look(double seconds)
     {
-        _last = RunProgram(Args(CopyOf(_start), _script, Seconds(seconds)));
+        _last = RunProgram(Args(CopyOfDataDir(_start), _script, Seconds(seconds)));
         return _last.State();
     }
     nlohmann::json Now() { return Look(_t); }
@@ -155,7 +142,7 @@ public:
         Wait(1.0);
     }
 
-    std::string StartCopy() const { return CopyOf(_start); }
+    std::string StartCopy() const { return CopyOfDataDir(_start); }
     const std::string& Script() const { return _script; }
     const ProgramResult& Last() const { return _last; }
 
@@ -272,6 +259,10 @@ TEST_P(FightResume, AFightKilledMidTurnGoesOnAtThatTurnsStart)
     EXPECT_TRUE(back["fight"]["resumed"].get<bool>());
     EXPECT_EQ(TurnStart(back), kept);
     EXPECT_EQ(back["combat"]["player"]["summon"], c.demonAfterResume);
+    // The turn's cards are played again: the history takes back those the killed game reported.
+    int historyPlays = 0;
+    for (const auto& [card, n] : Quorvane::AnalyticsLog::Read(dir).Open.CardsPlayed) historyPlays += n;
+    EXPECT_EQ(historyPlays, back["records"]["Progression"]["TotalCardsUsed"].get<int>());
     EXPECT_EQ(back["log"]["warnings"], 0) << resumed.err;
     EXPECT_EQ(back["log"]["errors"], 0) << resumed.err;
 }
@@ -313,13 +304,7 @@ protected:
     {
         return nlohmann::json::parse(Slurp(fs::path(dir) / "prefs.json"))["Fight"].get<std::string>();
     }
-    static void SetFightText(const std::string& dir, const std::string& text)
-    {
-        nlohmann::json prefs = nlohmann::json::parse(Slurp(fs::path(dir) / "prefs.json"));
-        prefs["Fight"] = text;
-        std::ofstream(fs::path(dir) / "prefs.json") << prefs.dump();
-        fs::remove(fs::path(dir) / "prefs.json.prev");
-    }
+    static void SetFightText(const std::string& dir, const std::string& text) { SetStoredRecord(dir, "Fight", text); }
     static std::string Replaced(std::string text, const std::string& from, const std::string& to)
     {
         const auto at = text.find(from);
@@ -355,7 +340,7 @@ TEST_F(StoredFightFixture, ADamagedStoredFightOrOneOfAnotherRunIsDroppedAndConti
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
-        const std::string dir = CopyOf(base);
+        const std::string dir = CopyOfDataDir(base);
         if (!d.text.empty()) SetFightText(dir, d.text);
         const auto runBefore = StoredRecord(dir, "Progression");
         const ProgramResult after = RunProgram({"--headless", "--data-dir", dir, "--input",
