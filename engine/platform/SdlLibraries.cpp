@@ -4,6 +4,9 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 #include <string>
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <filesystem>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -20,6 +23,16 @@ bool SdlLibraries::InitVideo()
         return false;
     }
     return g_video = true;
+}
+
+bool SdlLibraries::NoGraphicsDevice()
+{
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return false;
+#endif
 }
 
 bool SdlLibraries::InitImage()

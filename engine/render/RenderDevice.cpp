@@ -82,8 +82,14 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, b
         return false;
     }
     // Presenting waits for the display where the driver can; the loop's pace covers the rest.
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) {
+    // Without a graphics device the accelerated renderer could only be a GL rasterising in
+    // software (see below); starting one only to learn that took a tenth of a second of the
+    // game's start and mapped its compiler. A renderer asked for by name is still tried.
+    const bool noDevice = SdlLibraries::NoGraphicsDevice() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!noDevice) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (noDevice) {
+        Log::Info("No graphics device; drawing with the software renderer");
+    } else if (!_renderer) {
         Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
     } else if (RasterisesGlInSoftware(_renderer)) {
         // A GL that is itself a software rasteriser filters and blends every pixel of every
