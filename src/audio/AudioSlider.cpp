@@ -9,7 +9,6 @@ namespace Quorvane::Audio {
 void AudioSlider::Start()
 {
     engine::Slider* slider = _links.Slider.Get();
-    if (!slider) return;
     const AudioSources source = _links.Source;
     slider->onValueChanged.AddListener([source](float value) {
         AudioManager* audio = AudioManager::Instance.Get();

@@ -94,7 +94,7 @@ engine::Routine ImpactFeedback::HitStop()
 void ImpactFeedback::FloatNumber(const CombatantChange& change)
 {
     engine::GameObject* layer = _links.NumberLayer.Get();
-    if (!layer || change.Amount <= 0) return;
+    if (change.Amount <= 0) return;
     engine::Color color = DamageColor;
     std::string text = "-" + std::to_string(change.Amount);
     if (change.What == CombatantChange::Kind::Guard) {

@@ -24,7 +24,6 @@ void TurnCaption::OnDestroy() { TurnEvents().Unsubscribe(_turns); }
 void TurnCaption::Show(const std::string& text)
 {
     engine::Label* caption = _links.Text.Get();
-    if (!caption) return;
     engine::TweenManager::KillAll(caption);
     caption->color = engine::Color::White().WithAlpha(0.f);
     caption->text = text;
@@ -32,9 +31,9 @@ void TurnCaption::Show(const std::string& text)
     const float backingAlpha = _backingAlpha;
     auto setAlpha = [caption, backing, backingAlpha](float a) {
         caption->color.a = a;
-        if (backing) backing->color.a = a * backingAlpha;
+        backing->color.a = a * backingAlpha;
     };
-    if (backing) backing->color.a = 0.f;
+    backing->color.a = 0.f;
     auto getAlpha = [caption] { return caption->color.a; };
     auto sequence = engine::Sequence::Create(caption);
     sequence.Append(engine::Tween::To(caption, getAlpha, setAlpha, 1.f, 0.25f).SetEase(engine::Ease::OutCirc))

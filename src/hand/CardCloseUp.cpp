@@ -11,14 +11,12 @@ using engine::Input;
 
 bool CardCloseUp::Showing() const
 {
-    const engine::GameObject* panel = _links.Panel.Get();
-    return panel && panel->activeSelf();
+    return _links.Panel->activeSelf();
 }
 
 void CardCloseUp::Update()
 {
-    HandManager* hand = _links.Hand.Get();
-    CardFormatter* held = hand && Input::PointerHeld() ? hand->SelectedCard() : nullptr;
+    CardFormatter* held = Input::PointerHeld() ? _links.Hand->SelectedCard() : nullptr;
     if (!held) {
         _pressed = nullptr;
         _spent = false;
@@ -48,9 +46,8 @@ void CardCloseUp::Update()
 void CardCloseUp::Show(CardFormatter& held)
 {
     CardFormatter* view = _links.View.Get();
-    engine::GameObject* panel = _links.Panel.Get();
-    if (!view || !panel || !held.Info()) return;
-    panel->SetActive(true);
+    if (!held.Info()) return;
+    _links.Panel->SetActive(true);
     view->ClearTooltips();
     view->Initialize(held.Info());
     view->FormatBySummon(held.CurrentSummon(), held.GameScore());

@@ -7,8 +7,7 @@ namespace Quorvane::Deck::Card {
 
 void PileCounts::LateUpdate()
 {
-    const HandManager* hand = _links.Hand.Get();
-    const auto* deck = hand ? hand->PlayerDeck() : nullptr;
+    const auto* deck = _links.Hand->PlayerDeck();
     const size_t draw = deck ? deck->DrawPile().size() : 0;
     const size_t discard = deck ? deck->DiscardPile().size() : 0;
     // Texts change only with the piles, so the labels are not laid out again every frame.
@@ -22,8 +21,7 @@ void PileCounts::LateUpdate()
 
 void PileCounts::ShowDiscardPile()
 {
-    const HandManager* hand = _links.Hand.Get();
-    const auto* deck = hand ? hand->PlayerDeck() : nullptr;
+    const auto* deck = _links.Hand->PlayerDeck();
     auto* viewer = DisplayDeckManager::Instance.Get();
     if (!deck || !viewer) return;
     const auto& pile = deck->DiscardPile();

@@ -246,13 +246,11 @@ nlohmann::json RunHistoryScreen::Dump() const
 
 void RunHistoryDrag::OnDrag(engine::PointerEventData& eventData)
 {
-    auto* screen = _screen.Get();
-    if (!screen) return;
     engine::RectTransform* rect = transform().rect();
     engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
     const float scale = canvas && canvas->IsOverlay() ? canvas->ScaleFactor() : 1.f;
     // A finger moving up carries the list up, towards the older runs.
-    screen->ScrollBy(eventData.delta.y / (scale > 0.f ? scale : 1.f));
+    _screen->ScrollBy(eventData.delta.y / (scale > 0.f ? scale : 1.f));
 }
 
 } // namespace Quorvane::Menu

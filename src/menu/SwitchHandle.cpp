@@ -7,9 +7,7 @@ namespace Quorvane {
 
 void SwitchHandle::OnChanged()
 {
-    const engine::Slider* slider = _links.Slider.Get();
-    if (!slider) return;
-    const float value = slider->value();
+    const float value = _links.Slider->value();
     engine::SpritePtr sprite = _links.Easy;
     const char* text = EasyText;
     engine::Color color = _links.EasyColor;

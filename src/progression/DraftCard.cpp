@@ -60,8 +60,7 @@ engine::Routine DraftCard::EnableSelectionAfter(float seconds)
 
 bool DraftCard::CanSelect() const
 {
-    auto* button = _links.MakeSelection.Get();
-    return button && button->interactable;
+    return _links.MakeSelection->interactable;
 }
 
 void DraftCard::Show()

@@ -27,8 +27,7 @@ void MinigameManager::SetActive(bool active)
 
 bool MinigameManager::IsActive() const
 {
-    auto* canvas = _links.Canvas.Get();
-    return canvas && canvas->gameObject()->activeSelf();
+    return _links.Canvas->gameObject()->activeSelf();
 }
 
 RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void(int)> reportScore)
@@ -43,9 +42,9 @@ RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void
     default: throw std::invalid_argument("Invalid EffectType for Minigame");
     }
     engine::RectTransform* parent = _links.RuneArea.Get();
-    engine::GameObject* rune = engine::Instantiate(*prefab, parent ? parent->gameObject() : gameObject());
+    engine::GameObject* rune = engine::Instantiate(*prefab, parent->gameObject());
     // The runes are laid out for a container 800 units high.
-    const float scale = parent ? parent->Size().y / 800.f : 1.f;
+    const float scale = parent->Size().y / 800.f;
     rune->transform().localScale = {scale, scale, scale};
     auto* minigame = rune->GetComponent<RuneMinigame>();
     if (!minigame) {

@@ -82,7 +82,6 @@ void MinigameTextAnimations::PlayPrompt()
 void MinigameTextAnimations::DisplayResults(int score)
 {
     Label* results = _links.Results.Get();
-    if (!results) return;
     results->text = MinigameManager::ScoreToText(score);
     results->SetEnabled(true);
     GrowIn(results, _resultsTweenTime, _resultsTweenTime);

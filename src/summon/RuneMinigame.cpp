@@ -64,12 +64,11 @@ int RuneMinigame::ScoreFor(int hits, int completed)
 
 void RuneMinigame::AddToTrail(int index)
 {
-    auto* trail = _links.Trail.Get();
     RuneVertex* v = index >= 0 && index < static_cast<int>(_links.Vertices.size()) ? _links.Vertices[index].Get() : nullptr;
-    if (!trail || !v) return;
+    if (!v) return;
     const engine::Vec3 p = v->transform().position();
-    trail->AddVertex({p.x, p.y, 0.f});
-    trail->SetBrightness(CalculateBrightness());
+    _links.Trail->AddVertex({p.x, p.y, 0.f});
+    _links.Trail->SetBrightness(CalculateBrightness());
 }
 
 void RuneMinigame::OnHitVertex(int index)

@@ -157,7 +157,6 @@ void RuneVertex::ShowMark(bool isHit)
 void RuneVertex::SpawnHitBurst()
 {
     const engine::ParticleSystem* source = _links.Sparks.Get();
-    if (!source) return;
     // The vertex itself shrinks away at once, so the lasting burst sits beside it, under its parent.
     engine::GameObject* copy = engine::GameObject::Create(gameObject()->name + " Burst", transform().parent());
     copy->transform().SetPosition(transform().position());
@@ -186,7 +185,6 @@ Tween RuneVertex::ScaleTo(float end, float duration, Ease ease)
 Tween RuneVertex::AlphaTo(float end, float duration, Ease ease)
 {
     engine::Image* img = _links.Display.Get();
-    if (!img) return {};
     return Tween::To(
                img, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, end, duration)
         .SetEase(ease);

@@ -39,8 +39,7 @@ void CalendarOption::EnableButton()
 
 bool CalendarOption::IsButtonEnabled() const
 {
-    const auto* button = _links.SelectionButton.Get();
-    return button && button->interactable;
+    return _links.SelectionButton->interactable;
 }
 
 void CalendarOption::SetSprite()
@@ -68,7 +67,6 @@ void CalendarOption::MarkCompletedInstantaneous()
 void CalendarOption::MarkCompleted(float delay)
 {
     engine::Image* display = _links.Display.Get();
-    if (!display) return;
     display->color = engine::Color(1, 1, 1, 0);
     display->sprite = _enemy ? _enemy->EnemyBeatenThumbnail : nullptr;
     FadeAlpha(display, 1.f, delay);
