@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cards/Catalogue.h"
-#include "combat_ui/DamageSounds.h"
+#include "combat_ui/CombatSounds.h"
 #include "combat_ui/ParticleSystemManager.h"
 #include "core/App.h"
 #include "engine/anim/Animator.h"
@@ -60,7 +60,7 @@ void StartUp::InstallSystems(engine::Vec2 screenSize)
     Engine::AddSystem(Phase::EndOfFrame, "input-frame", [] { engine::Input::EndFrame(); });
     Engine::AddSystem(Phase::Settle, "draw-list", [] { engine::RenderSystem::Settle(); });
     Scenes::SceneBuilder::RegisterAll();
-    Combat::UI::DamageSounds::Listen();
+    Combat::UI::CombatSounds::Listen();
 }
 
 void StartUp::Boot() { engine::Engine::Boot(App::Bootstrap, 0); }

@@ -39,6 +39,7 @@
 #include "combat_ui/ParticleSystemManager.h"
 #include "combat_ui/StatusUI.h"
 #include "combat_ui/ButtonGlow.h"
+#include "combat_ui/CombatantShow.h"
 #include "combat_ui/TurnCaption.h"
 #include "combat_ui/animation/EnemyAnimation.h"
 #include "combat_ui/animation/PlayerAnimation.h"
@@ -452,6 +453,7 @@ void CombatScene::BuildEnemy(GameObject& root)
     auto* enemy = root.AddComponent<Enemy>();
     auto* animator = root.AddComponent<Combat::CharacterSystem::Animation::EnemyAnimation>();
     auto* fx = root.AddComponent<DisperseFXAmongRenderers>();
+    root.AddComponent<Combat::UI::CombatantShow>()->Wire({enemy, animator, fx});
 
     SpriteRenderer* chair =
         WorldSprite("Chair", &root, "svg/chair/chair.svg", {0, 0}, ArtSize(ChairArt.x, ChairArt.y), "Characters", 0);
@@ -886,6 +888,7 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.ThePlayer = parts.Object->AddComponent<Player>();
     parts.Animation = parts.Object->AddComponent<Combat::CharacterSystem::Animation::PlayerAnimation>();
     auto* fx = parts.Object->AddComponent<DisperseFXAmongRenderers>();
+    parts.Object->AddComponent<Combat::UI::CombatantShow>()->Wire({parts.ThePlayer, parts.Animation, fx});
     parts.Figure = WorldSprite("Player Figure", parts.Object, "svg/player/player.svg", {0, 0},
                                ArtSize(FigureArt.x, FigureArt.y), "Characters", FigureOrder);
     // The end screen lifts the mask with her pictures.

@@ -17,7 +17,8 @@
 #include "combat/characters/Player.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/CameraEffects.h"
-#include "combat_ui/DamageSounds.h"
+#include "combat_ui/CombatSounds.h"
+#include "combat_ui/CombatantShow.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/GuardUI.h"
 #include "combat_ui/HealthUI.h"
@@ -96,6 +97,7 @@ struct Combatant {
         self = go->AddComponent<Side>();
         animator = go->AddComponent<Animator>();
         fx = go->AddComponent<DisperseFXAmongRenderers>();
+        go->AddComponent<Quorvane::Combat::UI::CombatantShow>()->Wire({self, animator, fx});
         auto* bars = engine::GameObject::Create(std::string(name) + " Bars", go);
         health = bars->AddComponent<HealthUI>();
         guard = bars->AddComponent<GuardUI>();
@@ -126,7 +128,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Quorvane::Combat::UI::DamageSounds::Listen(); // the fight's sounds follow its events
+        Quorvane::Combat::UI::CombatSounds::Listen(); // the fight's sounds follow its events
         engine::Engine::AddSystem(engine::Phase::AfterRoutines, "tweens", [] {
             engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
         });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/AudioManager.h"
 #include "combat/characters/CombatantEvents.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
@@ -16,9 +15,7 @@
 namespace Quorvane::Combat::CharacterSystem {
 
 using Animation::AnimationTriggers;
-using Audio::SoundEffects;
 using Status::AStatus;
-using UI::ParticleType;
 
 std::vector<std::pair<Character::EffectType, std::unique_ptr<AStatus>>> Character::MakeStatusMap()
 {
@@ -39,13 +36,10 @@ void Character::TakeDamage(int hp, EffectType effectType)
 {
     const int healthBefore = _currentHealth;
     const int guardBefore = _currentDefense;
-    if (effectType == EffectType::Recoil) {
-        // Recoil goes straight to health.
-    } else if (effectType == EffectType::Burn) {
-        PlayFX(ParticleType::Burn);
-        PlayAnimation(AnimationTriggers::Hurt);
+    const int blow = hp;
+    if (effectType == EffectType::Recoil || effectType == EffectType::Burn) {
+        // Recoil and burn go straight to health.
     } else {
-        if (!_isPlayer) PlayFX(hp != 0 ? ParticleType::EnemyHit : ParticleType::Guard);
         if (_currentDefense < hp) {
             WearDownBlock(hp);
             CombatantChange broken;
@@ -72,6 +66,7 @@ void Character::TakeDamage(int hp, EffectType effectType)
     change.What = CombatantChange::Kind::Damage;
     change.Amount = healthBefore - _currentHealth;
     change.Absorbed = std::max(0, guardBefore - _currentDefense);
+    change.Blow = blow;
     change.Cause = effectType;
     CombatantEvents::Raise(change);
 }
@@ -90,9 +85,6 @@ void Character::WearDownBlock(int hp)
 
 void Character::Heal(int hp)
 {
-    PlayFX(ParticleType::Heal);
-    PlaySoundEffect(SoundEffects::Heal);
-    PlayAnimation(AnimationTriggers::Heal);
     // A summon drawback can make a heal negative; it then costs health, down to 0 at most.
     const int before = _currentHealth;
     _currentHealth = std::max(0, std::min(_maximumHealth, engine::SaturatingAdd(_currentHealth, hp)));
@@ -108,7 +100,6 @@ void Character::Heal(int hp)
 void Character::IncreaseGuard(int block)
 {
     _currentDefense += block;
-    PlayFX(ParticleType::Guard);
     if (auto* guard = _guardUI.Get()) guard->UpdateDefense(_currentDefense);
     CombatantChange change;
     change.Who = this;
@@ -126,8 +117,7 @@ void Character::ResetGuard()
 
 void Character::Rinse(int n)
 {
-    PlayFX(ParticleType::Rinse);
-    PlaySoundEffect(SoundEffects::Rinse);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Rinsed, n);
     std::vector<EffectType> toRemove;
     for (auto& [type, status] : _statusMap) {
         if (!status->Rinse(n)) toRemove.push_back(type);
@@ -160,7 +150,7 @@ void Character::ApplyStatus(EffectType status, int amount)
         _statusMap.emplace_back(status, AStatus::StatusBuilder(status));
         entry = _statusMap.back().second.get();
     }
-    PlayApplyStatus(status);
+    CombatantEvents::Raise(this, CombatantChange::Kind::StatusApplied, amount, status);
     entry->Add(amount);
     SetStatus(status, entry->Amount());
     // A status of 0 or less would be invisible (its badge hides) and yet still act until its next
@@ -253,91 +243,25 @@ bool Character::IsAnimating() const
 void Character::isParalyzed(bool value)
 {
     _isParalyzed = value;
-    if (value) {
-        PlaySoundEffect(SoundEffects::Paralysis);
-        PlayFX(ParticleType::Paralyze);
-    }
+    if (value) CombatantEvents::Raise(this, CombatantChange::Kind::Paralysed);
 }
 
 // ---- presentation hooks ------------------------------------------------------------------------
 
 void Character::PlayAnimation(AnimationTriggers trigger)
 {
-    if (auto* animator = _characterAnimationManager.Get()) animator->PlayAnimation(trigger);
+    CombatantChange change;
+    change.Who = this;
+    change.What = CombatantChange::Kind::Pose;
+    change.Trigger = trigger;
+    CombatantEvents::Raise(change);
 }
 
-void Character::PlayAnimation(AnimationTriggers playerTrigger, AnimationTriggers enemyTrigger)
-{
-    PlayAnimation(_isPlayer ? playerTrigger : enemyTrigger);
-}
-
-void Character::PlaySoundEffect(SoundEffects sound)
-{
-    if (auto* audio = Audio::AudioManager::Instance.Get()) audio->PlaySoundEffect(sound);
-}
-
-void Character::PlaySoundEffect(SoundEffects playerSound, SoundEffects enemySound)
-{
-    PlaySoundEffect(_isPlayer ? playerSound : enemySound);
-}
-
-void Character::PlayFX(ParticleType fx)
-{
-    if (auto* particles = _particleManager.Get()) particles->PlayFX(fx);
-}
-
-void Character::PlayFX(ParticleType playerFX, ParticleType enemyFX) { PlayFX(_isPlayer ? playerFX : enemyFX); }
-
-void Character::PlayAttackAnimation()
-{
-    PlaySoundEffect(SoundEffects::PlayerAttack, SoundEffects::EnemyAttack);
-    PlayAnimation(AnimationTriggers::Attack);
-}
+void Character::PlayAttackAnimation() { CombatantEvents::Raise(this, CombatantChange::Kind::Attacks); }
 
 void Character::PlayStatus(EffectType effectType)
 {
-    switch (effectType) {
-    case EffectType::Recoil:
-        PlaySoundEffect(SoundEffects::SpikesRecoil);
-        PlayFX(ParticleType::SpikesRecoil);
-        break;
-    case EffectType::Block: PlayAnimation(AnimationTriggers::Guard); break;
-    case EffectType::Burn:
-    case EffectType::Paralysis:
-    case EffectType::Weak:
-    case EffectType::Vulnerable:
-        PlaySoundEffect(SoundEffects::Status);
-        PlayAnimation(AnimationTriggers::Status, AnimationTriggers::Attack);
-        break;
-    case EffectType::Spikes: break;
-    default:
-        PlaySoundEffect(SoundEffects::Status);
-        if (_isPlayer) PlayAnimation(AnimationTriggers::Status);
-        break;
-    }
-}
-
-void Character::PlayApplyStatus(EffectType status)
-{
-    switch (status) {
-    case EffectType::DelayedHeal: PlayFX(ParticleType::Heal); break;
-    case EffectType::Spikes:
-        PlaySoundEffect(SoundEffects::SpikesApplied);
-        PlayFX(ParticleType::SpikesApplied);
-        break;
-    case EffectType::Block:
-        PlaySoundEffect(SoundEffects::Guard);
-        PlayFX(ParticleType::PlayerBlock, ParticleType::EnemyBlock);
-        PlayAnimation(AnimationTriggers::Guard);
-        break;
-    default:
-        // The player's reaction to a hostile status comes from the enemy's attack animation.
-        if (!_isPlayer) {
-            PlayFX(ParticleType::Status);
-            PlaySoundEffect(SoundEffects::Status);
-        }
-        break;
-    }
+    CombatantEvents::Raise(this, CombatantChange::Kind::StatusPlayed, 0, effectType);
 }
 
 // ---- table -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // What both combatants share: health, guard (a shield that lasts through one turn of the opponent
 // and absorbs ordinary damage), the table of statuses, the paralysis and acting flags, the summon
-// modifiers of the cards it plays, and the hooks that make every change visible and audible.
+// modifiers of the cards it plays, and the hooks that tell every change and act to whoever shows it
+// (CombatantEvents: the fight's widgets, particles, animators, camera and sound listen).
 //
 // Index: scene links · rules (damage, heal, guard, rinse, statuses, summon rule) · presentation hooks ·
 //        reading.
@@ -13,12 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "audio/SoundEffects.h"
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
 #include "combat/characters/IBattleEntity.h"
 #include "combat/status/AStatus.h"
-#include "combat_ui/ParticleType.h"
 #include "combat_ui/animation/AnimationTriggers.h"
 #include "engine/core/GameObject.h"
 
@@ -92,14 +91,15 @@ public:
     bool IsAnimating() const;
 
     bool isParalyzed() const { return _isParalyzed; }
-    void isParalyzed(bool value); // true also plays the paralysis sound and particle
+    void isParalyzed(bool value); // true is also told (the paralysis sound and particle)
     bool IsActing() const { return _isActing; }
     void IsActing(bool value) { _isActing = value; }
 
     // ---- presentation hooks ----------------------------------------------------------------------
+    // Each only tells the listeners: a pose the fight asks for, this side's attack, and the acting
+    // side's show of a status effect it plays.
     void PlayAnimation(Animation::AnimationTriggers trigger);
     void PlayAttackAnimation();
-    // The acting side's show of a status effect it plays.
     void PlayStatus(EffectType effectType);
 
     // ---- reading -------------------------------------------------------------------------------
@@ -116,8 +116,6 @@ public:
 
 protected:
     void WirePresentation(const PresentationLinks& links);
-    void PlaySoundEffect(Audio::SoundEffects sound);
-    void PlayFX(UI::ParticleType fx);
     Status::AStatus* FindStatus(EffectType type);
 
     engine::Ref<Animation::CharacterAnimator> _characterAnimationManager;
@@ -140,11 +138,6 @@ protected:
 
 private:
     static std::vector<std::pair<EffectType, std::unique_ptr<Status::AStatus>>> MakeStatusMap();
-    void PlayAnimation(Animation::AnimationTriggers playerTrigger, Animation::AnimationTriggers enemyTrigger);
-    void PlaySoundEffect(Audio::SoundEffects playerSound, Audio::SoundEffects enemySound);
-    void PlayFX(UI::ParticleType playerFX, UI::ParticleType enemyFX);
-    // The receiving side's show when a status lands on it.
-    void PlayApplyStatus(EffectType status);
     void RemoveStatus(EffectType type);
     // A blow that guard absorbed (or that broke through) also wears down a Block status.
     void WearDownBlock(int hp);

@@ -20,4 +20,14 @@ void CombatantEvents::Unsubscribe(int id) { Changes().Unsubscribe(id); }
 
 void CombatantEvents::Raise(const CombatantChange& change) { Changes().Raise(change); }
 
+void CombatantEvents::Raise(Character* who, CombatantChange::Kind what, int amount, Deck::Card::EffectType cause)
+{
+    CombatantChange change;
+    change.Who = who;
+    change.What = what;
+    change.Amount = amount;
+    change.Cause = cause;
+    Changes().Raise(change);
+}
+
 } // namespace Quorvane::Combat::CharacterSystem

@@ -1,26 +1,52 @@
-// What the rules tell whoever listens (the fight's presentation) when a combatant changes: a blow
-// that breaks through the guard (told as it lands, before the damage is counted), damage taken,
-// guard gained, health restored, mana spent on a card or refilled at the upkeep. The rules never wait on a listener and never learn who
-// listens; a listener that goes away unsubscribes.
+// What the rules tell whoever listens (the fight's presentation: widgets, particles, animators,
+// camera and sound) when a combatant changes or acts: a blow that breaks through the guard (told as
+// it lands, before the damage is counted), damage taken, guard gained, health restored, mana spent on
+// a card or refilled at the upkeep, statuses rinsed, paralysis taking hold, a status landing on it or
+// played by it, its attack, the enemy's blow reaching the player (the hair's `PlayerTakesDamage`),
+// the fight's end for it, and the poses the fight asks of it. Each is told where its show belongs,
+// so the shows keep their order. The rules never wait on a listener and never learn who listens; a
+// listener that goes away unsubscribes.
 #pragma once
 #include <functional>
 
 #include "cards/EffectType.h"
+#include "combat_ui/animation/AnimationTriggers.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
 class Character;
 
 struct CombatantChange {
-    enum class Kind { GuardBroken, Damage, Guard, Heal, ManaSpent, ManaRefilled };
+    enum class Kind {
+        GuardBroken,
+        Damage,
+        Guard,
+        Heal,
+        ManaSpent,
+        ManaRefilled,
+        Rinsed,
+        Paralysed,
+        StatusApplied, // the receiving side, before the amount is added
+        StatusPlayed,  // the acting side's show of a status effect it plays
+        Attacks,
+        BlowLands,
+        Victory,
+        Defeat,
+        Pose,
+    };
     Character* Who = nullptr;
     Kind What = Kind::Damage;
     // GuardBroken: the whole blow, guard included; Damage: health lost; Guard: guard gained; Heal:
-    // health restored (after the limits); ManaSpent: the card's cost; ManaRefilled: the full gauge.
+    // health restored (after the limits); ManaSpent: the card's cost; ManaRefilled: the full gauge;
+    // Rinsed: the rinse's strength; StatusApplied: the amount to add; BlowLands: the blow's damage.
     int Amount = 0;
-    // Damage only: how much the guard took of the blow.
+    // Damage only: how much the guard took of the blow, and the whole blow as it came.
     int Absorbed = 0;
+    int Blow = 0;
+    // The effect behind it: the damage's kind, the status applied or played.
     Quorvane::Deck::Card::EffectType Cause = Quorvane::Deck::Card::EffectType::None;
+    // Pose only.
+    Animation::AnimationTriggers Trigger = Animation::AnimationTriggers::Idle;
 };
 
 class CombatantEvents {
@@ -30,6 +56,9 @@ public:
     static int Subscribe(Listener listener);
     static void Unsubscribe(int id);
     static void Raise(const CombatantChange& change);
+    // The change of that kind by that combatant, told at once.
+    static void Raise(Character* who, CombatantChange::Kind what, int amount = 0,
+                      Quorvane::Deck::Card::EffectType cause = Quorvane::Deck::Card::EffectType::None);
 };
 
 } // namespace Quorvane::Combat::CharacterSystem

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/CombatManager.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat/characters/EnemyHair.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
@@ -17,8 +18,6 @@
 #include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Combat::CharacterSystem {
-
-using Audio::SoundEffects;
 
 namespace {
 float SpriteAlpha(const engine::SpriteRenderer* sr) { return sr ? sr->color.a : 0.f; }
@@ -233,11 +232,15 @@ void Enemy::OnEnemyTurn(Action callback)
     callback();
 }
 
-void Enemy::OnVictory(Action callback) { callback(); }
+void Enemy::OnVictory(Action callback)
+{
+    CombatantEvents::Raise(this, CombatantChange::Kind::Victory);
+    callback();
+}
 
 void Enemy::OnDefeat(Action callback)
 {
-    PlaySoundEffect(SoundEffects::EnemyDeath);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Defeat);
     callback();
 }
 

@@ -5,7 +5,6 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
-#include "audio/AudioManager.h"
 #include "combat/characters/CombatantEvents.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/HealthUI.h"
@@ -19,17 +18,8 @@
 namespace Quorvane::Combat::CharacterSystem {
 
 using Animation::AnimationTriggers;
-using Audio::SoundEffects;
-using UI::ParticleType;
 using Util::AnalyticsTimer;
 using Util::Timers;
-
-namespace {
-void FadeMusicOut(bool isVictory)
-{
-    if (auto* audio = Audio::AudioManager::Instance.Get()) audio->FadeMusicOut(isVictory);
-}
-} // namespace
 
 void Player::Initialize()
 {
@@ -148,17 +138,7 @@ int Player::IncreaseMaxMana(int mana)
 
 void Player::TakeDamageAnimation(int damage)
 {
-    if (damage == 0) {
-        PlayFX(ParticleType::Status);
-        PlayAnimation(AnimationTriggers::Hurt);
-        PlaySoundEffect(SoundEffects::Status);
-    } else if (_currentDefense < damage) {
-        PlaySoundEffect(SoundEffects::PlayerHurt);
-        PlayAnimation(AnimationTriggers::Hurt);
-        PlayFX(ParticleType::PlayerHit);
-    } else {
-        PlayFX(ParticleType::Guard);
-    }
+    CombatantEvents::Raise(this, CombatantChange::Kind::BlowLands, damage);
 }
 
 void Player::OnParticleCollision(engine::ParticleSystem& system)
@@ -227,8 +207,7 @@ void Player::OnEnemyTurn(Action) { throw std::logic_error("The method or operati
 
 void Player::OnVictory(Action callback)
 {
-    FadeMusicOut(true);
-    PlayAnimation(AnimationTriggers::Victory);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Victory);
     _runHealth = _currentHealth;
     callback();
 }
@@ -236,8 +215,7 @@ void Player::OnVictory(Action callback)
 void Player::OnDefeat(Action callback)
 {
     // The carried-over health stays what it was when the fight began.
-    FadeMusicOut(false);
-    PlayAnimation(AnimationTriggers::Defeat);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Defeat);
     callback();
 }
 

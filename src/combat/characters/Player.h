@@ -70,8 +70,8 @@ public:
     int IncreaseMaxHP(int hp);
     // Both maximum and current mana rise (the gauge is not redrawn); returns the new maximum.
     int IncreaseMaxMana(int mana);
-    // The visible reaction to the enemy's blow, raised by the enemy's hair animation. By then the
-    // guard has already taken the blow.
+    // The enemy's blow reaches her, raised by the enemy's hair animation (`PlayerTakesDamage`) and
+    // told to the listeners, who show her reaction. By then the guard has already taken the blow.
     void TakeDamageAnimation(int damage);
     // A particle flew into the player's collider: the player flinches. One flinch per emitter, so a
     // shower of sparks from one effect reads as one blow.

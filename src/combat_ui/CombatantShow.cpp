@@ -1,0 +1,106 @@
+#include "combat_ui/CombatantShow.h"
+
+#include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
+#include "combat_ui/DisperseFXAmongRenderers.h"
+#include "combat_ui/animation/CharacterAnimator.h"
+
+namespace Quorvane::Combat::UI {
+
+using CharacterSystem::CombatantChange;
+using CharacterSystem::CombatantEvents;
+using CharacterSystem::Animation::AnimationTriggers;
+using Deck::Card::EffectType;
+using Kind = CombatantChange::Kind;
+
+void CombatantShow::Awake()
+{
+    engine::Ref<CombatantShow> self = this;
+    _changes = CombatantEvents::Subscribe([self](const CombatantChange& change) {
+        if (auto* me = self.Get()) me->OnChange(change);
+    });
+}
+
+void CombatantShow::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
+
+void CombatantShow::OnChange(const CombatantChange& change)
+{
+    CharacterSystem::Character* who = _links.Who.Get();
+    if (!who || change.Who != who) return;
+    const bool player = who->IsPlayer();
+    auto fx = [this](ParticleType type) {
+        if (auto* effects = _links.Effects.Get()) effects->PlayFX(type);
+    };
+    auto pose = [this](AnimationTriggers trigger) {
+        if (auto* animator = _links.Animator.Get()) animator->PlayAnimation(trigger);
+    };
+    switch (change.What) {
+    case Kind::Damage:
+        if (change.Cause == EffectType::Burn) {
+            fx(ParticleType::Burn);
+            pose(AnimationTriggers::Hurt);
+        } else if (change.Cause != EffectType::Recoil && !player) {
+            fx(change.Blow != 0 ? ParticleType::EnemyHit : ParticleType::Guard);
+        }
+        break;
+    case Kind::Guard: fx(ParticleType::Guard); break;
+    case Kind::Heal:
+        fx(ParticleType::Heal);
+        pose(AnimationTriggers::Heal);
+        break;
+    case Kind::Rinsed: fx(ParticleType::Rinse); break;
+    case Kind::Paralysed: fx(ParticleType::Paralyze); break;
+    case Kind::StatusApplied:
+        switch (change.Cause) {
+        case EffectType::DelayedHeal: fx(ParticleType::Heal); break;
+        case EffectType::Spikes: fx(ParticleType::SpikesApplied); break;
+        case EffectType::Block:
+            fx(player ? ParticleType::PlayerBlock : ParticleType::EnemyBlock);
+            pose(AnimationTriggers::Guard);
+            break;
+        default:
+            // The player's reaction to a hostile status comes from the enemy's attack animation.
+            if (!player) fx(ParticleType::Status);
+            break;
+        }
+        break;
+    case Kind::StatusPlayed:
+        switch (change.Cause) {
+        case EffectType::Recoil: fx(ParticleType::SpikesRecoil); break;
+        case EffectType::Block: pose(AnimationTriggers::Guard); break;
+        case EffectType::Burn:
+        case EffectType::Paralysis:
+        case EffectType::Weak:
+        case EffectType::Vulnerable: pose(player ? AnimationTriggers::Status : AnimationTriggers::Attack); break;
+        case EffectType::Spikes: break;
+        default:
+            if (player) pose(AnimationTriggers::Status);
+            break;
+        }
+        break;
+    case Kind::Attacks: pose(AnimationTriggers::Attack); break;
+    case Kind::BlowLands:
+        if (change.Amount == 0) {
+            fx(ParticleType::Status);
+            pose(AnimationTriggers::Hurt);
+        } else if (who->CurrentDefense() < change.Amount) {
+            pose(AnimationTriggers::Hurt);
+            fx(ParticleType::PlayerHit);
+        } else {
+            fx(ParticleType::Guard);
+        }
+        break;
+    case Kind::Victory:
+        if (player) pose(AnimationTriggers::Victory);
+        break;
+    case Kind::Defeat:
+        if (player) pose(AnimationTriggers::Defeat);
+        break;
+    case Kind::Pose: pose(change.Trigger); break;
+    case Kind::GuardBroken:
+    case Kind::ManaSpent:
+    case Kind::ManaRefilled: break;
+    }
+}
+
+} // namespace Quorvane::Combat::UI
