@@ -120,6 +120,7 @@ engine::Routine TurnSystem::PhaseRoutine()
         if (_resumedWin) {
             _resumedWin = false;
             _links.Setup->RestoreWonFight();
+            if (auto* screen = _links.EndScreen.Get()) screen->HideFightControls();
         }
         break;
     }

@@ -24,11 +24,16 @@ void EndScreen::InsertEnemy(const std::vector<engine::SpriteRenderer*>& enemy)
     for (engine::SpriteRenderer* sr : enemy) _links.FrontSprites.emplace_back(sr);
 }
 
-void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
+void EndScreen::HideFightControls()
 {
     for (const auto& obj : _links.HiddenAtEnd)
         if (auto* g = obj.Get()) g->SetActive(false);
     if (auto* mask = _links.SummoningMask.Get()) mask->SetActive(false);
+}
+
+void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
+{
+    HideFightControls();
     if (bossEndScreen) {
         FinalVictory();
     } else if (playerWon) {

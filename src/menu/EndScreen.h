@@ -71,6 +71,9 @@ public:
     // The enemy's chair, figure and chair arm, drawn above the panel.
     void InsertEnemy(const std::vector<engine::SpriteRenderer*>& enemy);
     // bossEndScreen is looked at first: the final victory wins over the plain victory.
+    // The fight's controls, captions and hand go, as under every panel; also when a won fight is
+    // brought back, before its client leaves again.
+    void HideFightControls();
     void OpenEndScreen(bool playerWon, bool bossEndScreen);
     // After a defeat: try again with a new run at once.
     void ReturnToMenu();
