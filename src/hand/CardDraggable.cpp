@@ -26,10 +26,19 @@ float CardDraggable::RestingScaleFor(Vec2 screenPixels, float baseWidth, float b
     return engine::Clamp(r, 0.8f, 1.2f);
 }
 
+Vec2 CardDraggable::LayoutSize(Vec2 screenPixels)
+{
+    constexpr float ReferenceWidth = 2048.f, WidestCounted = 4.f / 3.f + 0.01f;
+    if (screenPixels.x <= 0.f || screenPixels.y <= 0.f || screenPixels.x / screenPixels.y > WidestCounted)
+        return screenPixels;
+    return screenPixels * (ReferenceWidth / screenPixels.x);
+}
+
 void CardDraggable::Awake()
 {
     // The first card of the process fixes the resting scale for every later one.
-    if (OriginalScale == 1.f) OriginalScale = RestingScaleFor(engine::Input::ScreenSize(), _baseScreenWidth, _baseScreenHeight);
+    if (OriginalScale == 1.f)
+        OriginalScale = RestingScaleFor(LayoutSize(engine::Input::ScreenSize()), _baseScreenWidth, _baseScreenHeight);
 }
 
 void CardDraggable::Start()

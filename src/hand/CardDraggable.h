@@ -38,6 +38,12 @@ public:
     static inline float OriginalScale = 1.f;
     // (screen width × height) / (base height × base width), clamped to [0.8, 1.2].
     static float RestingScaleFor(engine::Vec2 screenPixels, float baseWidth = 2048.f, float baseHeight = 1536.f);
+    // The screen the resting scale and the fan's spacing are measured on. A screen of 4:3 or
+    // narrower counts as 2048 pixels across, the 4:3 width those numbers were made for, so that it
+    // lays its hand out alike at any pixel count: a 1024 × 768 one fanned the cards so tightly that
+    // only the last was readable, a 2732 × 2048 one so widely that the first lay on the discard
+    // pile's button. Others count as they are.
+    static engine::Vec2 LayoutSize(engine::Vec2 screenPixels);
 
     void Awake() override;
     void Start() override;

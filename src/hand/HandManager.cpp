@@ -35,7 +35,7 @@ void PlaySound(SoundEffects sound)
 
 void HandManager::Awake()
 {
-    _maxCardGap = engine::Input::ScreenSize().x / _baseScreenWidth * CardGapAtBaseWidth;
+    _maxCardGap = CardDraggable::LayoutSize(engine::Input::ScreenSize()).x / _baseScreenWidth * CardGapAtBaseWidth;
 }
 
 // ---- the player's calls ----------------------------------------------------------------------------

@@ -249,7 +249,7 @@ namespace {
 // Half the height of a resting card, in hand units, at the resting scale of this screen.
 float RestingHalfHeight(Vec2 screenPixels)
 {
-    return 0.5f * HandBuilder::CardCanvasSize.y * HandBuilder::CanvasUnitInCard * CardDraggable::RestingScaleFor(screenPixels);
+    return 0.5f * HandBuilder::CardCanvasSize.y * HandBuilder::CanvasUnitInCard * CardDraggable::RestingScaleFor(CardDraggable::LayoutSize(screenPixels));
 }
 
 // How far a box of the card, at `centre` with `halfSize` in canvas units, reaches from the card's

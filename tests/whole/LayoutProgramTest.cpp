@@ -544,3 +544,38 @@ TEST(TextSize, AtLargestTheFightsTextsAreDrawnLarger)
     }
     EXPECT_GE(large.at("Description"), 1.3f * static_cast<float>(normal.at("Description")));
 }
+
+// One screen shape shows its resting hand alike at any pixel count: the cards' places and sizes are
+// the same shares of the screen on a small, the reference and a large 4:3 screen (the small one once
+// fanned its cards so tightly that only the last could be read, the large one laid the first on the
+// discard pile's button).
+TEST(HandLayout, AFourThreeScreenFansItsHandAlikeAtAnyPixelCount)
+{
+    auto shares = [](Size size) {
+        const ProgramResult r = RunProgram({"--headless", "--seed", "3", "--size", size.Name(), "--data-dir",
+                                            FreshDataDir(), "--seconds", "10", "--input",
+                                            WriteTempFile("fight.txt", Join({NewRun, "3.0 tap-object Go To Work Button\n"})),
+                                            "--dump-state"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<Rect> cards;
+        const nlohmann::json state = r.State();
+        for (const auto& c : state["ui"]["clickable"])
+            if (InHand(c) && c["name"] == "Hit Area") {
+                const Rect p = Rect::Of(c["rect"]);
+                cards.push_back({p.x / size.w, p.y / size.h, p.w / size.w, p.h / size.h});
+            }
+        return cards;
+    };
+    const std::vector<Rect> reference = shares({2048, 1536});
+    ASSERT_EQ(reference.size(), 5u);
+    for (Size size : {Size{1024, 768}, Size{2732, 2048}}) {
+        SCOPED_TRACE(size.Name());
+        const std::vector<Rect> cards = shares(size);
+        ASSERT_EQ(cards.size(), reference.size());
+        for (size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_NEAR(cards[i].x, reference[i].x, 0.003f) << "card " << i;
+            EXPECT_NEAR(cards[i].w, reference[i].w, 0.003f) << "card " << i;
+            EXPECT_NEAR(cards[i].y, reference[i].y, 0.003f) << "card " << i;
+        }
+    }
+}
