@@ -14,6 +14,8 @@ using namespace combat_test;
 
 namespace {
 
+class CharacterRules : public CombatRulesTest {};
+
 class CombatCharacter : public CombatTest {
   protected:
     // The largest camera offset, per axis as a share of the full shake strength, while the shake
@@ -335,7 +337,7 @@ TEST_F(CombatCharacter, AStatusWithoutStrengthIsNotKept)
     EXPECT_TRUE(enemy.self->GetStatus(EffectType::Burn)->IsOnEnemy);
 }
 
-TEST_F(CombatCharacter, StatusTableKeepsEntryOrderAndAReturningKindGoesLast)
+TEST_F(CharacterRules, StatusTableKeepsEntryOrderAndAReturningKindGoesLast)
 {
     for (EffectType t : {EffectType::Burn, EffectType::Weak, EffectType::Block})
         player.self->ApplyStatus(t, 1);
@@ -407,7 +409,7 @@ TEST_F(CombatCharacter, SummonRuleAddsBenefitAndDrawbackUnclamped)
 // A card's text must show the amount the played rule gives: for every demon, score and kind the
 // number in the text is the summon rule's, and the weak and frail glossary entries state the share
 // those statuses really take off or add.
-TEST_F(CombatCharacter, TextsStateWhatTheRulesGive)
+TEST_F(CharacterRules, TextsStateWhatTheRulesGive)
 {
     const EffectType kinds[] = {EffectType::Recoil, EffectType::DelayedHeal, EffectType::Attack, EffectType::Block,
                                 EffectType::Heal,   EffectType::Rinse,       EffectType::Burn,   EffectType::Paralysis,

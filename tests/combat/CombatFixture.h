@@ -1,5 +1,8 @@
 // A headless fight made of the real combat components, wired as the combat scene wires them, and
-// stepped on the virtual clock.
+// stepped on the virtual clock. CombatRulesTest builds the rules alone: the combatants, the
+// resolution system and the hand (with the end-turn button it withdraws and bare card views);
+// CombatTest adds what shows the fight (each side's widgets, animator, particles and show, the mana
+// gauge, the camera and its effects, the audio and particle managers), wired to the same rules.
 #pragma once
 #include <algorithm>
 #include <deque>
@@ -75,7 +78,7 @@ inline CardPtr MakeCard(CardType type, std::initializer_list<CardEffect> effects
     return card;
 }
 
-// One side of the fight with its widgets, animator and effect player.
+// One side of the fight; with its widgets, animator and effect player when the fight is shown.
 template <class Side, class Animator>
 struct Combatant {
     Side* self = nullptr;
@@ -91,10 +94,11 @@ struct Combatant {
         return {.Animator = animator, .HealthBar = health, .Guard = guard, .Statuses = status, .Effects = fx};
     }
 
-    void Build(engine::GameObject& root, const char* name)
+    void Build(engine::GameObject& root, const char* name, bool shown)
     {
         auto* go = engine::GameObject::Create(name, &root);
         self = go->AddComponent<Side>();
+        if (!shown) return;
         animator = go->AddComponent<Animator>();
         fx = go->AddComponent<DisperseFXAmongRenderers>();
         go->AddComponent<Quorvane::Combat::UI::CombatantShow>()->Wire({self, animator, fx});
@@ -107,8 +111,11 @@ struct Combatant {
     const std::deque<std::string>& Triggers() const { return animator->TriggerHistory(); }
 };
 
-class CombatTest : public EngineTest {
+class CombatRulesTest : public EngineTest {
 protected:
+    CombatRulesTest() = default;
+    explicit CombatRulesTest(bool shown) : shown(shown) {}
+
     Combatant<Player, PlayerAnimation> player;
     Combatant<Enemy, EnemyAnimation> enemy;
     TargetingSystem* targeting = nullptr;
@@ -128,7 +135,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Quorvane::Combat::UI::CombatSounds::Listen(); // the fight's sounds follow its events
+        if (shown) Quorvane::Combat::UI::CombatSounds::Listen(); // the fight's sounds follow its events
         engine::Engine::AddSystem(engine::Phase::AfterRoutines, "tweens", [] {
             engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
         });
@@ -139,7 +146,7 @@ protected:
         enemy.self->SetMaximumHealth(EnemyHealth);
         Frames(1); // every component starts (current health = maximum) before the player's set-up
         player.self->Initialize();
-        enemy.fx->Initialize();
+        if (enemy.fx) enemy.fx->Initialize();
         targeting->Initialize(player.self, {enemy.self});
     }
     void TearDown() override
@@ -150,14 +157,16 @@ protected:
 
     void BuildFight(engine::GameObject& r)
     {
-        auto* managers = engine::GameObject::Create("Managers", &r);
-        audio = managers->AddComponent<Quorvane::Audio::AudioManager>();
-        particles = managers->AddComponent<ParticleSystemManager>();
+        if (shown) {
+            auto* managers = engine::GameObject::Create("Managers", &r);
+            audio = managers->AddComponent<Quorvane::Audio::AudioManager>();
+            particles = managers->AddComponent<ParticleSystemManager>();
 
-        cameraObject = engine::GameObject::Create("Main Camera", &r);
-        cameraObject->tag = "MainCamera";
-        cameraObject->AddComponent<engine::Camera>();
-        cameraEffects = cameraObject->AddComponent<CameraEffects>();
+            cameraObject = engine::GameObject::Create("Main Camera", &r);
+            cameraObject->tag = "MainCamera";
+            cameraObject->AddComponent<engine::Camera>();
+            cameraEffects = cameraObject->AddComponent<CameraEffects>();
+        }
 
         auto* targetingObject = engine::GameObject::Create("Targeting", &r);
         targeting = targetingObject->AddComponent<TargetingSystem>();
@@ -176,19 +185,36 @@ protected:
                     .EndTurn = endTurn});
         targeting->Wire({.Hand = hand});
 
-        player.Build(r, "Player");
-        enemy.Build(r, "Enemy");
+        player.Build(r, "Player", shown);
+        enemy.Build(r, "Enemy", shown);
         enemy.self->Wire({.Presentation = enemy.Presentation(), .Targeting = targeting});
 
-        auto* gauge = engine::GameObject::Create("Mana", &r);
-        mana = gauge->AddComponent<ManaUI>();
-        manaGlow = engine::GameObject::Create("Mana Glow", gauge)->AddComponent<engine::Image>();
-        manaGlow->color = engine::Color(0.4f, 0.6f, 1.f, 0.8f);
-        mana->Wire({.Glow = manaGlow});
+        if (shown) {
+            auto* gauge = engine::GameObject::Create("Mana", &r);
+            mana = gauge->AddComponent<ManaUI>();
+            manaGlow = engine::GameObject::Create("Mana Glow", gauge)->AddComponent<engine::Image>();
+            manaGlow->color = engine::Color(0.4f, 0.6f, 1.f, 0.8f);
+            mana->Wire({.Glow = manaGlow});
+        }
         WirePlayer();
     }
-    // The player with her widgets, the hand and the mana gauge (a fight without a turn loop).
+    // The player with the hand, and her widgets and the mana gauge when shown (a fight without a
+    // turn loop).
     void WirePlayer() { player.self->Wire({.Presentation = player.Presentation(), .Hand = hand, .Mana = mana}); }
+
+    int StatusAmount(const Character& c, EffectType t) const
+    {
+        const auto* s = c.GetStatus(t);
+        return s ? s->Amount() : 0;
+    }
+
+private:
+    bool shown = false;
+};
+
+class CombatTest : public CombatRulesTest {
+protected:
+    CombatTest() : CombatRulesTest(true) {}
 
     // Every effect template takes `seconds`, so waits are easy to reason about.
     void SetAllEffectDurations(float seconds)
@@ -218,12 +244,6 @@ protected:
     std::vector<std::string> NewEnemyTriggers() const { return Since(enemy.Triggers(), enemyTriggerMark); }
     std::vector<ParticleType> NewPlayerEffects() const { return Since(player.fx->RecentEffects(), playerFxMark); }
     std::vector<ParticleType> NewEnemyEffects() const { return Since(enemy.fx->RecentEffects(), enemyFxMark); }
-
-    int StatusAmount(const Character& c, EffectType t) const
-    {
-        const auto* s = c.GetStatus(t);
-        return s ? s->Amount() : 0;
-    }
 
 private:
     template <class T> static std::vector<T> Since(const std::deque<T>& all, size_t mark)

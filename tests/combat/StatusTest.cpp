@@ -56,11 +56,12 @@ TEST(CombatStatusBuilder, EveryKindGetsItsClassAndTraits)
 }
 
 class CombatStatus : public CombatTest {};
+class StatusRules : public CombatRulesTest {};
 
 // Each kind ticks at the start of its bearer's own turn or at the end of it. For the player that is
 // Upkeep or EndStep; the enemy's turn follows the player's EndStep, so on the enemy the same kinds
 // tick the other way round.
-TEST_F(CombatStatus, EachKindTicksInItsPhaseOnEitherSide)
+TEST_F(StatusRules, EachKindTicksInItsPhaseOnEitherSide)
 {
     struct Row {
         EffectType type;
@@ -137,7 +138,7 @@ TEST_F(CombatStatus, BlockGivesItsAmountAsGuardAndWeakensEachCycle)
     EXPECT_EQ(player.self->GetStatus(EffectType::Block), nullptr);
 }
 
-TEST_F(CombatStatus, DelayedHealLandsWholeAtItsTickAndGoes)
+TEST_F(StatusRules, DelayedHealLandsWholeAtItsTickAndGoes)
 {
     player.self->TakeDamage(10, EffectType::Recoil);
     player.self->ApplyStatus(EffectType::DelayedHeal, 6);
@@ -217,7 +218,7 @@ TEST_F(CombatStatus, SpikesRecoilOnAttackCardsOnlyAndRemoveThemselves)
 
 // The player's weak runs first (outgoing), the enemy's frailty second (incoming); each multiplies in
 // single precision and rounds toward negative infinity.
-TEST_F(CombatStatus, WeakAndFrailScaleAttackAmountsAsTheTable)
+TEST_F(StatusRules, WeakAndFrailScaleAttackAmountsAsTheTable)
 {
     struct Row {
         int attack, weak, frail, both;

@@ -9,7 +9,7 @@ using namespace combat_test;
 
 namespace {
 
-class CombatResolution : public CombatTest {
+template <class Fight> class Resolving : public Fight {
   protected:
     // Steps frames until `pred` holds; the real seconds that took, or -1 after `maxSeconds`.
     template <class F> double SecondsUntil(F&& pred, double maxSeconds = 10.0)
@@ -17,15 +17,19 @@ class CombatResolution : public CombatTest {
         const double start = engine::Time::RealTimeD();
         while (!pred()) {
             if (engine::Time::RealTimeD() - start > maxSeconds) return -1.0;
-            Frames(1);
+            this->Frames(1);
         }
         return engine::Time::RealTimeD() - start;
     }
     void ResolveAll()
     {
-        ASSERT_GE(SecondsUntil([&] { return targeting->ResolvingCount() == 0; }), 0.0);
+        ASSERT_GE(SecondsUntil([&] { return this->targeting->ResolvingCount() == 0; }), 0.0);
     }
 };
+// Where the fight's show is watched too (its particles hold the resolution).
+class CombatResolution : public Resolving<CombatTest> {};
+// The rules alone: nothing plays, so nothing holds the resolution but its pause.
+class ResolutionRules : public Resolving<CombatRulesTest> {};
 
 // Each effect is followed by a wait until neither side's effects are playing, then 0.5 s of real
 // time; only then does the next effect resolve.
@@ -54,7 +58,7 @@ TEST_F(CombatResolution, EffectsResolveOneByOneAfterAnimationsAndThePause)
     EXPECT_FALSE(player.self->IsActing());
 }
 
-TEST_F(CombatResolution, ThePauseIsRealTimeEvenWhileTheGameIsPaused)
+TEST_F(ResolutionRules, ThePauseIsRealTimeEvenWhileTheGameIsPaused)
 {
     const CardPtr card = MakeCard(CardType::Defense, {{EffectType::None, 0}, {EffectType::Block, 2}});
     engine::Time::SetTimeScale(0.f);
@@ -65,7 +69,7 @@ TEST_F(CombatResolution, ThePauseIsRealTimeEvenWhileTheGameIsPaused)
     engine::Time::SetTimeScale(1.f);
 }
 
-TEST_F(CombatResolution, AKillOnTheFirstEffectStillResolvesTheRest)
+TEST_F(ResolutionRules, AKillOnTheFirstEffectStillResolvesTheRest)
 {
     enemy.self->SetMaximumHealth(3);
     const CardPtr card =
@@ -79,7 +83,7 @@ TEST_F(CombatResolution, AKillOnTheFirstEffectStillResolvesTheRest)
 
 // Each play works on its own copy: the first play's spikes recoil belongs to it alone, and the
 // spikes it used up are gone for the second.
-TEST_F(CombatResolution, TwoPlaysOfOneCardGetIndependentCopies)
+TEST_F(ResolutionRules, TwoPlaysOfOneCardGetIndependentCopies)
 {
     enemy.self->ApplyStatus(EffectType::Spikes, 1);
     const CardPtr card = MakeCard(CardType::Attack, {{EffectType::Attack, 2}});
@@ -125,7 +129,7 @@ TEST_F(CombatResolution, SpikesRecoilComesLastAndIgnoresGuard)
     EXPECT_EQ(std::count(fx.begin(), fx.end(), ParticleType::SpikesRecoil), 1);
 }
 
-TEST_F(CombatResolution, WeakAttackerOnAFrailTargetLandsTheTablesValue)
+TEST_F(ResolutionRules, WeakAttackerOnAFrailTargetLandsTheTablesValue)
 {
     player.self->ApplyStatus(EffectType::Weak, 1);
     enemy.self->ApplyStatus(EffectType::Vulnerable, 1);
@@ -138,7 +142,7 @@ TEST_F(CombatResolution, WeakAttackerOnAFrailTargetLandsTheTablesValue)
 
 // The summon adjusts before the statuses: with the attack demon at score 2, +2 to attacks and -1 to
 // heals.
-TEST_F(CombatResolution, SummonAdjustsEachEffectBeforeStatuses)
+TEST_F(ResolutionRules, SummonAdjustsEachEffectBeforeStatuses)
 {
     player.self->SetMinigameScore(2);
     player.self->ChangeSummon(EffectType::Summon_Attack, nullptr);
@@ -189,7 +193,7 @@ TEST_F(CombatResolution, EachEffectLandsOnItsRecipient)
     EXPECT_EQ(StatusAmount(*player.self, EffectType::Burn), 2) << "and so is a rinse";
 }
 
-TEST_F(CombatResolution, DrawEffectsDrawThroughTheHandUpToSeven)
+TEST_F(ResolutionRules, DrawEffectsDrawThroughTheHandUpToSeven)
 {
     auto* listObject = engine::GameObject::Create("Deck");
     auto* list = listObject->AddComponent<Quorvane::Deck::CardList>();
@@ -245,7 +249,7 @@ TEST_F(CombatResolution, AnEnemyActionResolvesAgainstThePlayer)
     EXPECT_EQ(player.self->CurrentMana, Player::DefaultMaxMana) << "the enemy pays nothing";
 }
 
-TEST_F(CombatResolution, APlaceholderActionResolvesToNothingAndEndsTheAction)
+TEST_F(ResolutionRules, APlaceholderActionResolvesToNothingAndEndsTheAction)
 {
     enemy.self->IsActing(true);
     targeting->PlayEnemyActions(enemy.self, MakeCard(CardType::None, {{EffectType::Attack, 5}}));
