@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -17,17 +18,17 @@ namespace {
 // The device draws with the origin at the top-left.
 Vec2 Flip(Vec2 p, float h) { return {p.x, h - p.y}; }
 
-void Quad(RenderDevice& dev, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col, const Texture* tex, float h,
-          BlendMode blend = BlendMode::Alpha)
+// A quad of the list (corners from the bottom-left) as the device draws it; false when it is too
+// thin to show. The quad is a rotated rectangle: drawn as a copy about its centre, which every
+// renderer does well (the software renderer's textured triangles can read past a texture's edge).
+bool QuadOf(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col, float h, BlendMode blend, DrawQuad& q)
 {
-    // The quad is a rotated rectangle: draw it as a copy about its centre, which every renderer
-    // does well (the software renderer's textured triangles can read past a texture's edge).
     Vec2 p0 = Flip(c[0], h), p1 = Flip(c[1], h), p3 = Flip(c[3], h);
     Vec2 across = p3 - p0, up = p1 - p0;
     float w = across.Length(), ht = up.Length();
-    if (w < 0.5f || ht < 0.5f) return;
+    if (w < 0.5f || ht < 0.5f) return false;
     Vec2 centre = (Flip(c[0], h) + Flip(c[2], h)) * 0.5f;
-    DrawQuad q;
+    q = DrawQuad{};
     q.Dest = PixelRect(centre.x - w * 0.5f, centre.y - ht * 0.5f, w, ht);
     q.RotationDeg = std::atan2(across.y, across.x) * 180.f / PI;
     q.Tint = col;
@@ -44,6 +45,14 @@ void Quad(RenderDevice& dev, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col,
         q.HasSource = true;
         q.Source = PixelRect(u0, v0, u1 - u0, v1 - v0);
     }
+    return true;
+}
+
+void Quad(RenderDevice& dev, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color col, const Texture* tex, float h,
+          BlendMode blend = BlendMode::Alpha)
+{
+    DrawQuad q;
+    if (!QuadOf(c, uvMin, uvMax, col, h, blend, q)) return;
     if (tex) {
         dev.DrawTexture(*tex, q);
     } else if (std::fabs(q.RotationDeg) < 0.01f) {
@@ -73,23 +82,29 @@ VAlign VOf(TextAnchor a)
     }
 }
 
-void DrawLabel(RenderDevice& dev, const DrawItem& d, float h)
+// The label's rendered text and the corners its texture goes to (from the bottom-left); nullptr
+// when it shows nothing.
+const RenderedText* LabelText(RenderDevice& dev, const DrawItem& d, Vec2 c[4])
 {
-    const Label* l = d.label;
     TextStyle style;
     Vec2 box;
-    if (!LabelStyle(d, style, box)) return;
+    if (!LabelStyle(d, style, box)) return nullptr;
     Vec2 across = d.corners[2] - d.corners[1]; // along the top edge
     Vec2 down = d.corners[0] - d.corners[1];   // from top-left to bottom-left
     float w = across.Length(), ht = down.Length();
-    const RenderedText* rt = dev.Texts().Get(l->text, style, box);
-    if (!rt || !rt->Tex) return;
+    const RenderedText* rt = dev.Texts().Get(d.label->text, style, box);
+    if (!rt || !rt->Tex) return nullptr;
     auto at = [&](float bx, float by) { return d.corners[1] + across * (bx / w) + down * (by / ht); };
     const PixelRect& b = rt->Bounds;
-    Vec2 c[4] = {at(b.X, b.Bottom()), at(b.X, b.Y), at(b.Right(), b.Y), at(b.Right(), b.Bottom())};
-    Color tint = rt->Tint;
+    c[0] = at(b.X, b.Bottom()), c[1] = at(b.X, b.Y), c[2] = at(b.Right(), b.Y), c[3] = at(b.Right(), b.Bottom());
+    return rt;
+}
+
+Color LabelTint(const RenderedText& rt, const DrawItem& d)
+{
+    Color tint = rt.Tint;
     tint.a *= d.color.a;
-    Quad(dev, c, {0, 0}, {1, 1}, tint, rt->Tex, h);
+    return tint;
 }
 } // namespace
 
@@ -143,42 +158,29 @@ TextureCache::Request PictureOf(const DrawItem& d)
     return {d.sprite.get(), fw > 0 ? w / fw : w, fh > 0 ? ht / fh : ht, upright};
 }
 
-void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, float h)
+// What shows, mixed into one number. By default to a quarter of a pixel and 1/256 of a colour:
+// what the eye can tell apart (FrameKey, a group's picture). Exact, every bit: what a target drawn
+// again only where it changed must tell apart (a twentieth of a pixel can move a copy by one).
+struct Key {
+    std::uint64_t value = 1469598103934665603ull;
+    bool exact = false;
+};
+void Mix(Key& key, std::uint64_t v) { key.value = (key.value ^ v) * 1099511628211ull; }
+void Mix(Key& key, float v)
 {
-    switch (d.kind) {
-    case DrawItem::Kind::Sprite: {
-        const TextureCache::Request r = PictureOf(d);
-        const Texture* tex = dev.Textures().Get(*d.sprite, r.w, r.h, r.upright);
-        if (tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, tex, h, d.blend);
-        break;
-    }
-    case DrawItem::Kind::Rect: Quad(dev, d.corners, {0, 0}, {1, 1}, d.color, nullptr, h); break;
-    case DrawItem::Kind::Text: DrawLabel(dev, d, h); break;
-    case DrawItem::Kind::Geometry: {
-        if (d.vertexCount <= 0) break;
-        std::vector<Vertex> v;
-        v.reserve(static_cast<size_t>(d.vertexCount));
-        for (int i = 0; i < d.vertexCount; ++i) {
-            const ColoredVertex& cv = list.vertices[static_cast<size_t>(d.firstVertex + i)];
-            v.push_back({Flip(cv.position, h), cv.color, cv.uv});
-        }
-        std::vector<int> idx(list.indices.begin() + d.firstIndex, list.indices.begin() + d.firstIndex + d.indexCount);
-        const Texture* tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr; // as PictureOf
-        if (d.sprite && !tex) break;
-        dev.DrawGeometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), tex, nullptr,
-                         d.blend);
-        break;
-    }
+    if (key.exact) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Mix(key, std::uint64_t{bits});
+    } else {
+        Mix(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 4.f))));
     }
 }
-
-void Mix(std::uint64_t& key, std::uint64_t v) { key = (key ^ v) * 1099511628211ull; }
-void Mix(std::uint64_t& key, float v) { Mix(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 4.f)))); }
-void Mix(std::uint64_t& key, const void* p) { Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+void Mix(Key& key, const void* p) { Mix(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
 
 // Everything about an item that shows on the screen, apart from where it stands (the caller mixes
 // the corners in the frame it draws them in): two items alike here look alike.
-void MixLook(std::uint64_t& key, const DrawList& list, const DrawItem& d)
+void MixLook(Key& key, const DrawList& list, const DrawItem& d)
 {
     Mix(key, static_cast<std::uint64_t>(d.kind));
     Mix(key, d.sprite.get());
@@ -206,12 +208,117 @@ void MixLook(std::uint64_t& key, const DrawList& list, const DrawItem& d)
     }
 }
 
+
+void MixTexture(Key& key, const Texture* tex)
+{
+    Mix(key, tex ? tex->Serial() << 1 | std::uint64_t{tex->PixelExact()} : 0u);
+}
+
+// Whole pixels (top-left origin) within which a quad of the list, from the bottom-left, is drawn:
+// a little more, for filtering and for turned copies.
+PixelRect BoxOf(const Vec2 c[4], float h)
+{
+    float x0 = c[0].x, x1 = x0, y0 = h - c[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::fmin(x0, c[i].x), x1 = std::fmax(x1, c[i].x);
+        y0 = std::fmin(y0, h - c[i].y), y1 = std::fmax(y1, h - c[i].y);
+    }
+    const float m = 3.f;
+    return {std::floor(x0 - m), std::floor(y0 - m), std::ceil(x1 + m) - std::floor(x0 - m),
+            std::ceil(y1 + m) - std::floor(y0 - m)};
+}
+
+// A group drawn as one picture, laid out: its items in the picture's frame (origin bottom-left),
+// the picture's size, what it shows, and where it goes on the screen.
+struct GroupPlan {
+    std::vector<DrawItem> items;
+    int w = 0, h = 0;
+    std::uint64_t content = 0;
+    Vec2 at[4];
+};
+
+// One thing the frame draws: an item, or a group of items drawn as one picture; with what it is
+// drawn, looked up before anything is drawn, and how it shows (ShownPiece).
+struct Piece {
+    const DrawItem* item = nullptr;
+    const DrawGroup* group = nullptr;
+    int plan = -1;                      // the group's, in Frame::groups
+    const Texture* tex = nullptr;       // a sprite's picture, or a label's text
+    const RenderedText* text = nullptr;
+    Vec2 corners[4];                    // a label's: where its text goes
+    ShownPiece shown;
+};
+
+struct Frame {
+    std::vector<Piece> pieces;
+    std::vector<GroupPlan> groups;
+};
+
+Piece PlanItem(RenderDevice& dev, const DrawList& list, const DrawItem& d, float h)
+{
+    Piece p;
+    p.item = &d;
+    Key key{.exact = true};
+    for (const Vec2& c : d.corners) {
+        Mix(key, c.x);
+        Mix(key, c.y);
+    }
+    MixLook(key, list, d);
+    DrawQuad q;
+    switch (d.kind) {
+    case DrawItem::Kind::Sprite: {
+        const TextureCache::Request r = PictureOf(d);
+        p.tex = dev.Textures().Get(*d.sprite, r.w, r.h, r.upright);
+        if (p.tex) {
+            p.shown.box = BoxOf(d.corners, h);
+            if (QuadOf(d.corners, d.uvMin, d.uvMax, d.color, h, d.blend, q))
+                p.shown.cutExactly = RenderDevice::CutExactly(p.tex->Width(), p.tex->Height(), p.tex->PixelExact(), q);
+        }
+        break;
+    }
+    case DrawItem::Kind::Rect: p.shown.box = BoxOf(d.corners, h); break;
+    case DrawItem::Kind::Text:
+        p.text = LabelText(dev, d, p.corners);
+        if (p.text) {
+            p.tex = p.text->Tex;
+            p.shown.box = BoxOf(p.corners, h);
+            if (QuadOf(p.corners, {0, 0}, {1, 1}, Color::White(), h, BlendMode::Alpha, q))
+                p.shown.cutExactly = RenderDevice::CutExactly(p.tex->Width(), p.tex->Height(), p.tex->PixelExact(), q);
+        }
+        break;
+    case DrawItem::Kind::Geometry: {
+        if (d.vertexCount <= 0) break;
+        p.tex = d.sprite ? dev.Textures().Get(*d.sprite, d.fontPixels, d.fontPixels) : nullptr; // as PictureOf
+        if (d.sprite && !p.tex) break;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int i = 0; i < d.vertexCount; ++i) {
+            const Vec2 v = list.vertices[static_cast<size_t>(d.firstVertex + i)].position;
+            x0 = std::fmin(x0, v.x), x1 = std::fmax(x1, v.x), y0 = std::fmin(y0, v.y), y1 = std::fmax(y1, v.y);
+        }
+        const Vec2 c[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+        p.shown.box = BoxOf(c, h);
+        break;
+    }
+    }
+    MixTexture(key, p.tex);
+    p.shown.key = key.value;
+    return p;
+}
+
+void DrawPiece(RenderDevice& dev, const DrawList& list, const Frame* frame, const Piece& p, float h);
+
+// Draws an item at once, its pictures looked up as it is drawn (the parts of a group's picture).
+void DrawItemNow(RenderDevice& dev, const DrawList& list, const DrawItem& d, float h)
+{
+    DrawPiece(dev, list, nullptr, PlanItem(dev, list, d, h), h);
+}
+
 // A group drawn as one picture: its items are moved into the picture's own frame (the group's top
 // edge along x, unrotated), drawn into it when anything about them changed, and the picture drawn
 // as one quad where the group lies. The picture covers every part, also those that stick out of
 // the group's rectangle (a card's cost gem). False when the group cannot be drawn so (geometry, a
 // part far outside, no target textures): the caller draws the parts.
-bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& g, float h)
+bool PlanGroup(const DrawList& list, const DrawGroup& g, float h, GroupPlan& plan)
 {
     if (!g.usable || g.count <= 0) return false;
     const Vec2* c = g.corners;
@@ -224,7 +331,8 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
         const Vec2 d = p - c[1];
         return Vec2{d.x * ux.x + d.y * ux.y, d.x * uy.x + d.y * uy.y};
     };
-    std::vector<DrawItem> items(list.items.begin() + g.first, list.items.begin() + g.first + g.count);
+    std::vector<DrawItem>& items = plan.items;
+    items.assign(list.items.begin() + g.first, list.items.begin() + g.first + g.count);
     float x0 = 0.f, y0 = 0.f, x1 = w, y1 = ht;
     for (DrawItem& d : items) {
         if (d.kind == DrawItem::Kind::Geometry) return false;
@@ -244,7 +352,7 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
     }
     x0 = std::floor(x0 + fx) - fx, y0 = std::floor(y0 + fy) - fy;
     const int tw = static_cast<int>(std::ceil(x1 - x0)), th = static_cast<int>(std::ceil(y1 - y0));
-    std::uint64_t key = 1469598103934665603ull;
+    Key key;
     Mix(key, static_cast<std::uint64_t>(tw) << 32 | static_cast<std::uint32_t>(th));
     for (DrawItem& d : items) {
         for (Vec2& p : d.corners) {
@@ -254,25 +362,110 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
         }
         MixLook(key, list, d);
     }
+    plan.w = tw;
+    plan.h = th;
+    plan.content = key.value;
+    auto screen = [&](float x, float y) { return c[1] + ux * x + uy * y; };
+    plan.at[0] = screen(x0, y0 + th), plan.at[1] = screen(x0, y0), plan.at[2] = screen(x0 + tw, y0);
+    plan.at[3] = screen(x0 + tw, y0 + th);
+    return true;
+}
+
+// A group drawn as one picture: its items are moved into the picture's own frame (the group's top
+// edge along x, unrotated), drawn into it when anything about them changed, and the picture drawn
+// as one quad where the group lies. The picture covers every part, also those that stick out of
+// the group's rectangle (a card's cost gem). False when the group cannot be drawn so (geometry, a
+// part far outside, no target textures): the caller draws the parts.
+bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& g, const GroupPlan& plan, float h)
+{
     bool redraw = false;
-    Texture* picture = dev.GroupPicture(g.id, key, tw, th, redraw);
+    Texture* picture = dev.GroupPicture(g.id, plan.content, plan.w, plan.h, redraw);
     if (!picture) return false;
     if (redraw) {
         if (!dev.SetTarget(picture)) return false;
-        for (const DrawItem& d : items) DrawItemNow(dev, list, d, static_cast<float>(th));
+        for (const DrawItem& d : plan.items) DrawItemNow(dev, list, d, static_cast<float>(plan.h));
         dev.StraightenTarget();
         dev.SetTarget(nullptr);
     }
-    auto screen = [&](float x, float y) { return c[1] + ux * x + uy * y; };
-    const Vec2 at[4] = {screen(x0, y0 + th), screen(x0, y0), screen(x0 + tw, y0), screen(x0 + tw, y0 + th)};
-    Quad(dev, at, {0, 0}, {1, 1}, Color::White(), picture, h);
+    Quad(dev, plan.at, {0, 0}, {1, 1}, Color::White(), picture, h);
     return true;
+}
+
+void DrawPiece(RenderDevice& dev, const DrawList& list, const Frame* frame, const Piece& p, float h)
+{
+    if (p.group) {
+        const DrawGroup& g = *p.group;
+        if (DrawGroupPicture(dev, list, g, frame->groups[static_cast<size_t>(p.plan)], h)) return;
+        for (int i = g.first; i < g.first + g.count; ++i) DrawItemNow(dev, list, list.items[static_cast<size_t>(i)], h);
+        return;
+    }
+    const DrawItem& d = *p.item;
+    switch (d.kind) {
+    case DrawItem::Kind::Sprite:
+        if (p.tex) Quad(dev, d.corners, d.uvMin, d.uvMax, d.color, p.tex, h, d.blend);
+        break;
+    case DrawItem::Kind::Rect: Quad(dev, d.corners, {0, 0}, {1, 1}, d.color, nullptr, h); break;
+    case DrawItem::Kind::Text:
+        if (p.text) Quad(dev, p.corners, {0, 0}, {1, 1}, LabelTint(*p.text, d), p.tex, h);
+        break;
+    case DrawItem::Kind::Geometry: {
+        if (d.vertexCount <= 0 || (d.sprite && !p.tex)) break;
+        std::vector<Vertex> v;
+        v.reserve(static_cast<size_t>(d.vertexCount));
+        for (int i = 0; i < d.vertexCount; ++i) {
+            const ColoredVertex& cv = list.vertices[static_cast<size_t>(d.firstVertex + i)];
+            v.push_back({Flip(cv.position, h), cv.color, cv.uv});
+        }
+        std::vector<int> idx(list.indices.begin() + d.firstIndex, list.indices.begin() + d.firstIndex + d.indexCount);
+        dev.DrawGeometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), p.tex, nullptr,
+                         d.blend);
+        break;
+    }
+    }
+}
+
+// Every piece of the frame, back to front, its pictures looked up.
+void PlanFrame(RenderDevice& dev, const DrawList& list, float h, Frame& f)
+{
+    f.pieces.reserve(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& d = list.items[i];
+        if (d.group >= 0) {
+            const DrawGroup& g = list.groups[static_cast<size_t>(d.group)];
+            GroupPlan plan;
+            if (g.first == static_cast<int>(i) && PlanGroup(list, g, h, plan)) {
+                Piece p;
+                p.group = &g;
+                p.plan = static_cast<int>(f.groups.size());
+                // Its picture is drawn again when its content changes (above); where it goes counts
+                // to the bit.
+                Key key{.value = plan.content, .exact = true};
+                for (const Vec2& c : plan.at) {
+                    Mix(key, c.x);
+                    Mix(key, c.y);
+                }
+                p.shown.key = key.value;
+                p.shown.box = BoxOf(plan.at, h);
+                DrawQuad q;
+                if (QuadOf(plan.at, {0, 0}, {1, 1}, Color::White(), h, BlendMode::Alpha, q))
+                    p.shown.cutExactly = RenderDevice::CutExactly(plan.w, plan.h, false, q);
+                // Kept while it is on the screen, drawn or not: a frame that redraws only what
+                // changed would otherwise lose every picture it did not touch.
+                dev.KeepGroupPicture(g.id);
+                f.groups.push_back(std::move(plan));
+                f.pieces.push_back(p);
+                i += static_cast<size_t>(g.count) - 1;
+                continue;
+            }
+        }
+        f.pieces.push_back(PlanItem(dev, list, d, h));
+    }
 }
 } // namespace
 
 std::uint64_t FrameKey(const DrawList& list)
 {
-    std::uint64_t key = 1469598103934665603ull;
+    Key key;
     Mix(key, list.screen.x);
     Mix(key, list.screen.y);
     for (float v : {list.clear.r, list.clear.g, list.clear.b, list.clear.a}) Mix(key, v * 64.f);
@@ -283,32 +476,46 @@ std::uint64_t FrameKey(const DrawList& list)
         }
         MixLook(key, list, d);
     }
-    return key;
+    return key.value;
 }
 
 bool Present(const DrawList& list, RenderDevice& dev)
 {
     if (!dev.DrawingEnabled()) return false;
-    if (dev.KeepShownFrame(FrameKey(list))) return false;
-    float h = list.screen.y;
-    dev.BeginFrame(list.clear);
+    const bool keeps = dev.KeepsPixels();
+    if (!keeps && dev.KeepShownFrame(FrameKey(list))) return false;
+    const float h = list.screen.y;
+    dev.StartFrame();
     std::vector<TextureCache::Request> wanted;
     wanted.reserve(list.items.size());
     for (const DrawItem& d : list.items)
         if (d.sprite) wanted.push_back(PictureOf(d));
     dev.Textures().Prepare(wanted, dev.ScenesChangedSinceDrawn());
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        const DrawItem& d = list.items[i];
-        if (d.group >= 0) {
-            const DrawGroup& g = list.groups[static_cast<size_t>(d.group)];
-            if (g.first == static_cast<int>(i) && DrawGroupPicture(dev, list, g, h)) {
-                i += static_cast<size_t>(g.count) - 1;
-                continue;
-            }
-        }
-        DrawItemNow(dev, list, d, h);
+    Frame frame;
+    PlanFrame(dev, list, h, frame);
+    const PixelRect screen(0.f, 0.f, static_cast<float>(dev.Width()), static_cast<float>(dev.Height()));
+    std::vector<PixelRect> regions{screen};
+    if (keeps) {
+        std::vector<ShownPiece> shown;
+        shown.reserve(frame.pieces.size() + 1);
+        // The clear is a piece of its own, under everything: a new colour or size changes it all.
+        Key clear{.exact = true};
+        for (float v : {screen.W, screen.H, list.clear.r, list.clear.g, list.clear.b, list.clear.a}) Mix(clear, v);
+        shown.push_back(ShownPiece{clear.value, screen, true});
+        for (const Piece& p : frame.pieces) shown.push_back(p.shown);
+        if (const std::vector<ShownPiece>* before = dev.Shown()) regions = ChangedRegions(*before, shown, screen);
+        dev.SetShown(std::move(shown));
+        dev.ShowOnly(regions);
     }
-    return true;
+    for (const PixelRect& r : regions) {
+        const bool whole = r == screen;
+        dev.SetRegion(whole ? nullptr : &r);
+        dev.ClearRegion(list.clear);
+        for (const Piece& p : frame.pieces)
+            if (whole || p.shown.box.Overlaps(r)) DrawPiece(dev, list, &frame, p, h);
+    }
+    dev.SetRegion(nullptr);
+    return !regions.empty();
 }
 
 } // namespace engine

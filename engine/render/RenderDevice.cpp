@@ -163,7 +163,7 @@ void RenderDevice::DestroyTarget()
 {
     // Textures first: they belong to the renderer.
     _groups.clear();
-    _shown.Lost();
+    ShowAgain();
     _keeping = false;
     _textures->Clear();
     _texts->Clear();
@@ -240,12 +240,52 @@ Vec2 RenderDevice::PixelsPerWindowUnit() const
 
 void RenderDevice::BeginFrame(Color clear)
 {
+    StartFrame();
+    ClearRegion(clear);
+}
+
+void RenderDevice::StartFrame()
+{
     ++_frame;
     _drawCalls = 0;
+    _showOnly = false;
+    _showRects.clear();
+    if (!DrawingEnabled()) return;
+    SetRegion(nullptr);
+}
+
+void RenderDevice::SetRegion(const PixelRect* region)
+{
+    _regionOn = region != nullptr;
+    if (region) _region = *region;
+    if (!DrawingEnabled()) return;
+    // Applied whatever was applied before: neither "none" nor any rectangle is taken as known.
+    _clipOn = true;
+    _clip = PixelRect(-1.f, -1.f, -1.f, -1.f);
+    ApplyClip(nullptr);
+}
+
+void RenderDevice::ClearRegion(Color clear)
+{
     if (!DrawingEnabled()) return;
     ApplyClip(nullptr);
     SDL_SetRenderDrawColor(_renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-    SDL_RenderClear(_renderer);
+    if (!_regionOn || _targetW > 0) {
+        SDL_RenderClear(_renderer);
+        return;
+    }
+    // A clear ignores the clip: the region is filled instead, replacing what it held.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect r{static_cast<int>(_region.X), static_cast<int>(_region.Y), static_cast<int>(_region.W),
+                     static_cast<int>(_region.H)};
+    SDL_RenderFillRect(_renderer, &r);
+    SDL_SetRenderDrawBlendMode(_renderer, ToSdl(_drawBlend));
+}
+
+void RenderDevice::ShowOnly(const std::vector<PixelRect>& regions)
+{
+    _showOnly = true;
+    _showRects = regions;
 }
 
 bool RenderDevice::ScenesChangedSinceDrawn() const
@@ -271,8 +311,21 @@ void RenderDevice::EndFrame()
             SavePNG(_pendingSave);
             _pendingSave.clear();
         }
-        if (!_headless) SDL_RenderPresent(_renderer);
-        else SDL_RenderFlush(_renderer);
+        if (_headless) {
+            SDL_RenderFlush(_renderer);
+        } else if (_softwareWindow && _showOnly) {
+            // Only the changed regions go to the display; the rest of the window is as it was.
+            SDL_RenderFlush(_renderer);
+            std::vector<SDL_Rect> rects;
+            rects.reserve(_showRects.size());
+            for (const PixelRect& r : _showRects)
+                rects.push_back(SDL_Rect{static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.W),
+                                         static_cast<int>(r.H)});
+            if (!rects.empty() && SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size())) != 0)
+                ShowAgain();
+        } else {
+            SDL_RenderPresent(_renderer);
+        }
     }
     // The first frame drawn after a scene came or went holds what the screen now needs; pictures
     // and texts that frame did not draw belonged to the scene that is gone.
@@ -330,7 +383,9 @@ bool RenderDevice::SetTarget(Texture* target)
         _height = _targetH;
         _targetW = _targetH = 0;
     }
-    _clipOn = true;
+    // Each target has a clip of its own: start from none, then the screen's region where it is back.
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipOn = false;
     ApplyClip(nullptr);
     if (target) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
@@ -360,13 +415,19 @@ void RenderDevice::StraightenTarget()
 
 void RenderDevice::ApplyClip(const PixelRect* clip)
 {
-    if (!clip) {
+    // On the screen, the frame's region cuts every draw as well (a picture being drawn is not cut).
+    const bool region = _regionOn && _targetW == 0;
+    if (!clip && !region) {
         if (_clipOn) SDL_RenderSetClipRect(_renderer, nullptr);
         _clipOn = false;
         return;
     }
-    const float x0 = std::floor(clip->X), y0 = std::floor(clip->Y);
-    const PixelRect r(x0, y0, std::ceil(clip->Right()) - x0, std::ceil(clip->Bottom()) - y0);
+    PixelRect r = _region;
+    if (clip) {
+        const float x0 = std::floor(clip->X), y0 = std::floor(clip->Y);
+        r = PixelRect(x0, y0, std::ceil(clip->Right()) - x0, std::ceil(clip->Bottom()) - y0);
+        if (region) r = r.Intersect(_region);
+    }
     if (_clipOn && r == _clip) return;
     const SDL_Rect sr{static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.W), static_cast<int>(r.H)};
     SDL_RenderSetClipRect(_renderer, &sr);
@@ -381,9 +442,21 @@ void RenderDevice::ApplyBlend(SDL_Renderer* r, BlendMode blend)
     _drawBlend = blend;
 }
 
-bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
+namespace {
+// Where a picture of tw × th pixels goes for a quad, as the renderer is asked for it.
+struct Placed {
+    PixelRect dest;
+    PixelRect bounds; // what it may touch, turned or not
+    Vec2 center;      // of the turn, from dest's top-left
+    int flip = SDL_FLIP_NONE;
+    bool hasSource = false;
+    SDL_Rect source{};
+    bool copy = false; // a picture made for this size, copied pixel for pixel (sampled nearest)
+};
+
+// False when it shows nothing (no size, an empty crop).
+bool Place(int textureW, int textureH, bool pixelExact, const DrawQuad& quad, Placed& p)
 {
-    if (!DrawingEnabled() || !texture.Handle() || quad.Tint.a <= 0.f) return false;
     PixelRect dest = quad.Dest;
     bool flipX = quad.FlipX, flipY = quad.FlipY;
     Vec2 pivot = quad.Pivot;
@@ -401,30 +474,63 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     }
     if (dest.W <= 0.f || dest.H <= 0.f) return false;
 
-    // Skip what cannot touch the screen (or the clip): a rotated picture stays within the circle
-    // about its pivot through its farthest corner.
-    PixelRect bounds = dest;
-    const Vec2 center{pivot.x * dest.W, pivot.y * dest.H};
+    // A rotated picture stays within the circle about its pivot through its farthest corner.
+    p.bounds = dest;
+    p.center = Vec2{pivot.x * dest.W, pivot.y * dest.H};
     if (quad.RotationDeg != 0.f) {
         const float fx = std::fmax(pivot.x, 1.f - pivot.x) * dest.W;
         const float fy = std::fmax(pivot.y, 1.f - pivot.y) * dest.H;
         const float r = std::sqrt(fx * fx + fy * fy);
-        bounds = PixelRect(dest.X + center.x - r, dest.Y + center.y - r, 2.f * r, 2.f * r);
+        p.bounds = PixelRect(dest.X + p.center.x - r, dest.Y + p.center.y - r, 2.f * r, 2.f * r);
     }
-    const PixelRect screen(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
-    if (!bounds.Overlaps(screen)) return false;
-    if (quad.HasClip && !bounds.Overlaps(quad.Clip)) return false;
-
     const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
-    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
-    const bool copy = texture.PixelExact() && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f;
-    if (copy) {
+    const float tw = static_cast<float>(textureW), th = static_cast<float>(textureH);
+    p.copy = pixelExact && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f;
+    if (p.copy) {
         // Sampled nearest: on whole pixels (about the same centre) it is the picture itself, where
         // a fraction would shift it by up to half a pixel.
         dest = PixelRect(std::round(dest.X + (dest.W - tw) * 0.5f), std::round(dest.Y + (dest.H - th) * 0.5f), tw, th);
     }
-    SampleNearest(texture, copy);
+    p.dest = dest;
+    p.hasSource = quad.HasSource;
+    if (quad.HasSource) {
+        const int x0 = static_cast<int>(std::lround(Clamp01(quad.Source.X) * tw));
+        const int y0 = static_cast<int>(std::lround(Clamp01(quad.Source.Y) * th));
+        const int x1 = static_cast<int>(std::lround(Clamp01(quad.Source.Right()) * tw));
+        const int y1 = static_cast<int>(std::lround(Clamp01(quad.Source.Bottom()) * th));
+        if (x1 <= x0 || y1 <= y0) return false;
+        p.source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    p.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    return true;
+}
+} // namespace
+
+bool RenderDevice::CutExactly(int textureW, int textureH, bool pixelExact, const DrawQuad& quad)
+{
+    Placed p;
+    if (!Place(textureW, textureH, pixelExact, quad, p)) return true;
+    // A turned or mirrored copy is made whole off the screen and then copied pixel for pixel.
+    if (quad.RotationDeg != 0.f || p.flip != SDL_FLIP_NONE) return true;
+    // An upright one goes to whole pixels (cut towards zero): scaled, a cut one is sampled afresh
+    // from the cut's edge.
+    const int w = p.hasSource ? p.source.w : textureW, h = p.hasSource ? p.source.h : textureH;
+    return static_cast<int>(p.dest.W) == w && static_cast<int>(p.dest.H) == h;
+}
+
+bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
+{
+    if (!DrawingEnabled() || !texture.Handle() || quad.Tint.a <= 0.f) return false;
+    Placed p;
+    if (!Place(texture.Width(), texture.Height(), texture.PixelExact(), quad, p)) return false;
+    // Skip what cannot touch the screen (or the clip).
+    const PixelRect screen(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
+    if (!p.bounds.Overlaps(screen)) return false;
+    if (quad.HasClip && !p.bounds.Overlaps(quad.Clip)) return false;
+    SampleNearest(texture, p.copy);
+
     // An opaque picture drawn as it is covers what lies below: blending would only cost.
+    const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
     BlendMode blend = quad.Blend;
     if (blend == BlendMode::Alpha && texture.Opaque() && upright && quad.Tint.a >= 1.f) blend = BlendMode::None;
     SDL_Texture* t = texture.Handle();
@@ -433,28 +539,14 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     SDL_SetTextureBlendMode(t, ToSdl(blend));
     ApplyClip(quad.HasClip ? &quad.Clip : nullptr);
 
-    SDL_Rect src;
-    const SDL_Rect* srcPtr = nullptr;
-    if (quad.HasSource) {
-        const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
-        const int x0 = static_cast<int>(std::lround(Clamp01(quad.Source.X) * tw));
-        const int y0 = static_cast<int>(std::lround(Clamp01(quad.Source.Y) * th));
-        const int x1 = static_cast<int>(std::lround(Clamp01(quad.Source.Right()) * tw));
-        const int y1 = static_cast<int>(std::lround(Clamp01(quad.Source.Bottom()) * th));
-        if (x1 <= x0 || y1 <= y0) return false;
-        src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-        srcPtr = &src;
-    }
-    const SDL_FRect dst{dest.X, dest.Y, dest.W, dest.H};
-    int flip = SDL_FLIP_NONE;
-    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
-    if (flipY) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Rect* srcPtr = p.hasSource ? &p.source : nullptr;
+    const SDL_FRect dst{p.dest.X, p.dest.Y, p.dest.W, p.dest.H};
     int rc;
-    if (quad.RotationDeg == 0.f && flip == SDL_FLIP_NONE) {
+    if (quad.RotationDeg == 0.f && p.flip == SDL_FLIP_NONE) {
         rc = SDL_RenderCopyF(_renderer, t, srcPtr, &dst);
     } else {
-        const SDL_FPoint c{center.x, center.y};
-        rc = SDL_RenderCopyExF(_renderer, t, srcPtr, &dst, quad.RotationDeg, &c, static_cast<SDL_RendererFlip>(flip));
+        const SDL_FPoint c{p.center.x, p.center.y};
+        rc = SDL_RenderCopyExF(_renderer, t, srcPtr, &dst, quad.RotationDeg, &c, static_cast<SDL_RendererFlip>(p.flip));
     }
     if (rc != 0) return false;
     ++_drawCalls;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/ChangedRegions.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -106,15 +107,53 @@ public:
     // a screenshot pending, and after ShowAgain.
     bool KeepShownFrame(std::uint64_t frameKey);
     // What the window shows may be lost (exposed, resized, restored, the renderer reset): the next
-    // frame is drawn whatever it looks like.
-    void ShowAgain() { _shown.Lost(); }
+    // frame is drawn whatever it looks like, and whole.
+    void ShowAgain()
+    {
+        _shown.Lost();
+        _kept.clear();
+        _keptValid = false;
+    }
     long FrameNumber() const { return _frame; }
     // Whether the set of loaded scenes differs from the one when a frame was last drawn (not
     // counting the very first frame): what the screen shows now is largely new.
     bool ScenesChangedSinceDrawn() const;
 
+    // --- a target that keeps its pixels ---
+    // A software window's surface keeps what was drawn on it from one frame to the next, and so
+    // does the off-screen target where asked (SetKeepPixels: for checks and benches; screenshots
+    // draw whole frames): a frame need be drawn again only where it changed (Present).
+    bool KeepsPixels() const { return _softwareWindow || (_headless && _keepPixels); }
+    void SetKeepPixels(bool keep)
+    {
+        _keepPixels = keep;
+        ShowAgain();
+    }
+    // What the target shows, piece by piece, as the last frame drawn left it (ChangedRegions);
+    // nullptr when that is not known (nothing drawn yet, ShowAgain, a new target).
+    const std::vector<ShownPiece>* Shown() const { return _keptValid ? &_kept : nullptr; }
+    void SetShown(std::vector<ShownPiece> pieces)
+    {
+        _kept = std::move(pieces);
+        _keptValid = true;
+    }
+    // Begins a frame that is drawn only in some places: BeginFrame without the clear.
+    void StartFrame();
+    // Drawing on the screen is cut to `region` (whole pixels) until SetRegion(nullptr); drawing
+    // into a picture (SetTarget) is not.
+    void SetRegion(const PixelRect* region);
+    // Fills the region (or the screen) with `clear`, as BeginFrame does the screen.
+    void ClearRegion(Color clear);
+    // The regions this frame changed: a window shows only those (none: it keeps what it shows).
+    // Without it, EndFrame shows the whole frame.
+    void ShowOnly(const std::vector<PixelRect>& regions);
+
     // --- drawing (all return whether anything was sent to the renderer) ---
     bool DrawTexture(const Texture& texture, const DrawQuad& quad);
+    // Whether the software renderer, drawing a texture of that size so, gives the same pixels in a
+    // region (SetRegion) as when the whole quad is drawn: a scaled upright copy does not (cut, it
+    // is sampled afresh from the cut's edge).
+    static bool CutExactly(int textureW, int textureH, bool pixelExact, const DrawQuad& quad);
     // Rasterises (or reuses) the sprite at the size it is drawn and draws its region.
     bool DrawSprite(const Sprite& sprite, DrawQuad quad);
     // A picture on any four corners (a skewed or mirrored quad): the picture's top-left, top-right,
@@ -143,6 +182,11 @@ public:
     // changed, or `contentKey` differs from the one it was drawn with. Unused pictures go at the
     // end of the frame. nullptr when the renderer cannot draw into textures.
     Texture* GroupPicture(std::uint64_t id, std::uint64_t contentKey, int w, int h, bool& redraw);
+    // The picture for group `id` stays for this frame although it is not drawn in it.
+    void KeepGroupPicture(std::uint64_t id)
+    {
+        if (auto found = _groups.find(id); found != _groups.end()) found->second.frame = _frame;
+    }
     // Draws go into `target` (cleared to transparent) until SetTarget(nullptr) gives back the screen.
     bool SetTarget(Texture* target);
     // Call before giving back the screen. Parts blended onto the target's transparent black leave
@@ -199,6 +243,13 @@ private:
     int _drawCalls = 0;
     bool _clipOn = false;
     PixelRect _clip;
+    bool _regionOn = false; // drawing on the screen is cut to _region
+    PixelRect _region;
+    bool _keepPixels = false;
+    std::vector<ShownPiece> _kept;
+    bool _keptValid = false;
+    bool _showOnly = false; // EndFrame shows only _showRects
+    std::vector<PixelRect> _showRects;
     BlendMode _drawBlend = BlendMode::Alpha;
     std::string _pendingSave;
     bool _lastSaveOk = false;

@@ -2,10 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+
 namespace engine {
 
+namespace {
+std::atomic<std::uint64_t> g_serials{0};
+}
+
 Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<void> owner)
-    : _handle(handle), _width(width), _height(height), _owner(std::move(owner))
+    : _handle(handle), _width(width), _height(height), _serial(++g_serials), _owner(std::move(owner))
 {
 }
 

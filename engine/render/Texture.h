@@ -2,6 +2,7 @@
 // the device's caches; a texture that outlives its device lets go of nothing (the device already has).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 struct SDL_Texture;
@@ -18,6 +19,9 @@ public:
     SDL_Texture* Handle() const { return _handle; }
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // Never the same for two textures, even one made where a freed one was: a picture drawn with
+    // another texture may look different although it is drawn alike.
+    std::uint64_t Serial() const { return _serial; }
     size_t Bytes() const { return static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4u; }
 
     // Every pixel fully covered: drawn untinted and unrotated it needs no blending.
@@ -34,6 +38,7 @@ public:
 private:
     SDL_Texture* _handle;
     int _width, _height;
+    std::uint64_t _serial;
     bool _opaque = false, _pixelExact = false;
     mutable bool _nearest = false;
     std::weak_ptr<void> _owner;
