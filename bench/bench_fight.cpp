@@ -3,7 +3,7 @@
 // it), no pixels. The second case keeps a card's effect spreading over the client's sprites all the
 // time, the busiest frame a fight has; it also reports the draw calls of one such frame presented
 // for real. The pixels case draws every frame with the software renderer at 1080p, the cost a
-// window pays where there is no GPU, and reports its draw calls.
+// window pays where there is no GPU, whole or only where it changed, and reports its draw calls.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -138,10 +138,13 @@ void BM_TurnStart(benchmark::State& state)
 }
 BENCHMARK(BM_TurnStart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// Arg 1: the target keeps its pixels, as a software window's surface does, and each frame is
+// drawn again only where it changed.
 void BM_FightFramePixels(benchmark::State& state)
 {
     Fight fight;
     fight.device.SetDrawingEnabled(true);
+    fight.device.SetKeepPixels(state.range(0) != 0);
     // The pictures of the fight uploaded, and those at rest made again at their exact size.
     for (int i = 0; i < 4 * engine::TextureCache::SettleFrames; ++i) engine::Engine::Frame(Fight::dt);
     long calls = 0, frames = 0;
@@ -156,7 +159,7 @@ void BM_FightFramePixels(benchmark::State& state)
     state.counters["textureBudgetMiB"] = static_cast<double>(fight.device.Textures().BudgetBytes()) / (1 << 20);
     fight.device.SetDrawingEnabled(false);
 }
-BENCHMARK(BM_FightFramePixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightFramePixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

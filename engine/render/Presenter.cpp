@@ -246,6 +246,9 @@ struct Piece {
     const Texture* tex = nullptr;       // a sprite's picture, or a label's text
     const RenderedText* text = nullptr;
     Vec2 corners[4];                    // a label's: where its text goes
+    // A label's colour, taken when its text is looked up: labels of one text and size in other
+    // colours (a number and its shadow) share the rendered text, and each look-up sets its tint.
+    Color tint;
     ShownPiece shown;
 };
 
@@ -281,6 +284,7 @@ Piece PlanItem(RenderDevice& dev, const DrawList& list, const DrawItem& d, float
         p.text = LabelText(dev, d, p.corners);
         if (p.text) {
             p.tex = p.text->Tex;
+            p.tint = LabelTint(*p.text, d);
             p.shown.box = BoxOf(p.corners, h);
             if (QuadOf(p.corners, {0, 0}, {1, 1}, Color::White(), h, BlendMode::Alpha, q))
                 p.shown.cutExactly = RenderDevice::CutExactly(p.tex->Width(), p.tex->Height(), p.tex->PixelExact(), q);
@@ -387,7 +391,8 @@ bool DrawGroupPicture(RenderDevice& dev, const DrawList& list, const DrawGroup& 
         dev.StraightenTarget();
         dev.SetTarget(nullptr);
     }
-    Quad(dev, plan.at, {0, 0}, {1, 1}, Color::White(), picture, h);
+    DrawQuad q;
+    if (QuadOf(plan.at, {0, 0}, {1, 1}, Color::White(), h, BlendMode::Alpha, q)) dev.DrawGroupPicture(g.id, q);
     return true;
 }
 
@@ -406,7 +411,7 @@ void DrawPiece(RenderDevice& dev, const DrawList& list, const Frame* frame, cons
         break;
     case DrawItem::Kind::Rect: Quad(dev, d.corners, {0, 0}, {1, 1}, d.color, nullptr, h); break;
     case DrawItem::Kind::Text:
-        if (p.text) Quad(dev, p.corners, {0, 0}, {1, 1}, LabelTint(*p.text, d), p.tex, h);
+        if (p.text) Quad(dev, p.corners, {0, 0}, {1, 1}, p.tint, p.tex, h);
         break;
     case DrawItem::Kind::Geometry: {
         if (d.vertexCount <= 0 || (d.sprite && !p.tex)) break;

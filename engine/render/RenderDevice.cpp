@@ -54,6 +54,67 @@ bool RasterisesGlInSoftware(SDL_Renderer* renderer)
 #endif
 }
 
+// Where a picture of tw × th pixels goes for a quad, as the renderer is asked for it.
+struct Placed {
+    PixelRect dest;
+    PixelRect bounds; // what it may touch, turned or not
+    Vec2 center;      // of the turn, from dest's top-left
+    int flip = SDL_FLIP_NONE;
+    bool hasSource = false;
+    SDL_Rect source{};
+    bool copy = false; // a picture made for this size, copied pixel for pixel (sampled nearest)
+};
+
+// False when it shows nothing (no size, an empty crop).
+bool Place(int textureW, int textureH, bool pixelExact, const DrawQuad& quad, Placed& p)
+{
+    PixelRect dest = quad.Dest;
+    bool flipX = quad.FlipX, flipY = quad.FlipY;
+    Vec2 pivot = quad.Pivot;
+    if (dest.W < 0.f) {
+        dest.X += dest.W;
+        dest.W = -dest.W;
+        flipX = !flipX;
+        pivot.x = 1.f - pivot.x;
+    }
+    if (dest.H < 0.f) {
+        dest.Y += dest.H;
+        dest.H = -dest.H;
+        flipY = !flipY;
+        pivot.y = 1.f - pivot.y;
+    }
+    if (dest.W <= 0.f || dest.H <= 0.f) return false;
+
+    // A rotated picture stays within the circle about its pivot through its farthest corner.
+    p.bounds = dest;
+    p.center = Vec2{pivot.x * dest.W, pivot.y * dest.H};
+    if (quad.RotationDeg != 0.f) {
+        const float fx = std::fmax(pivot.x, 1.f - pivot.x) * dest.W;
+        const float fy = std::fmax(pivot.y, 1.f - pivot.y) * dest.H;
+        const float r = std::sqrt(fx * fx + fy * fy);
+        p.bounds = PixelRect(dest.X + p.center.x - r, dest.Y + p.center.y - r, 2.f * r, 2.f * r);
+    }
+    const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
+    const float tw = static_cast<float>(textureW), th = static_cast<float>(textureH);
+    p.copy = pixelExact && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f;
+    if (p.copy) {
+        // Sampled nearest: on whole pixels (about the same centre) it is the picture itself, where
+        // a fraction would shift it by up to half a pixel.
+        dest = PixelRect(std::round(dest.X + (dest.W - tw) * 0.5f), std::round(dest.Y + (dest.H - th) * 0.5f), tw, th);
+    }
+    p.dest = dest;
+    p.hasSource = quad.HasSource;
+    if (quad.HasSource) {
+        const int x0 = static_cast<int>(std::lround(Clamp01(quad.Source.X) * tw));
+        const int y0 = static_cast<int>(std::lround(Clamp01(quad.Source.Y) * th));
+        const int x1 = static_cast<int>(std::lround(Clamp01(quad.Source.Right()) * tw));
+        const int y1 = static_cast<int>(std::lround(Clamp01(quad.Source.Bottom()) * th));
+        if (x1 <= x0 || y1 <= y0) return false;
+        p.source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    p.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    return true;
+}
 } // namespace
 
 RenderDevice::RenderDevice()
@@ -369,6 +430,77 @@ Texture* RenderDevice::GroupPicture(std::uint64_t id, std::uint64_t contentKey, 
     return e.tex.get();
 }
 
+bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
+{
+    auto found = _groups.find(id);
+    if (found == _groups.end() || !found->second.tex || !DrawingEnabled()) return false;
+    GroupEntry& e = found->second;
+    const Texture& picture = *e.tex;
+    Placed p;
+    const bool plain = quad.Tint == Color::White() && quad.Blend == BlendMode::Alpha && !quad.HasClip;
+    // Only the software renderers turn pictures on the processor; and where the copy starts left of
+    // or above the screen, its place is cut towards zero and a picture of its own would not match.
+    if (!(_headless || _softwareWindow) || _targetW > 0 || quad.RotationDeg == 0.f || !plain ||
+        !Place(picture.Width(), picture.Height(), false, quad, p) || p.dest.X < 0.f || p.dest.Y < 0.f)
+        return DrawTexture(picture, quad);
+    std::uint64_t key = e.key;
+    auto mix = [&key](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        key = (key ^ bits) * 1099511628211ull;
+    };
+    for (float v : {p.dest.X, p.dest.Y, p.dest.W, p.dest.H, p.center.x, p.center.y, quad.RotationDeg}) mix(v);
+    key = (key ^ static_cast<std::uint64_t>(p.flip)) * 1099511628211ull;
+    if (key != e.turnedKey) {
+        e.turned.reset();
+        // Still moving (a card being dealt): turned as it is drawn, until it stands still.
+        const bool still = key == e.lastKey;
+        e.lastKey = key;
+        if (!still) return DrawTexture(picture, quad);
+        // The turned picture's box: the turned rectangle about its centre, with room for the
+        // turn's rounding, and never right of or below where the copy starts.
+        const float rad = quad.RotationDeg * PI / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+        const float bw = p.dest.W * c + p.dest.H * s, bh = p.dest.W * s + p.dest.H * c;
+        const float cx = p.dest.X + p.center.x, cy = p.dest.Y + p.center.y;
+        const int x = static_cast<int>(p.dest.X), y = static_cast<int>(p.dest.Y);
+        const int left = std::min(static_cast<int>(std::floor(cx - bw * 0.5f)) - 3, x);
+        const int top = std::min(static_cast<int>(std::floor(cy - bh * 0.5f)) - 3, y);
+        const int right = std::max(static_cast<int>(std::ceil(cx + bw * 0.5f)) + 3, x + static_cast<int>(p.dest.W) + 1);
+        const int bottom = std::max(static_cast<int>(std::ceil(cy + bh * 0.5f)) + 3, y + static_cast<int>(p.dest.H) + 1);
+        const int tw = right - left, th = bottom - top;
+        if (tw > TextureCache::MaxTextureSide || th > TextureCache::MaxTextureSide) return DrawTexture(picture, quad);
+        SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (!t) return DrawTexture(picture, quad);
+        e.turned = std::make_unique<Texture>(t, tw, th, std::weak_ptr<void>(_rendererLife));
+        Texture* turned = e.turned.get();
+        if (!SetTarget(turned)) {
+            e.turned.reset();
+            return DrawTexture(picture, quad);
+        }
+        // The same turn at the same fraction of a pixel, copied as it comes out (colour and cover
+        // as they are, not blended onto the cleared picture): then blended where it goes, the
+        // picture gives the screen the very pixels the turn itself would.
+        DrawQuad inside = quad;
+        inside.Dest.X -= static_cast<float>(left);
+        inside.Dest.Y -= static_cast<float>(top);
+        inside.Blend = BlendMode::None;
+        const bool drawn = DrawTexture(picture, inside);
+        SetTarget(nullptr);
+        if (!drawn) {
+            e.turned.reset();
+            return DrawTexture(picture, quad);
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        e.turnedKey = key;
+        e.turnedX = left;
+        e.turnedY = top;
+    }
+    DrawQuad copy;
+    copy.Dest = PixelRect(static_cast<float>(e.turnedX), static_cast<float>(e.turnedY),
+                          static_cast<float>(e.turned->Width()), static_cast<float>(e.turned->Height()));
+    return DrawTexture(*e.turned, copy);
+}
+
 bool RenderDevice::SetTarget(Texture* target)
 {
     if (!DrawingEnabled()) return false;
@@ -441,70 +573,6 @@ void RenderDevice::ApplyBlend(SDL_Renderer* r, BlendMode blend)
     SDL_SetRenderDrawBlendMode(r, ToSdl(blend));
     _drawBlend = blend;
 }
-
-namespace {
-// Where a picture of tw × th pixels goes for a quad, as the renderer is asked for it.
-struct Placed {
-    PixelRect dest;
-    PixelRect bounds; // what it may touch, turned or not
-    Vec2 center;      // of the turn, from dest's top-left
-    int flip = SDL_FLIP_NONE;
-    bool hasSource = false;
-    SDL_Rect source{};
-    bool copy = false; // a picture made for this size, copied pixel for pixel (sampled nearest)
-};
-
-// False when it shows nothing (no size, an empty crop).
-bool Place(int textureW, int textureH, bool pixelExact, const DrawQuad& quad, Placed& p)
-{
-    PixelRect dest = quad.Dest;
-    bool flipX = quad.FlipX, flipY = quad.FlipY;
-    Vec2 pivot = quad.Pivot;
-    if (dest.W < 0.f) {
-        dest.X += dest.W;
-        dest.W = -dest.W;
-        flipX = !flipX;
-        pivot.x = 1.f - pivot.x;
-    }
-    if (dest.H < 0.f) {
-        dest.Y += dest.H;
-        dest.H = -dest.H;
-        flipY = !flipY;
-        pivot.y = 1.f - pivot.y;
-    }
-    if (dest.W <= 0.f || dest.H <= 0.f) return false;
-
-    // A rotated picture stays within the circle about its pivot through its farthest corner.
-    p.bounds = dest;
-    p.center = Vec2{pivot.x * dest.W, pivot.y * dest.H};
-    if (quad.RotationDeg != 0.f) {
-        const float fx = std::fmax(pivot.x, 1.f - pivot.x) * dest.W;
-        const float fy = std::fmax(pivot.y, 1.f - pivot.y) * dest.H;
-        const float r = std::sqrt(fx * fx + fy * fy);
-        p.bounds = PixelRect(dest.X + p.center.x - r, dest.Y + p.center.y - r, 2.f * r, 2.f * r);
-    }
-    const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
-    const float tw = static_cast<float>(textureW), th = static_cast<float>(textureH);
-    p.copy = pixelExact && upright && std::fabs(dest.W - tw) <= 1.f && std::fabs(dest.H - th) <= 1.f;
-    if (p.copy) {
-        // Sampled nearest: on whole pixels (about the same centre) it is the picture itself, where
-        // a fraction would shift it by up to half a pixel.
-        dest = PixelRect(std::round(dest.X + (dest.W - tw) * 0.5f), std::round(dest.Y + (dest.H - th) * 0.5f), tw, th);
-    }
-    p.dest = dest;
-    p.hasSource = quad.HasSource;
-    if (quad.HasSource) {
-        const int x0 = static_cast<int>(std::lround(Clamp01(quad.Source.X) * tw));
-        const int y0 = static_cast<int>(std::lround(Clamp01(quad.Source.Y) * th));
-        const int x1 = static_cast<int>(std::lround(Clamp01(quad.Source.Right()) * tw));
-        const int y1 = static_cast<int>(std::lround(Clamp01(quad.Source.Bottom()) * th));
-        if (x1 <= x0 || y1 <= y0) return false;
-        p.source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-    }
-    p.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    return true;
-}
-} // namespace
 
 bool RenderDevice::CutExactly(int textureW, int textureH, bool pixelExact, const DrawQuad& quad)
 {

@@ -182,6 +182,11 @@ public:
     // changed, or `contentKey` differs from the one it was drawn with. Unused pictures go at the
     // end of the frame. nullptr when the renderer cannot draw into textures.
     Texture* GroupPicture(std::uint64_t id, std::uint64_t contentKey, int w, int h, bool& redraw);
+    // Draws the picture of group `id` (GroupPicture) as `quad` says. The software renderer turns a
+    // picture afresh each time it draws it (about a millisecond for a card of the fan at 1080p):
+    // one drawn turned alike two frames running is turned once into a picture of its own, pixel
+    // for pixel what the turn gives, and then copied.
+    bool DrawGroupPicture(std::uint64_t id, const DrawQuad& quad);
     // The picture for group `id` stays for this frame although it is not drawn in it.
     void KeepGroupPicture(std::uint64_t id)
     {
@@ -231,6 +236,10 @@ private:
         std::uint64_t key;
         TexturePtr tex;
         long frame;
+        // The picture turned as it was last drawn, made once it stood still (DrawGroupPicture).
+        TexturePtr turned;
+        std::uint64_t turnedKey = 0, lastKey = 0;
+        int turnedX = 0, turnedY = 0;
     };
     std::unordered_map<std::uint64_t, GroupEntry> _groups;
     int _targetW = 0, _targetH = 0; // the screen's size while a target is bound

@@ -468,6 +468,40 @@ TEST_F(RenderDeviceTest, ACanvasDrawnAsOnePictureRedrawsOnlyWhenItChanges)
     Input::SetScreenSize(oldScreen);
 }
 
+// The software renderer turns a picture afresh at each draw; a card that stands turned is turned
+// once into a picture of its own, which must give the screen exactly the pixels the turn does.
+TEST_F(RenderDeviceTest, ACardStandingTurnedIsTurnedOnceIntoTheSamePixels)
+{
+    Engine::Shutdown();
+    const Vec2 oldScreen = Input::ScreenSize();
+    Input::SetScreenSize({640, 360});
+    GameObject* card = GameObject::Create("Card");
+    card->AddComponent<RectTransform>()->sizeDelta = {150, 200};
+    card->transform().localPosition = {320.3f, 180.6f, 0};
+    card->transform().localRotation = 12.f;
+    auto* canvas = card->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::World;
+    canvas->drawnAsOnePicture = true;
+    CreateUIObject("Back", card, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->sprite = Load("dot.svg");
+    Image* face = CreateUIObject("Face", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 30}, {60, 40})->AddComponent<Image>();
+    face->color = Color(1, 0.5f, 0, 0.6f);
+    auto screen = [&] {
+        std::vector<Uint32> p(640 * 360);
+        SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.data(), 640 * 4);
+        return p;
+    };
+    EXPECT_EQ(DrawScene(), 3) << "two parts into the picture, the picture turned onto the screen";
+    const std::vector<Uint32> turned = screen();
+    EXPECT_EQ(DrawScene(), 2) << "still: turned once into a picture of its own, and that copied";
+    EXPECT_EQ(DrawScene(), 1) << "then only copied";
+    EXPECT_EQ(screen(), turned);
+    card->transform().localRotation = 13.f;
+    DrawScene();
+    EXPECT_NE(screen(), turned) << "turned further, it is not the old turned picture";
+    Engine::Shutdown();
+    Input::SetScreenSize(oldScreen);
+}
+
 // A widget inside an overlay canvas (a health bar) drawn as one picture: the outer canvas still
 // places it, and a see-through part blends onto the screen as it does drawn on its own, not darker
 // (its colour was multiplied by its cover once on the way into the picture).
