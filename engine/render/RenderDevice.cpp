@@ -451,8 +451,9 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
     };
     for (float v : {p.dest.X, p.dest.Y, p.dest.W, p.dest.H, p.center.x, p.center.y, quad.RotationDeg}) mix(v);
     key = (key ^ static_cast<std::uint64_t>(p.flip)) * 1099511628211ull;
-    if (key != e.turnedKey) {
+    if (key != e.turnedKey || !e.turned) {
         e.turned.reset();
+        e.turnedKey = 0;
         // Still moving (a card being dealt): turned as it is drawn, until it stands still.
         const bool still = key == e.lastKey;
         e.lastKey = key;

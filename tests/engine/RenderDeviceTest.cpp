@@ -498,6 +498,9 @@ TEST_F(RenderDeviceTest, ACardStandingTurnedIsTurnedOnceIntoTheSamePixels)
     card->transform().localRotation = 13.f;
     DrawScene();
     EXPECT_NE(screen(), turned) << "turned further, it is not the old turned picture";
+    card->transform().localRotation = 12.f; // back where its turned picture was made
+    DrawScene();
+    EXPECT_EQ(screen(), turned);
     Engine::Shutdown();
     Input::SetScreenSize(oldScreen);
 }
