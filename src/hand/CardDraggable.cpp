@@ -28,10 +28,10 @@ float CardDraggable::RestingScaleFor(Vec2 screenPixels, float baseWidth, float b
 
 Vec2 CardDraggable::LayoutSize(Vec2 screenPixels)
 {
-    constexpr float ReferenceWidth = 2048.f, WidestCounted = 4.f / 3.f + 0.01f;
+    constexpr float ReferenceHeight = 1536.f, WidestCounted = 16.f / 9.f - 0.01f;
     if (screenPixels.x <= 0.f || screenPixels.y <= 0.f || screenPixels.x / screenPixels.y > WidestCounted)
         return screenPixels;
-    return screenPixels * (ReferenceWidth / screenPixels.x);
+    return screenPixels * (ReferenceHeight / screenPixels.y);
 }
 
 void CardDraggable::Awake()

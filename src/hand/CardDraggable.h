@@ -38,11 +38,11 @@ public:
     static inline float OriginalScale = 1.f;
     // (screen width × height) / (base height × base width), clamped to [0.8, 1.2].
     static float RestingScaleFor(engine::Vec2 screenPixels, float baseWidth = 2048.f, float baseHeight = 1536.f);
-    // The screen the resting scale and the fan's spacing are measured on. A screen of 4:3 or
-    // narrower counts as 2048 pixels across, the 4:3 width those numbers were made for, so that it
-    // lays its hand out alike at any pixel count: a 1024 × 768 one fanned the cards so tightly that
-    // only the last was readable, a 2732 × 2048 one so widely that the first lay on the discard
-    // pile's button. Others count as they are.
+    // The screen the resting scale and the fan's spacing are measured on. A screen narrower than
+    // 16:9 counts as 1536 pixels high, the 4:3 height those numbers were made for, so that it lays
+    // its hand out alike at any pixel count and never wider than a 4:3 one: a 1024 × 768 screen
+    // fanned the cards so tightly that only the last was readable, a 2732 × 2048 one, a 16:10 or a
+    // 3:2 one so widely that the first lay on the discard pile's button. Others count as they are.
     static engine::Vec2 LayoutSize(engine::Vec2 screenPixels);
 
     void Awake() override;

@@ -546,36 +546,57 @@ TEST(TextSize, AtLargestTheFightsTextsAreDrawnLarger)
 }
 
 // One screen shape shows its resting hand alike at any pixel count: the cards' places and sizes are
-// the same shares of the screen on a small, the reference and a large 4:3 screen (the small one once
-// fanned its cards so tightly that only the last could be read, the large one laid the first on the
-// discard pile's button).
-TEST(HandLayout, AFourThreeScreenFansItsHandAlikeAtAnyPixelCount)
+// the same shares of the screen on a small, the reference and a large 4:3 screen, and on a small
+// and a large 16:10 one (the small 4:3 one once fanned its cards so tightly that only the last could
+// be read); on none of the shapes between 4:3 and 16:9 does the first card lie on the discard pile's
+// button (the large 4:3, the 16:10 and the 3:2 ones laid it there).
+TEST(HandLayout, AScreenNarrowerThan16To9FansItsHandAlikeAtAnyPixelCount)
 {
-    auto shares = [](Size size) {
+    // The cards of the resting hand, and (as the layout walk counts a control) whether a reachable one
+    // stands on the discard pile's button.
+    auto cardsOn = [](Size size, bool* onDiscard) {
         const ProgramResult r = RunProgram({"--headless", "--seed", "3", "--size", size.Name(), "--data-dir",
                                             FreshDataDir(), "--seconds", "10", "--input",
                                             WriteTempFile("fight.txt", Join({NewRun, "3.0 tap-object Go To Work Button\n"})),
                                             "--dump-state"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::vector<Rect> cards;
+        std::vector<Rect> cards, reachable;
+        Rect discard;
         const nlohmann::json state = r.State();
-        for (const auto& c : state["ui"]["clickable"])
+        for (const auto& c : state["ui"]["clickable"]) {
+            const Rect p = Rect::Of(c["rect"]);
             if (InHand(c) && c["name"] == "Hit Area") {
-                const Rect p = Rect::Of(c["rect"]);
-                cards.push_back({p.x / size.w, p.y / size.h, p.w / size.w, p.h / size.h});
+                cards.push_back(p);
+                if (c.value("reachable", false)) reachable.push_back(p);
             }
+            if (c["name"] == "Discard Pile Button" && c.value("reachable", false)) discard = p;
+        }
+        EXPECT_GT(discard.Area(), 0.f) << "no discard pile's button to tap on " << size.Name();
+        *onDiscard = false;
+        for (const Rect& p : reachable) *onDiscard = *onDiscard || p.Intersect(discard).Area() >= 1.f;
         return cards;
     };
-    const std::vector<Rect> reference = shares({2048, 1536});
-    ASSERT_EQ(reference.size(), 5u);
-    for (Size size : {Size{1024, 768}, Size{2732, 2048}}) {
-        SCOPED_TRACE(size.Name());
-        const std::vector<Rect> cards = shares(size);
-        ASSERT_EQ(cards.size(), reference.size());
-        for (size_t i = 0; i < cards.size(); ++i) {
-            EXPECT_NEAR(cards[i].x, reference[i].x, 0.003f) << "card " << i;
-            EXPECT_NEAR(cards[i].w, reference[i].w, 0.003f) << "card " << i;
-            EXPECT_NEAR(cards[i].y, reference[i].y, 0.003f) << "card " << i;
+    auto shares = [](const std::vector<Rect>& cards, Size size) {
+        std::vector<Rect> out;
+        for (const Rect& p : cards) out.push_back({p.x / size.w, p.y / size.h, p.w / size.w, p.h / size.h});
+        return out;
+    };
+    for (const auto& [reference, others] : std::vector<std::pair<Size, std::vector<Size>>>{
+             {{2048, 1536}, {{1024, 768}, {2732, 2048}}}, {{2560, 1600}, {{1280, 800}, {1920, 1200}}}, {{2160, 1440}, {}}}) {
+        bool onDiscard = false;
+        const std::vector<Rect> expected = shares(cardsOn(reference, &onDiscard), reference);
+        EXPECT_FALSE(onDiscard) << reference.Name();
+        ASSERT_EQ(expected.size(), 5u) << reference.Name();
+        for (Size size : others) {
+            SCOPED_TRACE(size.Name());
+            const std::vector<Rect> got = shares(cardsOn(size, &onDiscard), size);
+            EXPECT_FALSE(onDiscard);
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_NEAR(got[i].x, expected[i].x, 0.003f) << "card " << i;
+                EXPECT_NEAR(got[i].w, expected[i].w, 0.003f) << "card " << i;
+                EXPECT_NEAR(got[i].y, expected[i].y, 0.003f) << "card " << i;
+            }
         }
     }
 }
