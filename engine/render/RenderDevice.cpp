@@ -767,6 +767,26 @@ Color RenderDevice::ReadPixel(int x, int y)
     return Color(((p >> 16) & 0xFF) / 255.f, ((p >> 8) & 0xFF) / 255.f, (p & 0xFF) / 255.f, (p >> 24) / 255.f);
 }
 
+TexturePtr RenderDevice::CreateTexture(int w, int h, std::uint32_t format)
+{
+    if (!_renderer || w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_unique<Texture>(t, w, h, std::weak_ptr<void>(_rendererLife));
+}
+
+bool RenderDevice::UpdateTexture(const Texture& texture, int y, SDL_Surface* rows)
+{
+    if (!_renderer || !rows || rows->w != texture.Width() || y < 0 || y + rows->h > texture.Height()) return false;
+    if (SDL_MUSTLOCK(rows) && SDL_LockSurface(rows) != 0) return false;
+    const SDL_Rect band{0, y, rows->w, rows->h};
+    const bool ok = SDL_UpdateTexture(texture.Handle(), &band, rows->pixels, rows->pitch) == 0;
+    if (SDL_MUSTLOCK(rows)) SDL_UnlockSurface(rows);
+    return ok;
+}
+
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface)
 {
     if (!_renderer || !surface) return nullptr;

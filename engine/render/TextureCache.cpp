@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #ifndef __EMSCRIPTEN__
 #include <atomic>
@@ -180,6 +181,10 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
 }
 
 namespace {
+// The SVG text of rows y0 to y1 of the picture made at w × h pixels: the same document, its root
+// showing only that band of its user space. False when the root cannot be read.
+bool SvgBand(const std::string& svg, int w, int h, int y0, int y1, std::string& band);
+
 // Thread-safe: it touches nothing shared (the first frame of a screen rasterises side by side).
 SDL_Surface* RasterSvg(const std::string& data, int w, int h, std::string& error)
 {
@@ -197,10 +202,62 @@ SDL_Surface* RasterSvg(const std::string& data, int w, int h, std::string& error
 }
 } // namespace
 
+namespace {
+// Pictures from this many pixels up (four megabytes) are made in bands of about a megabyte, a few
+// side by side, each going into the texture as soon as it is made: the whole raster and its
+// texture are never held at once, and a background is made in a fraction of the time.
+constexpr long BandedPixels = 1L << 20;
+constexpr int BandPixels = 1 << 18;
+constexpr int BandsAtOnce = 4;
+} // namespace
+
+const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& data, int w, int h, bool exact,
+                                          long frame)
+{
+    const int rows = std::max(16, BandPixels / w);
+    const int bands = (h + rows - 1) / rows;
+    TexturePtr tex;
+    bool opaque = true;
+    for (int first = 0; first < bands; first += BandsAtOnce) {
+        const int count = std::min(BandsAtOnce, bands - first);
+        std::string text[BandsAtOnce], error[BandsAtOnce];
+        SDL_Surface* made[BandsAtOnce] = {};
+        auto y0 = [&](int i) { return (first + i) * rows; };
+        auto y1 = [&](int i) { return std::min(h, (first + i + 1) * rows); };
+        bool ok = true;
+        for (int i = 0; i < count && ok; ++i) ok = SvgBand(data, w, h, y0(i), y1(i), text[i]);
+        auto work = [&](int i) { made[i] = RasterSvg(text[i], w, y1(i) - y0(i), error[i]); };
+        if (ok) {
+#ifdef __EMSCRIPTEN__
+            for (int i = 0; i < count; ++i) work(i);
+#else
+            std::vector<std::thread> helpers;
+            for (int i = 1; i < count; ++i) helpers.emplace_back(work, i);
+            work(0);
+            for (std::thread& t : helpers) t.join();
+#endif
+        }
+        for (int i = 0; i < count; ++i) {
+            ok = ok && made[i] && made[i]->w == w && made[i]->h == y1(i) - y0(i);
+            if (ok && !tex) ok = (tex = _device.CreateTexture(w, h, made[i]->format->format)) != nullptr;
+            if (ok) ok = _device.UpdateTexture(*tex, y0(i), made[i]);
+            if (ok) opaque = opaque && IsOpaque(made[i]);
+            if (made[i]) SDL_FreeSurface(made[i]);
+        }
+        if (!ok) return nullptr; // the caller makes it whole
+    }
+    if (!tex) return nullptr;
+    tex->SetOpaque(opaque);
+    ++_banded;
+    return Adopt(key, std::move(tex), exact, frame);
+}
+
 const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame)
 {
     std::string data, error;
     if (!Read(id, data)) return nullptr;
+    if (static_cast<long>(w) * h >= BandedPixels)
+        if (const Texture* t = RasterBanded(key, data, w, h, exact, frame)) return t;
     SDL_Surface* surface = RasterSvg(data, w, h, error);
     if (exact && surface && (std::abs(surface->w - w) > 1 || std::abs(surface->h - h) > 1)) {
         // The picture is drawn out of its own proportions (the rasteriser keeps them): the scaled
@@ -231,6 +288,11 @@ const Texture* TextureCache::Insert(int id, std::uint64_t key, SDL_Surface* surf
                    (error.empty() ? std::string(SDL_GetError()) : error));
         return nullptr;
     }
+    return Adopt(key, std::move(tex), exact, frame);
+}
+
+const Texture* TextureCache::Adopt(std::uint64_t key, TexturePtr tex, bool exact, long frame)
+{
     if (exact) tex->SetPixelExact(true);
     ++_rasters;
     _bytes += tex->Bytes();
@@ -292,8 +354,14 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
     // A scene came or went: what this frame does not draw goes before its new pictures are made.
     if (dropOthers) DropUnusedSince(frame);
     if (jobs.empty()) return;
+    // The big ones (a background) are made in bands of their own (Raster), before the rest.
     for (Job& j : jobs)
-        if (!Read(j.id, j.data)) j.id = -1;
+        if (static_cast<long>(j.w) * j.h >= BandedPixels) {
+            Raster(j.id, j.key, j.w, j.h, false, frame);
+            j.id = -1;
+        }
+    for (Job& j : jobs)
+        if (j.id >= 0 && !Read(j.id, j.data)) j.id = -1;
     auto work = [](Job& j) {
         if (j.id < 0) return;
         j.surface = RasterSvg(j.data, j.w, j.h, j.error);
@@ -415,9 +483,8 @@ bool ParseLength(const std::string& text, float& out)
     return std::isfinite(out) && out > 0.f;
 }
 
-bool ParseViewBox(const std::string& text, float& w, float& h)
+bool ParseViewBox(const std::string& text, float (&v)[4])
 {
-    float v[4];
     const char* p = text.c_str();
     for (float& x : v) {
         while (*p && (IsSpace(*p) || *p == ',')) ++p;
@@ -426,15 +493,21 @@ bool ParseViewBox(const std::string& text, float& w, float& h)
         if (end == p) return false;
         p = end;
     }
-    if (!(v[2] > 0.f) || !(v[3] > 0.f) || !std::isfinite(v[2]) || !std::isfinite(v[3])) return false;
-    w = v[2];
-    h = v[3];
-    return true;
+    return v[2] > 0.f && v[3] > 0.f && std::isfinite(v[2]) && std::isfinite(v[3]);
 }
 
-} // namespace
+// The root element of an SVG document: its tag's name and attributes, and where the tag stands.
+struct SvgRoot {
+    size_t begin = 0, attributesEnd = 0; // the tag's '<'; just past its last attribute
+    std::string name;
+    struct Attribute {
+        std::string name, value;
+        char quote;
+    };
+    std::vector<Attribute> attributes;
+};
 
-bool Sprites::ReadSvgSize(const std::string& svg, Vec2& size)
+bool ParseSvgRoot(const std::string& svg, SvgRoot& root)
 {
     const size_t n = svg.size();
     size_t i = 0;
@@ -465,15 +538,17 @@ bool Sprites::ReadSvgSize(const std::string& svg, Vec2& size)
         }
     }
     if (i >= n) return false;
+    root.begin = i;
     size_t j = i + 1;
     while (j < n && !IsSpace(svg[j]) && svg[j] != '>' && svg[j] != '/') ++j;
-    std::string name = svg.substr(i + 1, j - i - 1);
-    const size_t colon = name.find(':');
-    if (colon != std::string::npos) name.erase(0, colon + 1);
-    if (name != "svg") return false;
+    root.name = svg.substr(i + 1, j - i - 1);
+    std::string local = root.name;
+    const size_t colon = local.find(':');
+    if (colon != std::string::npos) local.erase(0, colon + 1);
+    if (local != "svg") return false;
 
-    std::string width, height, viewBox;
-    bool hasW = false, hasH = false, hasVB = false;
+    root.attributes.clear();
+    root.attributesEnd = j;
     while (j < n) {
         while (j < n && IsSpace(svg[j])) ++j;
         if (j >= n || svg[j] == '>' || svg[j] == '/') break;
@@ -488,17 +563,58 @@ bool Sprites::ReadSvgSize(const std::string& svg, Vec2& size)
         const char quote = svg[j++];
         const size_t e = svg.find(quote, j);
         if (e == std::string::npos) return false;
-        const std::string value = svg.substr(j, e - j);
+        root.attributes.push_back({attr, svg.substr(j, e - j), quote});
         j = e + 1;
-        if (attr == "width") width = value, hasW = true;
-        else if (attr == "height") height = value, hasH = true;
-        else if (attr == "viewBox") viewBox = value, hasVB = true;
+        root.attributesEnd = j;
+    }
+    return true;
+}
+
+bool SvgBand(const std::string& svg, int w, int h, int y0, int y1, std::string& band)
+{
+    SvgRoot root;
+    Vec2 natural;
+    if (!Sprites::ReadSvgSize(svg, natural) || !ParseSvgRoot(svg, root) || w <= 0 || h <= 0 || y0 < 0 || y1 <= y0 ||
+        y1 > h)
+        return false;
+    // The user space the picture is drawn in: its view box, else its own size in pixels.
+    double vx = 0.0, vy = 0.0, vw = natural.x, vh = natural.y;
+    std::string tag = "<" + root.name;
+    for (const SvgRoot::Attribute& a : root.attributes) {
+        if (a.name == "viewBox") {
+            float v[4];
+            if (ParseViewBox(a.value, v) && std::isfinite(v[0]) && std::isfinite(v[1]))
+                vx = v[0], vy = v[1], vw = v[2], vh = v[3];
+        } else if (a.name != "width" && a.name != "height" && a.name != "preserveAspectRatio") {
+            tag += " " + a.name + "=" + a.quote + a.value + a.quote;
+        }
+    }
+    char box[256];
+    std::snprintf(box, sizeof box, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                  w, y1 - y0, vx, vy + y0 * vh / h, vw, (y1 - y0) * vh / h);
+    band = svg.substr(0, root.begin) + tag + box + svg.substr(root.attributesEnd);
+    return true;
+}
+
+} // namespace
+
+bool Sprites::ReadSvgSize(const std::string& svg, Vec2& size)
+{
+    SvgRoot root;
+    if (!ParseSvgRoot(svg, root)) return false;
+    std::string width, height, viewBox;
+    bool hasW = false, hasH = false, hasVB = false;
+    for (const SvgRoot::Attribute& a : root.attributes) {
+        if (a.name == "width") width = a.value, hasW = true;
+        else if (a.name == "height") height = a.value, hasH = true;
+        else if (a.name == "viewBox") viewBox = a.value, hasVB = true;
     }
 
-    float w = 0.f, h = 0.f, vw = 0.f, vh = 0.f;
+    float w = 0.f, h = 0.f, vb[4] = {};
     const bool okW = hasW && ParseLength(width, w);
     const bool okH = hasH && ParseLength(height, h);
-    const bool okVB = hasVB && ParseViewBox(viewBox, vw, vh);
+    const bool okVB = hasVB && ParseViewBox(viewBox, vb);
+    const float vw = vb[2], vh = vb[3];
     if (okW && okH) {
         size = {w, h};
     } else if (okVB) {

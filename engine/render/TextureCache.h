@@ -64,6 +64,7 @@ public:
     size_t BytesUsed() const { return _bytes; }
     int Count() const { return static_cast<int>(_entries.size()); }
     long RasterCount() const { return _rasters; } // pictures rasterised so far
+    long BandedCount() const { return _banded; }  // of which made in bands (the big ones)
     void Clear();
     // Called by the device at the end of a frame: evicts the oldest beyond the budget, never
     // anything handed out during this frame.
@@ -86,6 +87,8 @@ private:
     bool Read(int id, std::string& data);
     const Texture* Insert(int id, std::uint64_t key, SDL_Surface* surface, bool opaque, bool exact,
                           const std::string& error, long frame);
+    const Texture* RasterBanded(std::uint64_t key, const std::string& data, int w, int h, bool exact, long frame);
+    const Texture* Adopt(std::uint64_t key, TexturePtr tex, bool exact, long frame);
     static std::uint64_t ExactKey(int id, int w, int h);
     // How many drawn frames running a picture has been asked for at one exact size, by exact key.
     struct Settling {
@@ -99,7 +102,7 @@ private:
     RenderDevice& _device;
     size_t _budget = 64u * 1024u * 1024u;
     size_t _bytes = 0;
-    long _rasters = 0;
+    long _rasters = 0, _banded = 0;
     std::unordered_map<std::string, int> _pathIds;
     std::vector<std::string> _paths;
     std::vector<bool> _failed; // by path id: could not be read, do not retry every frame

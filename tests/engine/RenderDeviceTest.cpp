@@ -661,6 +661,61 @@ TEST_F(RenderDeviceTest, PartsOfAGrowingGroupPictureKeepTheirSizeSteps)
     EXPECT_EQ(cache.RasterCount() - before, 1);
 }
 
+// A big picture (a background) is made in bands side by side: put together they are the picture
+// made whole, across every band's edge, with a view box that does not start at the origin.
+TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
+{
+    const std::string svg = R"(<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" width='100' height="60" viewBox="10 5 100 60" preserveAspectRatio="xMinYMin">
+  <rect x="10" y="5" width="100" height="60" fill="#204060"/>
+  <circle cx="60" cy="35" r="27" fill="#e0a030"/>
+  <path d="M12 15 L60 25 L20 40 Z" fill="#30c080" fill-opacity="0.5"/>
+</svg>)";
+    TempDir::Write(_dir / "big.svg", svg);
+    const int w = 1400, h = 840; // over a million pixels: made in bands
+    ASSERT_TRUE(_device.OpenOffscreen(w, h));
+    SpritePtr big = Load("big.svg");
+    _device.BeginFrame(kBackground);
+    const long banded = _device.Textures().BandedCount();
+    const Texture* tex = _device.Textures().Get(*big, static_cast<float>(w), static_cast<float>(h));
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(_device.Textures().BandedCount(), banded + 1);
+    ASSERT_EQ(tex->Width(), w);
+    ASSERT_EQ(tex->Height(), h);
+    EXPECT_TRUE(tex->Opaque());
+    DrawQuad whole = Quad(0, 0, static_cast<float>(w), static_cast<float>(h));
+    whole.Blend = BlendMode::None;
+    EXPECT_TRUE(_device.DrawTexture(*tex, whole));
+    std::vector<Uint32> shown(static_cast<size_t>(w) * h);
+    ASSERT_EQ(SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4), 0);
+    _device.EndFrame();
+
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* made = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    ASSERT_TRUE(made);
+    SDL_Surface* reference = SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(made);
+    ASSERT_TRUE(reference && reference->w == w && reference->h == h);
+    int worst = 0, worstX = 0, worstY = 0;
+    long apart = 0;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(reference->pixels) + y * reference->pitch);
+        for (int x = 0; x < w; ++x)
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((row[x] >> shift) & 0xFF) -
+                                       static_cast<int>((shown[static_cast<size_t>(y) * w + x] >> shift) & 0xFF));
+                if (d > worst) worst = d, worstX = x, worstY = y;
+                apart += d > 2 ? 1 : 0;
+            }
+    }
+    SDL_FreeSurface(reference);
+    // Only the smoothing of slanted edges may differ a little (the bands' coordinates round
+    // differently); a band out of place or a seam would part whole rows.
+    EXPECT_LE(worst, 64) << "at " << worstX << ", " << worstY;
+    EXPECT_LT(apart, static_cast<long>(w) * h / 1000) << "channels more than 2 apart";
+}
+
 // A whole screen comes to rest at once: its pictures are made again one a frame, not all in one.
 TEST_F(RenderDeviceTest, PicturesAtRestAreMadeAgainOneAFrame)
 {
