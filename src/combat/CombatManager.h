@@ -1,10 +1,12 @@
 // The root of the combat scene. When it starts it sets the fight up: the player, the enemy of the
 // day made from its definition, the resolution system and the turn loop; when the run holds a fight
 // stored at a turn's start (the game was closed or killed in it), that turn is put back instead and
-// the loop goes on from it. At every turn's start it stores the fight, and it forgets it once the
-// fight is decided. During the fight it relays
-// the enemy's entrance and exit to the hand; at the end it reports the fight, adds its duration to
-// the run, lets go of the fight and hands control back to the game manager.
+// the loop goes on from it; when it holds a won fight whose draft is owed, only the fight's end
+// plays again, from the client's fall. At every turn's start it stores the fight; once a side has
+// fallen it hands the result to the run at once (a lost or finished run is counted and stored
+// emptied, a won day stores the draft it owes), whatever the panels then show. During the fight
+// it relays the enemy's entrance and exit to the hand; at the end it reports the fight, adds its
+// duration to the run, lets go of the fight and hands control back to the game manager.
 //
 // The player's own start (which sets its health to the maximum) must come before BeginCombat, which
 // sets the carried-over health: the combat scene makes the player before this component, and

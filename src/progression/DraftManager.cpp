@@ -36,6 +36,17 @@ void DraftManager::LoadCardDraft()
         return;
     }
     const bool rewards = progression->SaveState().Day == 4;
+    const auto& pending = progression->PendingDraft();
+    if (rewards && pending && pending->Removing) {
+        // The removal reward was taken before the game was closed: its card is what is left.
+        for (const auto& card : progression->RewardDraftDeck().GetAvailableCards())
+            if (card && card->SpecialReward == Quorvane::Deck::Card::Reward::RemoveCard) {
+                progression->ApplySpecialReward(card);
+                break;
+            }
+        EndCardDraft();
+        return;
+    }
     _links.Prompt->text = rewards ? RewardPrompt : CardPrompt;
     Quorvane::Deck::Deck<Quorvane::Deck::Card::CardPtr> deck =
         rewards ? progression->RewardDraftDeck() : progression->CardDraftDeck();
@@ -44,7 +55,6 @@ void DraftManager::LoadCardDraft()
     // Three different entries of the pool; the catalogue check guarantees at least three. A draft
     // shown before the game was closed offers what it offered then.
     std::vector<Quorvane::Deck::Card::CardPtr> offers;
-    const auto& pending = progression->PendingDraft();
     if (pending && pending->Offers.size() == 3) {
         const auto& source = rewards ? progression->RewardDraftDeck().GetAvailableCards() : progression->CardDraftPool();
         for (std::uint64_t key : pending->Offers)

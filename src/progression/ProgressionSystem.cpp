@@ -534,6 +534,11 @@ void ProgressionSystem::ApplySpecialReward(const CardPtr& card)
         break;
     case Reward::RemoveCard:
         RemovingCard = true;
+        // The reward is taken: a restart comes back to the removal, not to the offers.
+        if (_wonFight && !_wonFight->Picked && !_wonFight->Removing) {
+            _wonFight->Removing = true;
+            SaveManager::Save(*_wonFight);
+        }
         if (auto* viewer = DisplayDeckManager::Instance.Get()) viewer->StartCardRemoval();
         break;
     default:

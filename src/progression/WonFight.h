@@ -1,7 +1,8 @@
 // An ordinary fight that is won while its card draft is not over, stored under its own key the
 // moment the client falls. A game closed or killed on the victory or draft panel then comes back
 // to that draft (with the same offers once they have been shown) instead of fighting the day
-// again; one killed after the choice went into the run goes on to the next day.
+// again; one killed after the choice went into the run goes on to the next day, and one killed
+// while the removal reward waits for its card comes back at that removal.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ public:
     float FightSeconds = 0.f;      // game-clock seconds of the fight until it was decided
     std::vector<std::uint64_t> Offers; // the draft's card keys once shown, left to right
     bool Picked = false;           // the draft's choice is in the run record
+    bool Removing = false;         // the removal reward is chosen; its card is not yet
 
     std::string GetSaveLoc() const override { return StorageKey; }
     const WonFight& GetSerializableObject() const override { return *this; }
@@ -33,6 +35,7 @@ public:
         v("FightSeconds", self.FightSeconds);
         v("Offers", self.Offers);
         v("Picked", self.Picked);
+        v("Removing", self.Removing);
     }
 
     static constexpr const char* StorageKey = "WonFight";

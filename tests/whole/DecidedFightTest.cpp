@@ -191,6 +191,34 @@ TEST(KilledAfterAWinFixture, AChoiceAlreadyStoredGoesOnToTheNextDay)
     EXPECT_EQ(state["log"]["warnings"], 0) << next.err;
 }
 
+// The removal reward of the fourth day taken, and the game killed while it waits for the card to
+// remove: the next launch comes back to that removal, not to the three rewards.
+TEST(KilledAfterAWinFixture, TheRemovalRewardTakenComesBackAtTheRemoval)
+{
+    const std::string dir = FreshDataDir();
+    ASSERT_TRUE(KillWhen(BotRun(dir), dir, [](const std::string& d) {
+        const auto w = StoredRecord(d, "WonFight");
+        return w.is_object() && w["Day"] == 4 && !w["Offers"].empty();
+    })) << "the bot's run never won its fourth day";
+    auto won = nlohmann::ordered_json::parse(StoredText(dir, "WonFight"));
+    won["Removing"] = true;
+    SetStoredRecord(dir, "WonFight", won.dump());
+    const nlohmann::json run = StoredRecord(dir, "Progression");
+
+    const ProgramResult removed = Launch(dir, std::string(ContinueScript) + "10 tap-object Snip\n11 tap-object Remove Card Button\n", 17);
+    ASSERT_EQ(removed.exitCode, 0) << removed.err;
+    const nlohmann::json state = removed.State();
+    EXPECT_EQ(state["state"], "Calendar");
+    const auto& stored = state["records"]["Progression"];
+    EXPECT_EQ(stored["Day"], 5);
+    EXPECT_EQ(NamesOf(stored["RemovedCards"]).back(), "Snip");
+    EXPECT_EQ(stored["RemovedCards"].size(), run["RemovedCards"].size() + 1);
+    EXPECT_EQ(stored["MaxHealth"], run["MaxHealth"]) << "no other reward";
+    EXPECT_EQ(stored["MaxMana"], run["MaxMana"]);
+    EXPECT_TRUE(state["records"]["WonFight"].is_null());
+    EXPECT_EQ(state["log"]["warnings"], 0) << removed.err;
+}
+
 // A stored won fight that cannot be trusted is dropped with one warning, and the day is fought
 // again from the calendar, as before it was kept; an intact one beside them brings back its draft.
 TEST(KilledAfterAWinFixture, ADamagedWonFightFallsBackToTheCalendarWithOneWarning)
