@@ -101,9 +101,10 @@ Template SummonBuilder::RuneTemplate(std::shared_ptr<const RuneData> rune)
                     }};
 }
 
-MinigameManager* SummonBuilder::BuildMinigameLayer(GameObject* parent)
+MinigameManager* SummonBuilder::BuildMinigameLayer(GameObject* parent, MinigameManager::RuneSet runes)
 {
     MinigameManager::Links links;
+    links.Runes = std::move(runes);
     GameObject* managerObject = GameObject::Create("Minigame Manager", parent);
     auto* manager = managerObject->AddComponent<MinigameManager>();
 
@@ -186,21 +187,22 @@ Combat::SummonAnimator* SummonBuilder::BuildDemon(const SummonLinks& links, Mini
         Log::Error(e.what());
     }
     auto* summon = demon->AddComponent<Combat::SummonAnimator>();
-    summon->Wire({links.Hand, minigame, animator, links.Player, renderer});
-    summon->SetPictures({Sprite("svg/demons/style.svg"), Sprite("svg/demons/style_action.svg")},
-                        {Sprite("svg/demons/lush.svg"), Sprite("svg/demons/lush_action.svg")},
-                        {Sprite("svg/demons/dye.svg"), Sprite("svg/demons/dye_action.svg")});
+    Combat::SummonPictures pictures =
+        links.DemonPictures ? *links.DemonPictures
+                            : Combat::SummonPictures{{Sprite("svg/demons/style.svg"), Sprite("svg/demons/style_action.svg")},
+                                                     {Sprite("svg/demons/lush.svg"), Sprite("svg/demons/lush_action.svg")},
+                                                     {Sprite("svg/demons/dye.svg"), Sprite("svg/demons/dye_action.svg")}};
+    summon->Wire({links.Hand, minigame, animator, links.Player, renderer, std::move(pictures)});
     return summon;
 }
 
 SummonParts SummonBuilder::Build(const SummonLinks& links)
 {
     SummonParts parts;
-    parts.Minigame = BuildMinigameLayer(links.Parent);
+    parts.Minigame = BuildMinigameLayer(links.Parent, {RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Scissors)),
+                                                       RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Comb)),
+                                                       RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Dye))});
     parts.MinigameLayer = parts.Minigame->Layer();
-    parts.Minigame->SetRunes(RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Scissors)),
-                             RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Comb)),
-                             RuneTemplate(RuneCatalogue::Load(RuneCatalogue::Dye)));
     parts.Demon = BuildDemon(links, parts.Minigame);
 
     if (auto* anim = links.PlayerAnimation) {

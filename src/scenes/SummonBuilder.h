@@ -5,13 +5,13 @@
 // player, the hand, the camera and the background.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "summon/MinigameManager.h"
+#include "summon/Summon.h"
 
-namespace Quorvane {
-class MinigameManager;
-}
 namespace Quorvane::Minigame {
 struct RuneData;
 }
@@ -48,6 +48,8 @@ struct SummonLinks {
     // Where the demon floats, in world units.
     engine::Vec3 DemonPosition{-6.3f, 1.9f, 0.f};
     float DemonSize = 3.4f;
+    // The demon's pictures (none: the game's own).
+    std::optional<Combat::SummonPictures> DemonPictures;
     // Parent of the objects made here (none: the scene's roots).
     engine::GameObject* Parent = nullptr;
 };
@@ -66,9 +68,8 @@ public:
 
     // A RuneMinigame template of a rune: the root with the trail, and one vertex per entry.
     static engine::Template RuneTemplate(std::shared_ptr<const Minigame::RuneData> rune);
-    // The minigame layer and its manager, without the runes (MinigameManager::SetRunes; tests give
-    // their own).
-    static MinigameManager* BuildMinigameLayer(engine::GameObject* parent);
+    // The minigame layer and its manager, playing `runes` (tests give their own).
+    static MinigameManager* BuildMinigameLayer(engine::GameObject* parent, MinigameManager::RuneSet runes);
     // The demon, hidden until its first entrance.
     static Combat::SummonAnimator* BuildDemon(const SummonLinks& links, MinigameManager* minigame);
 

@@ -36,9 +36,9 @@ RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void
     Core::GamePace::CloseSkipWindow(); // the rune's targets run on the clock: never hurried
     const engine::Template* prefab = nullptr;
     switch (type) {
-    case EffectType::Summon_Attack: prefab = &_scissors; break;
-    case EffectType::Summon_Defense: prefab = &_comb; break;
-    case EffectType::Summon_Status: prefab = &_dye; break;
+    case EffectType::Summon_Attack: prefab = &_links.Runes.Scissors; break;
+    case EffectType::Summon_Defense: prefab = &_links.Runes.Comb; break;
+    case EffectType::Summon_Status: prefab = &_links.Runes.Dye; break;
     default: throw std::invalid_argument("Invalid EffectType for Minigame");
     }
     engine::RectTransform* parent = _links.RuneArea.Get();

@@ -18,7 +18,14 @@ class RuneMinigame;
 
 class MinigameManager : public engine::Component {
 public:
+    // The rune (a RuneMinigame template) each summon kind plays.
+    struct RuneSet {
+        engine::Template Scissors;
+        engine::Template Comb;
+        engine::Template Dye;
+    };
     struct Links {
+        RuneSet Runes;
         engine::Ref<engine::Canvas> Canvas;
         engine::Ref<engine::Image> Backdrop;
         engine::Ref<MinigameTextAnimations> Captions;
@@ -38,13 +45,6 @@ public:
     // Summon_Attack plays the scissors, Summon_Defense the comb, Summon_Status the dye. Any other
     // kind throws std::invalid_argument("Invalid EffectType for Minigame") once the layer is shown.
     RuneMinigame* BeginMinigame(EffectType type, std::function<void(int)> reportScore);
-    // The rune (a RuneMinigame template) each summon kind plays.
-    void SetRunes(engine::Template scissors, engine::Template comb, engine::Template dye)
-    {
-        _scissors = std::move(scissors);
-        _comb = std::move(comb);
-        _dye = std::move(dye);
-    }
     void SetActive(bool active);
     bool IsActive() const;
 
@@ -60,7 +60,6 @@ public:
 
 private:
     Links _links;
-    engine::Template _scissors, _comb, _dye;
     engine::Ref<RuneMinigame> _current;
 };
 

@@ -142,9 +142,9 @@ void SummonAnimator::ShowDemon(EffectType summonType)
 {
     _summonType = summonType;
     switch (summonType) {
-    case EffectType::Summon_Status: _currentSummon = &_statusSummon; break;
-    case EffectType::Summon_Defense: _currentSummon = &_defenseSummon; break;
-    case EffectType::Summon_Attack: _currentSummon = &_attackSummon; break;
+    case EffectType::Summon_Status: _currentSummon = &_links.Pictures.Status; break;
+    case EffectType::Summon_Defense: _currentSummon = &_links.Pictures.Defense; break;
+    case EffectType::Summon_Attack: _currentSummon = &_links.Pictures.Attack; break;
     default: _currentSummon = nullptr; break;
     }
     if (_currentSummon) ShowPose(_currentSummon->GeneralPose);

@@ -42,20 +42,14 @@ public:
         engine::Ref<engine::Animator> Animator;
         engine::Ref<CharacterSystem::Player> Player;
         engine::Ref<engine::SpriteRenderer> Renderer;
+        // The demon's pictures for each kind: at rest and in action.
+        SummonPictures Pictures;
     };
     void Wire(Links links) { _links = std::move(links); }
     void CheckLinks(engine::LinkCheck& check) const override
     {
         check.Require("Minigame", _links.Minigame).Require("Animator", _links.Animator).Require("Renderer", _links.Renderer);
     }
-    // The demon's pictures for each kind: at rest and in action.
-    void SetPictures(Summon attack, Summon defense, Summon status)
-    {
-        _attackSummon = std::move(attack);
-        _defenseSummon = std::move(defense);
-        _statusSummon = std::move(status);
-    }
-
     using EffectType = Deck::Card::EffectType;
     using AnimationTriggers = CharacterSystem::Animation::AnimationTriggers;
 
@@ -96,9 +90,6 @@ private:
     static void ShowDeckButton(bool shown);
     engine::SpritePtr PoseIcon(EffectType type) const;
 
-    Summon _attackSummon;
-    Summon _defenseSummon;
-    Summon _statusSummon;
     const Summon* _currentSummon = nullptr;
     EffectType _summonType = EffectType::None;
     bool _isDismissingAndSummoning = false;

@@ -60,7 +60,7 @@ protected:
         Quorvane::Core::StartUp::InstallSystems(ScreenSize());
         engine::Template layer{"Minigame Test", [this](engine::GameObject& r) {
                                    audio = r.AddComponent<Quorvane::Audio::AudioManager>();
-                                   manager = SummonBuilder::BuildMinigameLayer(&r);
+                                   manager = SummonBuilder::BuildMinigameLayer(&r, {ChosenRune(), ChosenRune(), ChosenRune()});
                                }};
         root = engine::Instantiate(layer);
         Frames(1);
@@ -71,11 +71,17 @@ protected:
     }
     virtual engine::Vec2 ScreenSize() const { return {1920, 1080}; }
 
+    // Every kind plays the rune the test chose last.
+    std::shared_ptr<const RuneData> chosen;
+    engine::Template ChosenRune()
+    {
+        return {"Chosen Rune", [this](engine::GameObject& r) { SummonBuilder::RuneTemplate(chosen).build(r); }};
+    }
+
     // Starts a play of `rune` for the attack kind; its reports land in `reports`.
     RuneMinigame* Begin(std::shared_ptr<const RuneData> rune)
     {
-        auto t = SummonBuilder::RuneTemplate(std::move(rune));
-        manager->SetRunes(t, t, t);
+        chosen = std::move(rune);
         return manager->BeginMinigame(EffectType::Summon_Attack, [this](int score) { reports.push_back(score); });
     }
 

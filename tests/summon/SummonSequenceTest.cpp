@@ -63,10 +63,10 @@ protected:
                                     links.Background = background;
                                     links.PlayerBody = body;
                                     links.Parent = &r;
+                                    links.DemonPictures = Quorvane::Combat::SummonPictures{attack, defense, status};
                                     parts = SummonBuilder::Build(links);
                                 }};
         engine::Instantiate(summon);
-        parts.Demon->SetPictures(attack, defense, status);
         demonAnimator = parts.Demon->GetComponent<engine::Animator>();
         Frames(1);
         ClearPresentationRecords();
