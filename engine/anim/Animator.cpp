@@ -29,7 +29,6 @@ std::vector<Animator*>& AllAnimators()
     static auto* all = new std::vector<Animator*>();
     return *all;
 }
-bool g_systemInstalled = false;
 
 std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& ControllerCache()
 {
@@ -630,8 +629,7 @@ void Animator::Awake()
 
 void Animator::InstallSystem()
 {
-    if (g_systemInstalled) return;
-    g_systemInstalled = true;
+    if (Engine::HasSystem("animators")) return;
     Engine::AddSystem(Phase::AfterRoutines, "animators", [] { Animator::UpdateAll(Time::DeltaTime()); });
 }
 

@@ -71,6 +71,13 @@ void Engine::AddSystem(Phase phase, const std::string& name, std::function<void(
     Systems().push_back({phase, name, std::move(fn)});
 }
 
+bool Engine::HasSystem(const std::string& name)
+{
+    for (const System& s : Systems())
+        if (s.name == name) return true;
+    return false;
+}
+
 void Engine::RemoveSystem(const std::string& name)
 {
     auto& s = Systems();
@@ -88,6 +95,10 @@ void Engine::Shutdown()
     EventSystem::Reset();
     Time::Reset();
     Log::ResetCounts();
+    // What the program installed goes too: the next start installs its own.
+    Systems().clear();
+    Resources::Clear();
+    SceneManager::ForgetScenes();
 }
 
 bool Engine::QuitRequested() { return g_quit; }

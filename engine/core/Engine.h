@@ -21,10 +21,13 @@ public:
     // order they were added.
     static void AddSystem(Phase phase, const std::string& name, std::function<void()> fn);
     static void RemoveSystem(const std::string& name);
+    static bool HasSystem(const std::string& name);
     // The one reset of the engine's state: destroys every scene and object and forgets pending
-    // work, tweens, pointer input and what the event system was tracking, the clock and the log's
-    // counts. What a program installed (systems, the asset folder, caches of files) stays. Tests
-    // call it between cases, so no fixture resets anything by hand.
+    // work, tweens, pointer input and what the event system was tracking, the clock, the log's
+    // counts, and what a program installed: its per-frame systems, its templates and its
+    // registered scenes. The asset folder and caches of files stay (they only mirror the disk).
+    // Tests call it between cases, so no fixture resets anything by hand, and no case inherits
+    // another's systems or templates.
     static void Shutdown();
     static bool QuitRequested();
     static void RequestQuit();

@@ -118,6 +118,8 @@ void SceneManager::BuildFirstScene()
     RunBuilder(g_firstSceneHandle, it->second);
 }
 
+void SceneManager::ForgetScenes() { S().registry.clear(); }
+
 void SceneManager::RegisterScene(int buildIndex, const std::string& name, std::function<void()> builder)
 {
     S().registry[buildIndex] = {name, std::move(builder)};

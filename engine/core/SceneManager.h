@@ -30,6 +30,8 @@ private:
 class SceneManager {
 public:
     static void RegisterScene(int buildIndex, const std::string& name, std::function<void()> builder);
+    // Forgets every registered scene (the engine's reset does it).
+    static void ForgetScenes();
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     // Immediate load (start-up and tests).

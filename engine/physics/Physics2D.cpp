@@ -40,7 +40,6 @@ struct World {
     std::vector<Live> live;
     std::vector<Pair> now;
     std::vector<Event> events;
-    bool installed = false;
 };
 // Never destroyed: objects still alive when the program ends unhook themselves from it.
 World& W()
@@ -80,8 +79,7 @@ const std::vector<Collider2D*>& Physics2D::All() { return W().colliders; }
 
 void Physics2D::InstallSystem()
 {
-    if (W().installed) return;
-    W().installed = true;
+    if (Engine::HasSystem("physics2d")) return;
     Engine::AddSystem(Phase::AfterRoutines, "physics2d", [] { Physics2D::Step(); });
 }
 

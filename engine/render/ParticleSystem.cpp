@@ -31,7 +31,6 @@ std::vector<ParticleSystem*>& AllSystems()
     static auto* all = new std::vector<ParticleSystem*>();
     return *all;
 }
-bool g_systemInstalled = false;
 
 std::unordered_map<std::string, std::shared_ptr<const ParticleDescription>>& TemplateCache()
 {
@@ -610,8 +609,7 @@ void ParticleSystem::Awake()
 
 void ParticleSystem::InstallSystem()
 {
-    if (g_systemInstalled) return;
-    g_systemInstalled = true;
+    if (Engine::HasSystem("particles")) return;
     Engine::AddSystem(Phase::AfterLateUpdate, "particles", [] { ParticleSystem::UpdateAll(Time::DeltaTime()); });
 }
 

@@ -135,6 +135,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        InstallSystems();
         if (shown) Quorvane::Combat::UI::CombatSounds::Listen(); // the fight's sounds follow its events
         engine::Engine::AddSystem(engine::Phase::AfterRoutines, "tweens", [] {
             engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
@@ -154,6 +155,8 @@ protected:
         EngineTest::TearDown();
         Player::RunHealth(-1);
     }
+    // The per-frame systems beyond the tweens, installed after the engine's reset; none by default.
+    virtual void InstallSystems() {}
 
     void BuildFight(engine::GameObject& r)
     {

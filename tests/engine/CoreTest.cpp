@@ -5,6 +5,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
@@ -223,6 +225,32 @@ TEST_F(CoreTest, ShutdownForgetsAllARunLeftBehind)
     EXPECT_TRUE(Input::TakeQueue().empty());
     EXPECT_EQ(Log::ErrorCount(), 0);
     EXPECT_EQ(FindObjectByName("mover", true), nullptr);
+}
+
+// What a program installed goes with the reset too, so no case runs on another's systems,
+// templates or scenes; a system installed on first use comes back with its next use.
+TEST_F(CoreTest, ShutdownForgetsTheSystemsTemplatesAndScenesAProgramInstalled)
+{
+    int ticks = 0;
+    Engine::AddSystem(Phase::AfterRoutines, "counter", [&ticks] { ++ticks; });
+    Resources::Register(Template{"Thing", [](GameObject&) {}});
+    SceneManager::RegisterScene(7, "seven", [] { GameObject::Create("in seven"); });
+    Physics2D::InstallSystem();
+    Frames(1);
+    ASSERT_EQ(ticks, 1);
+
+    Engine::Shutdown();
+    Frames(1);
+    EXPECT_EQ(ticks, 1) << "the system is gone";
+    EXPECT_FALSE(Engine::HasSystem("counter"));
+    EXPECT_EQ(Resources::Load("Thing"), nullptr);
+    EXPECT_FALSE(Engine::HasSystem("physics2d"));
+    SceneManager::LoadScene(7);
+    EXPECT_EQ(FindObjectByName("in seven", true), nullptr);
+    EXPECT_EQ(Log::ErrorCount(), 1) << "the scene is no longer in the build";
+
+    GameObject::Create("body")->AddComponent<BoxCollider2D>();
+    EXPECT_TRUE(Engine::HasSystem("physics2d")) << "the first collider installs the world's step again";
 }
 
 TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked)

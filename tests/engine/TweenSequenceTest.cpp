@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,17 +22,11 @@ Tween MoveX(Dot& d, float end, float duration)
     return Tween::To(&d, [&d] { return d.x; }, [&d](float v) { d.x = v; }, end, duration).SetEase(Ease::Linear);
 }
 
-class TweenSequenceTest : public ::testing::Test {
+class TweenSequenceTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        TweenManager::Clear();
-        Log::SetEcho(false, false);
-        Log::ResetCounts();
-    }
     void TearDown() override
     {
-        TweenManager::Clear();
+        EngineTest::TearDown();
         Log::SetEcho(true, false);
     }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <cmath>
 #include <vector>
 
@@ -19,14 +21,13 @@ struct Dot : Object {
 
 float Dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-class TweenShakeTest : public ::testing::Test {
+class TweenShakeTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        TweenManager::Clear();
+        EngineTest::SetUp();
         Random::Seed(12345);
     }
-    void TearDown() override { TweenManager::Clear(); }
 
     Tween Shake(float duration, Vec3 strength, int vibrato, float randomness, bool snapping, bool fadeOut)
     {

@@ -35,8 +35,6 @@ class WidgetTest : public EngineTest {
     }
     void TearDown() override
     {
-        Engine::RemoveSystem("widget-test-events");
-        Engine::RemoveSystem("widget-test-draw");
         EngineTest::TearDown();
         Input::SetScreenSize(oldScreen);
     }
@@ -424,5 +422,4 @@ TEST_F(WidgetTest, DrawListReadLateIsTheFrameThatWasDrawn)
         if (keep) Destroy(keep.Get());
         Frames(1);
     }
-    Engine::RemoveSystem("widget-test-settle");
 }

@@ -38,7 +38,6 @@ protected:
     void SetUp() override
     {
         UseTestAssets();
-        Quorvane::Core::StartUp::InstallSystems(screen);
         CardDraggable::OriginalScale = 1.f; // a fresh "process" for the resting scale
         CombatTest::SetUp();
 
@@ -57,6 +56,8 @@ protected:
         CombatTest::TearDown();
         CardDraggable::OriginalScale = 1.f;
     }
+    // The game's own, as on the screen: pointer events, drawing and the rest.
+    void InstallSystems() override { Quorvane::Core::StartUp::InstallSystems(screen); }
 
     // A fight's deck of exactly these cards, drawn in this order (a deck shuffles; the hand sorts).
     void UseDeck(const std::vector<CardPtr>& cards)
