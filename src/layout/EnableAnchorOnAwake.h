@@ -15,8 +15,16 @@ public:
 // nothing while the game runs.
 class Anchor : public engine::Component {
 public:
-    engine::Vec2 _position{0, 0};
-    AnchorType _anchorType = AnchorType::MiddleCenter;
+    struct Links {
+        engine::Vec2 Position{0, 0};
+        AnchorType Type = AnchorType::MiddleCenter;
+    };
+    void Wire(Links links) { _links = links; }
+    engine::Vec2 Position() const { return _links.Position; }
+    AnchorType Type() const { return _links.Type; }
+
+private:
+    Links _links;
 };
 
 // Writes the screen's size in pixels to the log when it starts: a quick look at what a device reports.

@@ -4,9 +4,7 @@ namespace Quorvane {
 
 void AnimatedMask::LateUpdate()
 {
-    engine::SpriteMask* m = mask.Get();
-    engine::SpriteRenderer* r = targetRenderer.Get();
-    if (m && r && m->sprite != r->sprite) m->sprite = r->sprite;
+    if (_links.Mask->sprite != _links.Target->sprite) _links.Mask->sprite = _links.Target->sprite;
 }
 
 } // namespace Quorvane

@@ -10,10 +10,20 @@ namespace Quorvane {
 
 class AnimatedMask : public engine::Component {
 public:
-    engine::Ref<engine::SpriteMask> mask;
-    engine::Ref<engine::SpriteRenderer> targetRenderer;
+    struct Links {
+        engine::Ref<engine::SpriteMask> Mask;
+        engine::Ref<engine::SpriteRenderer> Target;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override
+    {
+        check.Require("Mask", _links.Mask).Require("Target", _links.Target);
+    }
 
     void LateUpdate() override;
+
+private:
+    Links _links;
 };
 
 } // namespace Quorvane

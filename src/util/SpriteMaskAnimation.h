@@ -11,15 +11,25 @@ namespace Quorvane {
 
 class SpriteMaskAnimation : public engine::Component {
 public:
-    bool DeriveFromSpriteRenderer = false;
-    engine::Ref<engine::SpriteRenderer> spriteRenderer;
-    std::vector<engine::SpritePtr> sprite;
-    engine::Ref<engine::SpriteMask> spritemask;
-    float TimeBetweenFrames = 0.1f;
+    struct Links {
+        engine::Ref<engine::SpriteMask> Mask;
+        // The mask's frames, each shown for TimeBetweenFrames seconds.
+        std::vector<engine::SpritePtr> Frames;
+        float TimeBetweenFrames = 0.1f;
+        // Only read while the mask follows the renderer.
+        engine::Ref<engine::SpriteRenderer> Renderer;
+        bool DeriveFromSpriteRenderer = false;
+    };
+    void Wire(Links links) { _links = std::move(links); }
+    void CheckLinks(engine::LinkCheck& check) const override { check.Require("Mask", _links.Mask); }
+    // Switches between the frame list and the renderer while the game runs; taken after the pass
+    // under way.
+    void SetDeriveFromSpriteRenderer(bool derive) { _links.DeriveFromSpriteRenderer = derive; }
 
     void Start() override;
 
 private:
+    Links _links;
     engine::Routine Animate();
 };
 

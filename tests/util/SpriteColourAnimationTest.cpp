@@ -179,19 +179,14 @@ TEST_F(SpriteAnimation, MasksFollowTheirFramesOrTheirRenderer)
     auto* timedMask = engine::GameObject::Create("timed", go)->AddComponent<engine::SpriteMask>();
     timedMask->sprite = start;
     auto* timed = timedMask->gameObject()->AddComponent<Quorvane::SpriteMaskAnimation>();
-    timed->spritemask = timedMask;
-    timed->sprite = {a, b};
-    timed->TimeBetweenFrames = 0.25f;
+    timed->Wire({.Mask = timedMask, .Frames = {a, b}, .TimeBetweenFrames = 0.25f});
 
     auto* idleMask = engine::GameObject::Create("idle", go)->AddComponent<engine::SpriteMask>();
     idleMask->sprite = start;
-    auto* idle = idleMask->gameObject()->AddComponent<Quorvane::SpriteMaskAnimation>();
-    idle->spritemask = idleMask;
+    idleMask->gameObject()->AddComponent<Quorvane::SpriteMaskAnimation>()->Wire({.Mask = idleMask});
 
     auto* lateMask = engine::GameObject::Create("late", go)->AddComponent<engine::SpriteMask>();
-    auto* late = lateMask->gameObject()->AddComponent<Quorvane::AnimatedMask>();
-    late->mask = lateMask;
-    late->targetRenderer = sr;
+    lateMask->gameObject()->AddComponent<Quorvane::AnimatedMask>()->Wire({lateMask, sr});
     auto* playerMask = engine::GameObject::Create("player", go)->AddComponent<engine::SpriteMask>();
     playerMask->gameObject()->AddComponent<Quorvane::Util::PlayerSpriteMask>()->Wire({sr, playerMask});
 
@@ -206,7 +201,7 @@ TEST_F(SpriteAnimation, MasksFollowTheirFramesOrTheirRenderer)
     EXPECT_EQ(idleMask->sprite, start) << "an empty list leaves the mask alone";
 
     sr->sprite = b;
-    timed->DeriveFromSpriteRenderer = true;
+    timed->SetDeriveFromSpriteRenderer(true);
     Seconds(0.6f);
     EXPECT_EQ(timedMask->sprite, b) << "the flag is read again after a pass";
     EXPECT_EQ(lateMask->sprite, b);
