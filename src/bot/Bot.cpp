@@ -612,7 +612,7 @@ bool Bot::Trace(double now)
     const auto& vertices = rune->Vertices();
     for (size_t i = 0; i < vertices.size(); ++i) {
         auto* v = vertices[i].Get();
-        if (!v || v->Done || v->State == Minigame::RuneVertex::EnvelopeState::None) continue;
+        if (!v || v->Done() || v->State() == Minigame::RuneVertex::EnvelopeState::None) continue;
         if (_skipVertex[i] < 0) _skipVertex[i] = coin(_rng) < _o.accuracy ? 0 : 1;
         if (_skipVertex[i] == 1) continue;
         target = static_cast<int>(i);

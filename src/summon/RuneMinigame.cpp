@@ -79,7 +79,7 @@ void RuneMinigame::OnHitVertex(int index)
     // is in the trail, so the fade takes the whole trail with it.
     _countingHit = true;
     for (int i = _completedIndex + 1; i < index; ++i)
-        if (RuneVertex* v = _links.Vertices[i].Get(); v && !v->Done) v->SkippedVertex();
+        if (RuneVertex* v = _links.Vertices[i].Get(); v && !v->Done()) v->SkippedVertex();
     _countingHit = false;
     AddToTrail(index);
     _completedIndex = index;

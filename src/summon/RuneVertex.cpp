@@ -11,7 +11,7 @@ using engine::Tween;
 void RuneVertex::Initialize(int index, float startTime, std::function<void(int)> onHitCallback,
                             std::function<void(int)> onMissCallback)
 {
-    Index = index;
+    _index = index;
     _startTimer = startTime;
     _onHitCallback = std::move(onHitCallback);
     _onMissCallback = std::move(onMissCallback);
@@ -34,7 +34,7 @@ void RuneVertex::Update()
         _startTimer -= dt;
         if (_startTimer <= 0.f) BeginEnvelope();
     }
-    if (State == EnvelopeState::None) return;
+    if (_state == EnvelopeState::None) return;
     if (_stateTimer <= 0.f) {
         NextState();
         return;
@@ -44,7 +44,7 @@ void RuneVertex::Update()
 
 void RuneVertex::BeginEnvelope()
 {
-    State = EnvelopeState::Attack;
+    _state = EnvelopeState::Attack;
     _stateTimer = _links.Envelope.Attack;
     DoAttack();
     _startTimer = 0.f;
@@ -52,20 +52,20 @@ void RuneVertex::BeginEnvelope()
 
 void RuneVertex::NextState()
 {
-    switch (State) {
+    switch (_state) {
     case EnvelopeState::Attack:
-        State = EnvelopeState::Sustain;
+        _state = EnvelopeState::Sustain;
         _stateTimer = _links.Envelope.Sustain;
         DoSustain();
         break;
     case EnvelopeState::Sustain:
-        State = EnvelopeState::Release;
+        _state = EnvelopeState::Release;
         _stateTimer = _links.Envelope.Release;
         DoRelease();
         break;
     case EnvelopeState::Release:
-        State = EnvelopeState::None;
-        if (!Done) CompleteVertex(false);
+        _state = EnvelopeState::None;
+        if (!_done) CompleteVertex(false);
         break;
     case EnvelopeState::None: break;
     }
@@ -96,14 +96,14 @@ void RuneVertex::OnTriggerEnter2D(engine::Collider2D& other)
 {
     if (!other.gameObject() || other.gameObject()->tag != FingerTag) return;
     _links.Sparks->Play();
-    State = EnvelopeState::None;
+    _state = EnvelopeState::None;
     _links.Collider->SetEnabled(false);
     Hit();
 }
 
 void RuneVertex::Hit()
 {
-    if (Done) return;
+    if (_done) return;
     if (_scaling.IsActive()) _scaling.Kill(true);
     _scaling = ScaleTo(0.f, 0.25f, Ease::InBack);
     if (auto* audio = Audio::AudioManager::Instance.Get()) audio->PlaySoundEffect(Audio::SoundEffects::Minigame);
@@ -121,14 +121,14 @@ void RuneVertex::SkippedVertex()
 
 void RuneVertex::CompleteVertex(bool isHit)
 {
-    if (Done) return;
+    if (_done) return;
     _links.Collider->SetEnabled(false);
-    Done = true;
+    _done = true;
     ShowMark(isHit);
     if (isHit) {
-        if (_onHitCallback) _onHitCallback(Index);
+        if (_onHitCallback) _onHitCallback(_index);
     } else if (_onMissCallback) {
-        _onMissCallback(Index);
+        _onMissCallback(_index);
     }
 }
 

@@ -53,9 +53,11 @@ public:
     }
     float Delay() const { return _links.Delay; }
 
-    EnvelopeState State = EnvelopeState::None;
-    int Index = 0;
-    bool Done = false;
+    // Where the envelope is (None before it begins and after it ends), the vertex's place in its
+    // rune, and whether it has been completed.
+    EnvelopeState State() const { return _state; }
+    int Index() const { return _index; }
+    bool Done() const { return _done; }
 
     void Initialize(int index, float startTime, std::function<void(int)> onHitCallback,
                     std::function<void(int)> onMissCallback);
@@ -96,6 +98,9 @@ private:
     engine::Tween ScaleTo(float end, float duration, engine::Ease ease);
     engine::Tween AlphaTo(float end, float duration, engine::Ease ease);
 
+    EnvelopeState _state = EnvelopeState::None;
+    int _index = 0;
+    bool _done = false;
     bool _initialized = false;
     float _startTimer = std::numeric_limits<float>::max();
     float _stateTimer = 0.f;

@@ -97,7 +97,7 @@ protected:
     bool StepUntilShowing(const RuneVertex* v, float maxSeconds = 10.f)
     {
         double end = engine::Time::RealTimeD() + maxSeconds;
-        while (v->State == State::None || v->Done) {
+        while (v->State() == State::None || v->Done()) {
             if (engine::Time::RealTimeD() > end) return false;
             Frames(1);
         }
@@ -126,8 +126,8 @@ protected:
         while (!game->HasEnded() && engine::Time::RealTimeD() < end) {
             for (const auto& ref : game->Vertices()) {
                 const RuneVertex* v = ref.Get();
-                if (!v || v->Done) continue;
-                if (v->State != State::None) {
+                if (!v || v->Done()) continue;
+                if (v->State() != State::None) {
                     if (!down) Down(ScreenPos(v));
                     else Move(ScreenPos(v));
                     down = true;

@@ -57,7 +57,7 @@ TEST_F(RuneMinigameTest, BeginningAPlayShowsTheLayerScalesTheRuneAndStartsEveryV
     EXPECT_EQ(game->CompletedIndex(), -1);
     const float starts[] = {0.4f, 0.65f, 0.65f};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Vertex(game, i)->Index, i);
+        EXPECT_EQ(Vertex(game, i)->Index(), i);
         EXPECT_FLOAT_EQ(Vertex(game, i)->StartTimer(), starts[i]);
     }
     Frames(1);
@@ -67,7 +67,7 @@ TEST_F(RuneMinigameTest, BeginningAPlayShowsTheLayerScalesTheRuneAndStartsEveryV
     EXPECT_EQ(first->Display()->color.a, 0.f);
     EXPECT_FALSE(first->TouchArea()->enabled());
     ASSERT_TRUE(StepUntilShowing(first));
-    EXPECT_EQ(first->State, State::Attack);
+    EXPECT_EQ(first->State(), State::Attack);
     EXPECT_TRUE(first->TouchArea()->enabled());
     EXPECT_NEAR(engine::Time::GameTime(), 0.4 + 2 * Step, 2 * Step);
     // The backdrop dims to 0.8 over 2 s.
@@ -100,19 +100,19 @@ TEST_F(RuneMinigameTest, AHitOnALaterVertexSkipsTheEarlierOnesStillShowing)
     Frames(6); // past the grow-in: the vertex is at full size
     Down(ScreenPos(Vertex(game, 0)));
     Frames(1);
-    ASSERT_TRUE(Vertex(game, 0)->Done);
+    ASSERT_TRUE(Vertex(game, 0)->Done());
     EXPECT_EQ(game->HitVertices(), 1);
     Up(ScreenPos(Vertex(game, 0)));
     ASSERT_TRUE(StepUntilShowing(Vertex(game, 3)));
     Frames(6);
-    ASSERT_FALSE(Vertex(game, 1)->Done);
-    ASSERT_FALSE(Vertex(game, 2)->Done);
+    ASSERT_FALSE(Vertex(game, 1)->Done());
+    ASSERT_FALSE(Vertex(game, 2)->Done());
 
     Down(ScreenPos(Vertex(game, 3)));
     Frames(1);
-    EXPECT_TRUE(Vertex(game, 1)->Done);
-    EXPECT_TRUE(Vertex(game, 2)->Done);
-    EXPECT_FALSE(Vertex(game, 4)->Done) << "later vertices are not touched";
+    EXPECT_TRUE(Vertex(game, 1)->Done());
+    EXPECT_TRUE(Vertex(game, 2)->Done());
+    EXPECT_FALSE(Vertex(game, 4)->Done()) << "later vertices are not touched";
     EXPECT_EQ(game->HitVertices(), 2);
     EXPECT_EQ(game->CompletedVertices(), 4);
     EXPECT_EQ(game->CompletedIndex(), 3);
@@ -127,7 +127,7 @@ TEST_F(RuneMinigameTest, AHitOnALaterVertexSkipsTheEarlierOnesStillShowing)
     // The skipped ones fade out quickly; their envelope runs on without effect.
     Seconds(0.3f);
     EXPECT_EQ(Vertex(game, 1)->Display()->color.a, 0.f);
-    EXPECT_NE(Vertex(game, 1)->State, State::None);
+    EXPECT_NE(Vertex(game, 1)->State(), State::None);
     EXPECT_EQ(game->CompletedVertices(), 4);
 }
 
@@ -165,14 +165,14 @@ TEST_F(RuneMinigameTest, AVertexShrinkingAwayStillCounts)
 {
     RuneMinigame* game = Begin(MakeRune({{0, 0}}, 0.1f, {0.05f, 0.05f, 1.f}));
     RuneVertex* v = Vertex(game, 0);
-    while (v->State != State::Release && !v->Done) Frames(1);
+    while (v->State() != State::Release && !v->Done()) Frames(1);
     Frames(10); // well into the release, the target is smaller but still there
-    ASSERT_EQ(v->State, State::Release);
+    ASSERT_EQ(v->State(), State::Release);
     EXPECT_LT(v->transform().localScale.x, 1.f);
     Down(ScreenPos(v));
     Frames(1);
-    EXPECT_TRUE(v->Done);
-    EXPECT_EQ(v->State, State::None) << "a hit stops the envelope";
+    EXPECT_TRUE(v->Done());
+    EXPECT_EQ(v->State(), State::None) << "a hit stops the envelope";
     EXPECT_EQ(game->HitVertices(), 1);
     EXPECT_EQ(audio->RecentSoundEffects().back(), Quorvane::Audio::SoundEffects::Minigame);
 }
@@ -182,18 +182,18 @@ TEST_F(RuneMinigameTest, AnAllZeroEnvelopeTakesThreeFrames)
 {
     RuneMinigame* game = Begin(MakeRune({{0, 0}, {200, 0}}, 0.1f, {0.f, 0.f, 0.f}));
     RuneVertex* v = Vertex(game, 0);
-    while (v->State == State::None) {
+    while (v->State() == State::None) {
         ASSERT_LT(engine::Time::GameTime(), 1.f);
         Frames(1);
     }
-    EXPECT_EQ(v->State, State::Sustain);
-    EXPECT_FALSE(v->Done);
+    EXPECT_EQ(v->State(), State::Sustain);
+    EXPECT_FALSE(v->Done());
     Frames(1);
-    EXPECT_EQ(v->State, State::Release);
-    EXPECT_FALSE(v->Done);
+    EXPECT_EQ(v->State(), State::Release);
+    EXPECT_FALSE(v->Done());
     Frames(1);
-    EXPECT_EQ(v->State, State::None);
-    EXPECT_TRUE(v->Done);
+    EXPECT_EQ(v->State(), State::None);
+    EXPECT_TRUE(v->Done());
     EXPECT_EQ(game->CompletedVertices(), 1);
     EXPECT_EQ(game->HitVertices(), 0);
     EXPECT_EQ(game->CompletedIndex(), -1) << "an expiry does not move the index";
@@ -223,11 +223,11 @@ TEST_F(RuneMinigameTest, AFingerThatMissesTheVertexOrComesBackChangesNothing)
     Frames(6);
     Down(ScreenPos(v) + engine::Vec2{0, 200});
     Frames(3);
-    EXPECT_FALSE(v->Done);
+    EXPECT_FALSE(v->Done());
     EXPECT_EQ(game->CompletedVertices(), 0);
     Move(ScreenPos(v));
     Frames(1);
-    EXPECT_TRUE(v->Done);
+    EXPECT_TRUE(v->Done());
     // Off it and back on: the done vertex's collider is off, so nothing more is counted.
     Move(ScreenPos(v) + engine::Vec2{0, 200});
     Frames(1);
@@ -267,8 +267,8 @@ TEST_F(RuneMinigameTest, AHitLeavesABurstAndATickAndAMissACrossThatClearThemselv
     EXPECT_FALSE(alive);
 
     Up(ScreenPos(Vertex(game, 0)));
-    for (int i = 0; i < 600 && !Vertex(game, 1)->Done; ++i) Frames(1);
-    ASSERT_TRUE(Vertex(game, 1)->Done) << "let go by, it expires";
+    for (int i = 0; i < 600 && !Vertex(game, 1)->Done(); ++i) Frames(1);
+    ASSERT_TRUE(Vertex(game, 1)->Done()) << "let go by, it expires";
     engine::GameObject* cross = game->transform().GetChild(game->transform().childCount() - 1);
     ASSERT_NE(cross->GetComponent<engine::Label>(), nullptr);
     EXPECT_EQ(cross->GetComponent<engine::Label>()->text, RuneVertex::MissMark);

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         for (auto* v : engine::FindObjectsOfType<Quorvane::Minigame::RuneVertex>()) {
             engine::Collider2D* area = v->TouchArea();
             engine::RectTransform* r = v->transform().rect();
-            if (v->Done || !area || !area->enabled() || !r) continue;
+            if (v->Done() || !area || !area->enabled() || !r) continue;
             using K = engine::Input::Event::Kind;
             const engine::Vec2 at = r->ScreenCenter();
             engine::Input::Push({K::Move, at});
