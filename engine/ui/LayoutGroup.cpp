@@ -67,6 +67,31 @@ void LayoutGroup::PlaceChild(RectTransform& child, Vec2 topLeft, Vec2 size)
                               -(topLeft.y + (1.f - child.pivot.y) * size.y)};
 }
 
+// ---- HorizontalOrVerticalLayoutGroup ---------------------------------------------------------
+
+void HorizontalOrVerticalLayoutGroup::PlaceInLine(const std::vector<RectTransform*>& children, Vec2 groupSize,
+                                                   bool vertical)
+{
+    auto along = [vertical](Vec2 v) { return vertical ? v.y : v.x; };
+    auto across = [vertical](Vec2 v) { return vertical ? v.x : v.y; };
+    std::vector<Vec2> sizes;
+    float block = 0.f;
+    for (size_t i = 0; i < children.size(); ++i) {
+        sizes.push_back(children[i]->Size());
+        block += along(sizes.back()) + (i > 0 ? spacing : 0.f);
+    }
+    const Vec2 start{padding.left, padding.top};
+    const Vec2 inner{groupSize.x - padding.left - padding.right, groupSize.y - padding.top - padding.bottom};
+    const float alongFactor = vertical ? VerticalFactor(childAlignment) : HorizontalFactor(childAlignment);
+    const float acrossFactor = vertical ? HorizontalFactor(childAlignment) : VerticalFactor(childAlignment);
+    float at = along(start) + (along(inner) - block) * alongFactor;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const float side = across(start) + (across(inner) - across(sizes[i])) * acrossFactor;
+        PlaceChild(*children[i], vertical ? Vec2{side, at} : Vec2{at, side}, sizes[i]);
+        at += along(sizes[i]) + spacing;
+    }
+}
+
 // ---- VerticalLayoutGroup -------------------------------------------------------------------------
 
 float VerticalLayoutGroup::PreferredHeight(const std::vector<RectTransform*>& children, float) const
@@ -79,21 +104,7 @@ float VerticalLayoutGroup::PreferredHeight(const std::vector<RectTransform*>& ch
 
 void VerticalLayoutGroup::Place(const std::vector<RectTransform*>& children, Vec2 groupSize)
 {
-    std::vector<Vec2> sizes;
-    float block = 0.f;
-    for (size_t i = 0; i < children.size(); ++i) {
-        sizes.push_back(children[i]->Size());
-        block += sizes.back().y + (i > 0 ? spacing : 0.f);
-    }
-    float innerW = groupSize.x - padding.left - padding.right;
-    float innerH = groupSize.y - padding.top - padding.bottom;
-    float y = padding.top + (innerH - block) * VerticalFactor(childAlignment);
-    float hf = HorizontalFactor(childAlignment);
-    for (size_t i = 0; i < children.size(); ++i) {
-        float x = padding.left + (innerW - sizes[i].x) * hf;
-        PlaceChild(*children[i], {x, y}, sizes[i]);
-        y += sizes[i].y + spacing;
-    }
+    PlaceInLine(children, groupSize, true);
 }
 
 // ---- HorizontalLayoutGroup -----------------------------------------------------------------------
@@ -108,21 +119,7 @@ float HorizontalLayoutGroup::PreferredHeight(const std::vector<RectTransform*>& 
 
 void HorizontalLayoutGroup::Place(const std::vector<RectTransform*>& children, Vec2 groupSize)
 {
-    std::vector<Vec2> sizes;
-    float block = 0.f;
-    for (size_t i = 0; i < children.size(); ++i) {
-        sizes.push_back(children[i]->Size());
-        block += sizes.back().x + (i > 0 ? spacing : 0.f);
-    }
-    float innerW = groupSize.x - padding.left - padding.right;
-    float innerH = groupSize.y - padding.top - padding.bottom;
-    float x = padding.left + (innerW - block) * HorizontalFactor(childAlignment);
-    float vf = VerticalFactor(childAlignment);
-    for (size_t i = 0; i < children.size(); ++i) {
-        float y = padding.top + (innerH - sizes[i].y) * vf;
-        PlaceChild(*children[i], {x, y}, sizes[i]);
-        x += sizes[i].x + spacing;
-    }
+    PlaceInLine(children, groupSize, false);
 }
 
 } // namespace engine

@@ -46,6 +46,11 @@ class LayoutGroup : public Component {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   public:
     float spacing = 0.f; // between neighbouring children
+
+  protected:
+    // The children one after another along one axis (down when `vertical`, else right), the
+    // block aligned along it and each child aligned across it.
+    void PlaceInLine(const std::vector<RectTransform*>& children, Vec2 groupSize, bool vertical);
 };
 
 // Children stacked top to bottom, each at its own size.
