@@ -130,8 +130,14 @@ TEST_P(KilledAfterAWin, ContinueBringsBackTheOwedDraftAndAChoiceIsMadeOnce)
     ASSERT_EQ(picked.exitCode, 0) << picked.err;
     const nlohmann::json after = picked.State()["records"];
     EXPECT_EQ(after["Progression"]["Day"], won["Day"].get<int>() + 1);
-    EXPECT_EQ(NamesOf(after["Progression"]["DraftedCards"]).back(), offers[0]);
-    EXPECT_EQ(after["Progression"]["DraftedCards"].size(), run["DraftedCards"].size() + 1);
+    // A pose card taken joins the run's pose cards, any other its drafted cards.
+    const bool posePicked = after["Progression"]["PoseCards"].size() > run["PoseCards"].size();
+    const char* const list = posePicked ? "PoseCards" : "DraftedCards";
+    const std::vector<std::string> grown = NamesOf(after["Progression"][list]);
+    ASSERT_EQ(grown.size(), run[list].size() + 1) << list;
+    EXPECT_EQ(grown.back(), offers[0]);
+    EXPECT_EQ(after["Progression"]["DraftedCards"].size() + after["Progression"]["PoseCards"].size(),
+              run["DraftedCards"].size() + run["PoseCards"].size() + 1);
     EXPECT_EQ(after["Progression"]["RunHealth"], won["RunHealth"]);
     EXPECT_TRUE(after["WonFight"].is_null());
     const ProgramResult again = Launch(shown, ContinueScript, 6);
