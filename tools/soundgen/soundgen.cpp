@@ -203,6 +203,20 @@ void Finish(Track& tr, double peak, double fadeIn, double fadeOut)
     }
 }
 
+// A voice sliding along `hz` (its pitch in Hz at t seconds) with one overtone at `overtone` times
+// that pitch and `level` of its loudness, under AttackDecay.
+template <class Pitch> Track Glide(double seconds, Pitch hz, double overtone, double level, double attack, double tau)
+{
+    Track tr(Len(seconds));
+    double ph = 0;
+    for (long i = 0; i < tr.size(); ++i) {
+        double t = static_cast<double>(i) / Rate;
+        ph += hz(t) / Rate;
+        tr.Add(i, (std::sin(TwoPi * ph) + level * std::sin(TwoPi * overtone * ph)) * AttackDecay(t, attack, tau));
+    }
+    return tr;
+}
+
 // ---- instruments ---------------------------------------------------------------------------------
 // Each writes one note into a track, from `t0` seconds on.
 
@@ -509,14 +523,9 @@ Track PlayerGuard()
 // A rubbery cartoon boing.
 Track EnemyHurt()
 {
-    Track tr(Len(0.36));
-    double ph = 0;
-    for (long i = 0; i < tr.size(); ++i) {
-        double t = static_cast<double>(i) / Rate;
-        double hz = (620 * std::exp(-t * 2.5)) * (1.0 + 0.06 * std::sin(TwoPi * 18 * t));
-        ph += hz / Rate;
-        tr.Add(i, (std::sin(TwoPi * ph) + 0.25 * std::sin(TwoPi * 2 * ph)) * AttackDecay(t, 0.004, 0.12));
-    }
+    Track tr = Glide(
+        0.36, [](double t) { return (620 * std::exp(-t * 2.5)) * (1.0 + 0.06 * std::sin(TwoPi * 18 * t)); }, 2, 0.25,
+        0.004, 0.12);
     Finish(tr, 0.7, 0.001, 0.03);
     return tr;
 }
@@ -754,14 +763,9 @@ Track Heal()
 // A dye bloop: a wobbly drop of colour.
 Track Status()
 {
-    Track tr(Len(0.45));
-    double ph = 0;
-    for (long i = 0; i < tr.size(); ++i) {
-        double t = static_cast<double>(i) / Rate;
-        double hz = (200 + 260 * std::min(1.0, t / 0.12)) * (1.0 + 0.05 * std::sin(TwoPi * 9 * t));
-        ph += hz / Rate;
-        tr.Add(i, (std::sin(TwoPi * ph) + 0.3 * std::sin(TwoPi * 3 * ph)) * AttackDecay(t, 0.01, 0.13));
-    }
+    Track tr = Glide(
+        0.45, [](double t) { return (200 + 260 * std::min(1.0, t / 0.12)) * (1.0 + 0.05 * std::sin(TwoPi * 9 * t)); },
+        3, 0.3, 0.01, 0.13);
     Finish(tr, 0.65, 0.002, 0.03);
     return tr;
 }
