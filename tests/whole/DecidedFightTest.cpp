@@ -171,7 +171,13 @@ TEST(KilledAfterAWinFixture, AChoiceAlreadyStoredGoesOnToTheNextDay)
                          }));
     auto won = nlohmann::ordered_json::parse(StoredText(dir, "WonFight"));
     auto run = nlohmann::ordered_json::parse(StoredText(dir, "Progression"));
-    run["DraftedCards"].push_back(won["Offers"][1]);
+    // A card that is not a pose card: those are kept in a list of their own.
+    static const auto catalogue = Quorvane::Catalogue::Load(TestAssetDir());
+    for (const auto& key : won["Offers"])
+        if (catalogue->FindCardByKey(key.get<std::uint64_t>())->Type != Quorvane::Deck::Card::CardType::Pose) {
+            run["DraftedCards"].push_back(key);
+            break;
+        }
     won["Picked"] = true;
     SetStoredRecord(dir, "Progression", run.dump());
     SetStoredRecord(dir, "WonFight", won.dump());
@@ -195,6 +201,7 @@ TEST(KilledAfterAWinFixture, AChoiceAlreadyStoredGoesOnToTheNextDay)
     EXPECT_EQ(stored["CurrentRunDuration"], run["CurrentRunDuration"].get<int>() + static_cast<int>(won["FightSeconds"].get<double>()));
     EXPECT_TRUE(state["records"]["WonFight"].is_null());
     EXPECT_EQ(state["log"]["warnings"], 0) << next.err;
+    EXPECT_EQ(state["log"]["errors"], 0) << next.err;
 }
 
 // The removal reward of the fourth day taken, and the game killed while it waits for the card to
@@ -217,8 +224,8 @@ TEST(KilledAfterAWinFixture, TheRemovalRewardTakenComesBackAtTheRemoval)
     EXPECT_EQ(state["state"], "Calendar");
     const auto& stored = state["records"]["Progression"];
     EXPECT_EQ(stored["Day"], 5);
+    ASSERT_EQ(stored["RemovedCards"].size(), run["RemovedCards"].size() + 1) << removed.err;
     EXPECT_EQ(NamesOf(stored["RemovedCards"]).back(), "Snip");
-    EXPECT_EQ(stored["RemovedCards"].size(), run["RemovedCards"].size() + 1);
     EXPECT_EQ(stored["MaxHealth"], run["MaxHealth"]) << "no other reward";
     EXPECT_EQ(stored["MaxMana"], run["MaxMana"]);
     EXPECT_TRUE(state["records"]["WonFight"].is_null());
