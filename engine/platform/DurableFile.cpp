@@ -73,6 +73,29 @@ bool WriteFully(int fd, const std::string& text, const std::string& path, std::s
     return true;
 }
 
+// Opens `path` with `flags` (`openFailure` says what a failed open could not do), writes all of
+// `text` and closes it again; with `sync` it returns only once the disk holds the bytes.
+bool WriteThrough(const std::string& path, int flags, const char* openFailure, const std::string& text, bool sync,
+                  std::string& error)
+{
+    int fd = OpenRetry(path.c_str(), flags, 0644);
+    if (fd < 0) return Fail(error, openFailure, path, errno);
+    if (fullDevice.load()) {
+        ::close(fd);
+        return Fail(error, "cannot write", path, ENOSPC);
+    }
+    if (!WriteFully(fd, text, path, error)) return false;
+    // A full device often shows only here: the bytes were taken into the cache, room for them is
+    // found (or not) when they go to the disk.
+    if (sync && FsyncRetry(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return Fail(error, "cannot sync", path, err);
+    }
+    if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
+    return true;
+}
+
 } // namespace
 
 DurableFile::ReadResult DurableFile::ReadAll(const std::string& path, std::string& out, std::string& error,
@@ -147,35 +170,12 @@ bool DurableFile::MakeDirs(const std::string& dir, std::string& error)
 
 bool DurableFile::WriteSynced(const std::string& path, const std::string& text, std::string& error)
 {
-    int fd = OpenRetry(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return Fail(error, "cannot create", path, errno);
-    if (fullDevice.load()) {
-        ::close(fd);
-        return Fail(error, "cannot write", path, ENOSPC);
-    }
-    if (!WriteFully(fd, text, path, error)) return false;
-    // A full device often shows only here: the bytes were taken into the cache, room for them is
-    // found (or not) when they go to the disk.
-    if (FsyncRetry(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return Fail(error, "cannot sync", path, err);
-    }
-    if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
-    return true;
+    return WriteThrough(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create", text, true, error);
 }
 
 bool DurableFile::Append(const std::string& path, const std::string& text, std::string& error)
 {
-    int fd = OpenRetry(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return Fail(error, "cannot open", path, errno);
-    if (fullDevice.load()) {
-        ::close(fd);
-        return Fail(error, "cannot write", path, ENOSPC);
-    }
-    if (!WriteFully(fd, text, path, error)) return false;
-    if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
-    return true;
+    return WriteThrough(path, O_WRONLY | O_CREAT | O_APPEND, "cannot open", text, false, error);
 }
 
 long long DurableFile::SizeOf(const std::string& path)
