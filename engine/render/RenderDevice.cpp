@@ -767,9 +767,19 @@ Color RenderDevice::ReadPixel(int x, int y)
     return Color(((p >> 16) & 0xFF) / 255.f, ((p >> 8) & 0xFF) / 255.f, (p & 0xFF) / 255.f, (p >> 24) / 255.f);
 }
 
-TexturePtr RenderDevice::CreateTexture(int w, int h, std::uint32_t format)
+TexturePtr RenderDevice::CreateTexture(int w, int h)
 {
     if (!_renderer || w <= 0 || h <= 0) return nullptr;
+    // The renderer's first format with alpha, as SDL_CreateTextureFromSurface takes: one it draws
+    // from without converting (a software copy in another format converts the whole picture).
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (!SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]) && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) {
+                format = info.texture_formats[i];
+                break;
+            }
     SDL_Texture* t = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -780,10 +790,16 @@ TexturePtr RenderDevice::CreateTexture(int w, int h, std::uint32_t format)
 bool RenderDevice::UpdateTexture(const Texture& texture, int y, SDL_Surface* rows)
 {
     if (!_renderer || !rows || rows->w != texture.Width() || y < 0 || y + rows->h > texture.Height()) return false;
-    if (SDL_MUSTLOCK(rows) && SDL_LockSurface(rows) != 0) return false;
-    const SDL_Rect band{0, y, rows->w, rows->h};
-    const bool ok = SDL_UpdateTexture(texture.Handle(), &band, rows->pixels, rows->pitch) == 0;
-    if (SDL_MUSTLOCK(rows)) SDL_UnlockSurface(rows);
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture.Handle(), &format, nullptr, nullptr, nullptr) != 0) return false;
+    SDL_Surface* converted = rows->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(rows, format, 0);
+    SDL_Surface* source = converted ? converted : rows;
+    if (source->format->format != format) return false;
+    bool ok = !SDL_MUSTLOCK(source) || SDL_LockSurface(source) == 0;
+    const SDL_Rect band{0, y, source->w, source->h};
+    if (ok) ok = SDL_UpdateTexture(texture.Handle(), &band, source->pixels, source->pitch) == 0;
+    if (ok && SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+    if (converted) SDL_FreeSurface(converted);
     return ok;
 }
 

@@ -211,9 +211,10 @@ public:
     // --- textures and caches ---
     // A texture made from a surface (the surface stays the caller's); nullptr when closed.
     TexturePtr CreateTexture(SDL_Surface* surface);
-    // An empty picture of w × h in a surface pixel format, to be filled band by band with
-    // UpdateTexture (rows from y down, the band's width the texture's); nullptr when closed.
-    TexturePtr CreateTexture(int w, int h, std::uint32_t format);
+    // An empty picture of w × h with see-through pixels, in the format CreateTexture(surface)
+    // would choose, to be filled band by band with UpdateTexture (rows from y down, as wide as the
+    // texture, in any format); nullptr when closed.
+    TexturePtr CreateTexture(int w, int h);
     bool UpdateTexture(const Texture& texture, int y, SDL_Surface* rows);
     TextureCache& Textures() { return *_textures; }
     TextCache& Texts() { return *_texts; }

@@ -203,18 +203,20 @@ SDL_Surface* RasterSvg(const std::string& data, int w, int h, std::string& error
 } // namespace
 
 namespace {
-// Pictures from this many pixels up (four megabytes) are made in bands of about a megabyte, a few
-// side by side, each going into the texture as soon as it is made: the whole raster and its
-// texture are never held at once, and a background is made in a fraction of the time.
+// Pictures from this many pixels up (four megabytes) are made in bands of a little over a
+// megabyte, a few side by side, each going into the texture as soon as it is made: the whole
+// raster and its texture are never held at once, and a background is made in a fraction of the
+// time. Over a megabyte, because the allocator gives such blocks back to the system when they are
+// freed (see main); smaller ones would stay in the heaps of the threads that made them.
 constexpr long BandedPixels = 1L << 20;
-constexpr int BandPixels = 1 << 18;
+constexpr int BandBytes = (1 << 20) + (64 << 10);
 constexpr int BandsAtOnce = 4;
 } // namespace
 
 const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& data, int w, int h, bool exact,
                                           long frame)
 {
-    const int rows = std::max(16, BandPixels / w);
+    const int rows = std::max(16, (BandBytes + 4 * w - 1) / (4 * w));
     const int bands = (h + rows - 1) / rows;
     TexturePtr tex;
     bool opaque = true;
@@ -239,7 +241,7 @@ const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& 
         }
         for (int i = 0; i < count; ++i) {
             ok = ok && made[i] && made[i]->w == w && made[i]->h == y1(i) - y0(i);
-            if (ok && !tex) ok = (tex = _device.CreateTexture(w, h, made[i]->format->format)) != nullptr;
+            if (ok && !tex) ok = (tex = _device.CreateTexture(w, h)) != nullptr;
             if (ok) ok = _device.UpdateTexture(*tex, y0(i), made[i]);
             if (ok) opaque = opaque && IsOpaque(made[i]);
             if (made[i]) SDL_FreeSurface(made[i]);
@@ -252,11 +254,11 @@ const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& 
     return Adopt(key, std::move(tex), exact, frame);
 }
 
-const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame)
+const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame, bool inBands)
 {
     std::string data, error;
     if (!Read(id, data)) return nullptr;
-    if (static_cast<long>(w) * h >= BandedPixels)
+    if (inBands && static_cast<long>(w) * h >= BandedPixels)
         if (const Texture* t = RasterBanded(key, data, w, h, exact, frame)) return t;
     SDL_Surface* surface = RasterSvg(data, w, h, error);
     if (exact && surface && (std::abs(surface->w - w) > 1 || std::abs(surface->h - h) > 1)) {
@@ -357,7 +359,7 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
     // The big ones (a background) are made in bands of their own (Raster), before the rest.
     for (Job& j : jobs)
         if (static_cast<long>(j.w) * j.h >= BandedPixels) {
-            Raster(j.id, j.key, j.w, j.h, false, frame);
+            Raster(j.id, j.key, j.w, j.h, false, frame, true);
             j.id = -1;
         }
     for (Job& j : jobs)

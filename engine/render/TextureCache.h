@@ -83,7 +83,9 @@ private:
     std::uint64_t BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const;
     void Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found);
     const Texture* Find(std::uint64_t key, long frame);
-    const Texture* Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame);
+    // `inBands`: a big picture is made in bands side by side (RasterBanded), as a frame's missing
+    // pictures are (Prepare).
+    const Texture* Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame, bool inBands = false);
     bool Read(int id, std::string& data);
     const Texture* Insert(int id, std::uint64_t key, SDL_Surface* surface, bool opaque, bool exact,
                           const std::string& error, long frame);

@@ -661,8 +661,9 @@ TEST_F(RenderDeviceTest, PartsOfAGrowingGroupPictureKeepTheirSizeSteps)
     EXPECT_EQ(cache.RasterCount() - before, 1);
 }
 
-// A big picture (a background) is made in bands side by side: put together they are the picture
-// made whole, across every band's edge, with a view box that does not start at the origin.
+// A big picture (a background) that a frame is about to draw is made in bands side by side: put
+// together they are the picture made whole, across every band's edge, with a view box that does
+// not start at the origin.
 TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
 {
     const std::string svg = R"(<?xml version="1.0"?>
@@ -677,6 +678,7 @@ TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
     SpritePtr big = Load("big.svg");
     _device.BeginFrame(kBackground);
     const long banded = _device.Textures().BandedCount();
+    _device.Textures().Prepare({{big.get(), static_cast<float>(w), static_cast<float>(h), false}}, false);
     const Texture* tex = _device.Textures().Get(*big, static_cast<float>(w), static_cast<float>(h));
     ASSERT_TRUE(tex);
     EXPECT_EQ(_device.Textures().BandedCount(), banded + 1);
