@@ -179,7 +179,7 @@ TEST_F(SpriteAnimation, MasksFollowTheirFramesOrTheirRenderer)
     auto* timedMask = engine::GameObject::Create("timed", go)->AddComponent<engine::SpriteMask>();
     timedMask->sprite = start;
     auto* timed = timedMask->gameObject()->AddComponent<Quorvane::SpriteMaskAnimation>();
-    timed->Wire({.Mask = timedMask, .Frames = {a, b}, .TimeBetweenFrames = 0.25f});
+    timed->Wire({.Mask = timedMask, .Frames = {a, b}, .TimeBetweenFrames = 0.25f, .Renderer = sr});
 
     auto* idleMask = engine::GameObject::Create("idle", go)->AddComponent<engine::SpriteMask>();
     idleMask->sprite = start;
