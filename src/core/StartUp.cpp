@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "analytics/AnalyticsEvents.h"
+#include "analytics/AnalyticsLog.h"
 #include "cards/Catalogue.h"
 #include "combat_ui/CombatSounds.h"
 #include "combat_ui/ParticleSystemManager.h"
@@ -64,5 +66,12 @@ void StartUp::InstallSystems(engine::Vec2 screenSize)
 }
 
 void StartUp::Boot() { engine::Engine::Boot(App::Bootstrap, 0); }
+
+void StartUp::ForgetSession()
+{
+    AnalyticsClient::SetListener(nullptr);
+    AnalyticsClient::Clear();
+    AnalyticsLog::Forget();
+}
 
 } // namespace Quorvane::Core

@@ -20,6 +20,11 @@ public:
     static void InstallSystems(engine::Vec2 screenSize);
     // Makes the App (the managers that live across scenes), then loads the main menu.
     static void Boot();
+    // The game's side of a fresh start, as a new process would have it: the session's analytics
+    // reports and their listener, and what the analytics log knew of its open file. The engine's
+    // own state has its one reset (engine::Engine::Shutdown); a test program runs both before each
+    // case, so no case reads what an earlier one reported.
+    static void ForgetSession();
 };
 
 } // namespace Quorvane::Core
