@@ -87,7 +87,9 @@ void OnChange(const CombatantChange& change)
     case Kind::Guard:
     case Kind::ManaSpent:
     case Kind::ManaRefilled:
-    case Kind::Pose: break;
+    case Kind::Pose:
+    case Kind::MaximumHealth:
+    case Kind::Health: break;
     }
 }
 } // namespace

@@ -1,11 +1,33 @@
 #include "combat_ui/HealthUI.h"
 
+#include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "combat_ui/LerpSlider.h"
 #include "combat_ui/SummonIndicatorTooltip.h"
 #include "combat_ui/TextValueChanger.h"
 
 namespace Quorvane::Combat::CharacterSystem {
+
+void HealthUI::Awake()
+{
+    engine::Ref<HealthUI> self = this;
+    _changes = CombatantEvents::Subscribe([self](const CombatantChange& change) {
+        if (auto* me = self.Get()) me->OnChange(change);
+    });
+}
+
+void HealthUI::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
+
+void HealthUI::OnChange(const CombatantChange& change)
+{
+    Character* who = _links.Who.Get();
+    if (!who || change.Who != who) return;
+    if (change.What == CombatantChange::Kind::MaximumHealth)
+        SetMaxValue(change.Amount);
+    else if (change.What == CombatantChange::Kind::Health)
+        UpdateHealth(change.Amount, change.Smooth);
+}
 
 void HealthUI::SetMaxValue(int hp)
 {

@@ -17,16 +17,23 @@ class SummonIndicatorTooltip;
 
 namespace Quorvane::Combat::CharacterSystem {
 
+class Character;
+struct CombatantChange;
+
 class HealthUI : public engine::Component {
 public:
-    // All optional: a bare widget keeps what it was told (the rules' tests).
+    // All optional: a bare widget keeps what it was told (the rules' tests). With Who, the bar
+    // follows that combatant's health events from waking until it is destroyed.
     struct Links {
+        engine::Ref<Character> Who;
         engine::Ref<UI::LerpSlider> Bar;
         engine::Ref<TextValueChanger> Number;
         engine::Ref<UI::EnemyIndicatorTooltip> EnemyIndicator;   // the client's bar
         engine::Ref<UI::SummonIndicatorTooltip> SummonIndicator; // the player's bar
     };
     void Wire(Links links) { _links = std::move(links); }
+    void Awake() override;
+    void OnDestroy() override;
 
     // The new maximum shows as full health until the caller sets the current value.
     void SetMaxValue(int hp);
@@ -46,7 +53,9 @@ public:
     int ShownSummonNerf() const { return _summonNerf; }
 
 private:
+    void OnChange(const CombatantChange& change);
     Links _links;
+    int _changes = 0;
 
     // What the bar was last told, also without a bar (a bare widget).
     int _maxValue = 0;

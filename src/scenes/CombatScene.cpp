@@ -465,7 +465,7 @@ void CombatScene::BuildEnemy(GameObject& root)
     const Layout layout = LayoutFor(Input::ScreenSize());
     GameObject* hud = WorldCanvas("Enemy HUD", &root, {layout.EnemyHudX, EnemyHudY}, EnemyHudSize, "UI", 0);
     auto* hudGroup = hud->AddComponent<CanvasGroup>();
-    HealthUI::Links healthLinks;
+    HealthUI::Links healthLinks{.Who = enemy};
     HealthUI* health = MakeHealthBar(healthLinks, "Enemy", hud, {0, 0});
     GuardUI* guard = MakeGuardBadge("Enemy", hud, GuardPos);
     StatusUI* statuses = MakeStatusRow("Enemy", hud, {0, StatusRowY});
@@ -905,7 +905,7 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     collider->radius = HitRadius;
     collider->offset = HitOffset;
     parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, PlayerHudY}, HudSize, "UI", 0);
-    HealthUI::Links healthLinks;
+    HealthUI::Links healthLinks{.Who = parts.ThePlayer};
     HealthUI* health = MakeHealthBar(healthLinks, "Player", parts.Hud, {0, 0});
     GuardUI* guard = MakeGuardBadge("Player", parts.Hud, GuardPos);
     StatusUI* statuses = MakeStatusRow("Player", parts.Hud, {0, StatusRowY});

@@ -104,6 +104,7 @@ struct Combatant {
         go->AddComponent<Quorvane::Combat::UI::CombatantShow>()->Wire({self, animator, fx});
         auto* bars = engine::GameObject::Create(std::string(name) + " Bars", go);
         health = bars->AddComponent<HealthUI>();
+        health->Wire({.Who = self});
         guard = bars->AddComponent<GuardUI>();
         status = bars->AddComponent<StatusUI>();
         for (int i = 0; i < 2; ++i) engine::GameObject::Create(std::string(name) + " Sprite", go)->AddComponent<engine::SpriteRenderer>();

@@ -27,7 +27,7 @@ std::vector<std::pair<Character::EffectType, std::unique_ptr<AStatus>>> Characte
 void Character::Start()
 {
     _currentHealth = _maximumHealth;
-    if (auto* bar = _healthBar.Get()) bar->SetMaxValue(_maximumHealth);
+    ShowMaximumHealth();
 }
 
 // ---- rules -------------------------------------------------------------------------------------
@@ -60,7 +60,7 @@ void Character::TakeDamage(int hp, EffectType effectType)
     // A blow made negative (a summon drawback on a small attack) ends in guard above, never here;
     // the upper bound only keeps health within the bar.
     _currentHealth = std::clamp(_currentHealth - hp, 0, std::max(0, _maximumHealth));
-    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
+    ShowHealth(true);
     CombatantChange change;
     change.Who = this;
     change.What = CombatantChange::Kind::Damage;
@@ -88,7 +88,7 @@ void Character::Heal(int hp)
     // A summon drawback can make a heal negative; it then costs health, down to 0 at most.
     const int before = _currentHealth;
     _currentHealth = std::max(0, std::min(_maximumHealth, engine::SaturatingAdd(_currentHealth, hp)));
-    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, true);
+    ShowHealth(true);
     CombatantChange change;
     change.Who = this;
     change.What = CombatantChange::Kind::Heal;
@@ -182,7 +182,19 @@ void Character::SetMaximumHealth(int hp)
 {
     _maximumHealth = hp;
     _currentHealth = hp;
-    if (auto* bar = _healthBar.Get()) bar->SetMaxValue(hp);
+    ShowMaximumHealth();
+}
+
+void Character::ShowMaximumHealth() { CombatantEvents::Raise(this, CombatantChange::Kind::MaximumHealth, _maximumHealth); }
+
+void Character::ShowHealth(bool smooth)
+{
+    CombatantChange change;
+    change.Who = this;
+    change.What = CombatantChange::Kind::Health;
+    change.Amount = _currentHealth;
+    change.Smooth = smooth;
+    CombatantEvents::Raise(change);
 }
 
 void Character::RestoreState(int health, int maximumHealth, int guard, bool paralyzed,
@@ -190,7 +202,7 @@ void Character::RestoreState(int health, int maximumHealth, int guard, bool para
 {
     SetMaximumHealth(maximumHealth);
     _currentHealth = std::clamp(health, 0, std::max(0, maximumHealth));
-    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, false);
+    ShowHealth(false);
     _currentDefense = guard;
     if (auto* ui = _guardUI.Get()) ui->UpdateDefense(_currentDefense);
     _isParalyzed = paralyzed;

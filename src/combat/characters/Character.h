@@ -47,14 +47,14 @@ public:
     // optional: a bare combatant (the rules' tests) keeps its rules and shows nothing.
     struct PresentationLinks {
         engine::Ref<Animation::CharacterAnimator> Animator;
-        engine::Ref<HealthUI> HealthBar;
+        engine::Ref<HealthUI> HealthBar; // for its hover tooltips; the bar follows the health events
         engine::Ref<engine::Image> AttackIndicator; // the enemy's intent, the player's summon icon
         engine::Ref<GuardUI> Guard;
         engine::Ref<StatusUI> Statuses;
         engine::Ref<UI::DisperseFXAmongRenderers> Effects;
     };
 
-    // Current health becomes the maximum, and the bar takes it as its maximum.
+    // Current health becomes the maximum, and tells it as the new maximum.
     void Start() override;
 
     // ---- rules ---------------------------------------------------------------------------------
@@ -117,6 +117,9 @@ public:
 protected:
     void WirePresentation(const PresentationLinks& links);
     Status::AStatus* FindStatus(EffectType type);
+    // Tell the maximum or the current health to whoever shows it.
+    void ShowMaximumHealth();
+    void ShowHealth(bool smooth);
 
     engine::Ref<Animation::CharacterAnimator> _characterAnimationManager;
     engine::Ref<HealthUI> _healthBar;

@@ -33,7 +33,7 @@ void Player::Initialize()
     }
     if (_runHealth == -1) _runHealth = _maximumHealth;
     _currentHealth = _runHealth;
-    if (auto* bar = _healthBar.Get()) bar->UpdateHealth(_currentHealth, false);
+    ShowHealth(false);
     CurrentMana = _maximumMana;
     if (auto* mana = _manaUI.Get()) mana->UpdateMana(_maximumMana, CurrentMana);
     // A bare player (the set-up order's test) has no hand to deal.
@@ -122,10 +122,8 @@ int Player::IncreaseMaxHP(int hp)
 {
     engine::AddSaturating(_maximumHealth, hp);
     engine::AddSaturating(_currentHealth, hp);
-    if (auto* bar = _healthBar.Get()) {
-        bar->SetMaxValue(_maximumHealth);
-        bar->UpdateHealth(_currentHealth, true);
-    }
+    ShowMaximumHealth();
+    ShowHealth(true);
     return _maximumHealth;
 }
 
