@@ -330,12 +330,21 @@ TEST(KilledOnTheDefeatPanel, TheLostRunIsOverAndCountedOnce)
 // save from before the order was kept loads, plays on and keeps the order from then on.
 TEST(ClientsToCome, ARestartKeepsTheOrderOfEveryLaterDay)
 {
-    const std::string dir = FreshDataDir();
-    ASSERT_TRUE(KillWhen(BotRun(dir),
-                         dir, [](const std::string& d) {
-                             const auto run = StoredRecord(d, "Progression");
-                             return run.is_object() && run["Day"] == 2;
-                         }));
+    // The kill must land on the second day's calendar; the bot may walk on into the fight before
+    // the kill does, so the stage is looked at again after it, and a run that went on is tried anew.
+    const Check onTheSecondCalendar = [](const std::string& d) {
+        const auto run = StoredRecord(d, "Progression");
+        return run.is_object() && run["Day"] == 2 && StoredRecord(d, "Fight").is_null() &&
+               StoredRecord(d, "WonFight").is_null();
+    };
+    std::string dir;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        dir = FreshDataDir();
+        ASSERT_TRUE(KillWhen(BotRun(dir), dir, onTheSecondCalendar)) << "the store never showed the second calendar";
+        if (onTheSecondCalendar(dir)) break;
+        dir.clear();
+    }
+    ASSERT_FALSE(dir.empty()) << "the game always went on past the second calendar before it was killed";
     auto order = [](const nlohmann::json& state) {
         return nlohmann::json{state["run"]["enemies"], state["run"]["enemyPool"], state["run"]["bossPool"]};
     };
