@@ -60,12 +60,15 @@ std::string At(const fight_script::Clickable& c, float dx = 0.5f)
 
 TEST(ProgramAudio, MenuMusicThenTheBattleTrackThenACardIsHeard)
 {
+    // The sound file fills at the audio thread's pace, which a busy machine slows against the game's
+    // clock (at times to half of it), so each stretch the test listens for lasts several times what
+    // it needs: the battle track about ten seconds before the slider, the silence about four.
     const std::string toTheFight = "2.0 tap-object New Run Button\n"
                                    "4.0 tap-object Go To Work Button\n"
-                                   "11.0 tap-object Settings Gear\n";
+                                   "15.0 tap-object Settings Gear\n";
     // Where the music slider's handle and the leftmost card are: a quick headless run shows the screen.
     auto layout = RunProgram({"--headless", "--seed", "11", "--size", "1280x720", "--data-dir", FreshDataDir(),
-                              "--input", WriteTempFile("audio-layout.txt", toTheFight), "--seconds", "11.5",
+                              "--input", WriteTempFile("audio-layout.txt", toTheFight), "--seconds", "15.5",
                               "--dump-state"});
     ASSERT_EQ(layout.exitCode, 0) << layout.err;
     const auto ui = fight_script::Clickables(layout.State());
@@ -73,8 +76,8 @@ TEST(ProgramAudio, MenuMusicThenTheBattleTrackThenACardIsHeard)
     const auto* card = fight_script::Find(ui, "Hit Area");
     ASSERT_TRUE(slider && card) << layout.out;
 
-    const std::string script = toTheFight + "11.8 drag " + At(*slider, 0.97f) + " " + At(*slider, -0.3f) + " 0.3\n" +
-                               "12.3 tap-object Close Settings Button\n" + "15.5 drag " + At(*card, 0.15f) +
+    const std::string script = toTheFight + "15.8 drag " + At(*slider, 0.97f) + " " + At(*slider, -0.3f) + " 0.3\n" +
+                               "16.3 tap-object Close Settings Button\n" + "20.5 drag " + At(*card, 0.15f) +
                                " 0.5 0.3 0.4\n";
     const std::string raw = FreshDataDir() + "/heard.raw";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -87,7 +90,7 @@ TEST(ProgramAudio, MenuMusicThenTheBattleTrackThenACardIsHeard)
     const std::string asanBefore = asan ? asan : "";
     setenv("ASAN_OPTIONS", (asanBefore.empty() ? std::string("detect_leaks=0") : asanBefore + ":detect_leaks=0").c_str(), 1);
     auto run = RunProgram({"--seed", "11", "--size", "1280x720", "--data-dir", FreshDataDir(), "--input",
-                           WriteTempFile("audio.txt", script), "--seconds", "19", "--dump-state"});
+                           WriteTempFile("audio.txt", script), "--seconds", "24", "--dump-state"});
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
