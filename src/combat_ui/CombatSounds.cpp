@@ -89,7 +89,8 @@ void OnChange(const CombatantChange& change)
     case Kind::ManaRefilled:
     case Kind::Pose:
     case Kind::MaximumHealth:
-    case Kind::Health: break;
+    case Kind::Health:
+    case Kind::GuardShown: break;
     }
 }
 } // namespace

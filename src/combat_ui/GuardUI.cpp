@@ -1,5 +1,7 @@
 #include "combat_ui/GuardUI.h"
 
+#include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat_ui/TextValueChanger.h"
 #include "engine/ui/UI.h"
 
@@ -13,6 +15,18 @@ void GuardUI::Awake()
         if (auto* icon = _links.Guard.Image.Get()) number->Color(icon->color);
         number->SetValueWithoutFloating(0);
     }
+    engine::Ref<GuardUI> self = this;
+    _changes = CombatantEvents::Subscribe([self](const CombatantChange& change) {
+        if (auto* me = self.Get()) me->OnChange(change);
+    });
+}
+
+void GuardUI::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
+
+void GuardUI::OnChange(const CombatantChange& change)
+{
+    Character* who = _links.Who.Get();
+    if (who && change.Who == who && change.What == CombatantChange::Kind::GuardShown) UpdateDefense(change.Amount);
 }
 
 void GuardUI::UpdateDefense(int d)

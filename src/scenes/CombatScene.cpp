@@ -354,7 +354,7 @@ HealthUI* CombatScene::MakeHealthBar(HealthUI::Links& links, const std::string& 
     return health;
 }
 
-GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, Vec2 pos)
+GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, Combat::CharacterSystem::Character* who, GameObject* hud, Vec2 pos)
 {
     GameObject* holder = CreateUIObject(owner + " Guard", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, TouchSize);
     GameObject* badge = TouchSquare(owner + " Guard Badge", holder);
@@ -366,7 +366,7 @@ GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, GameObject* hud, 
     Label* label = Number(owner + " Guard Number", badge, GuardNumberPos, GuardNumberSize, GuardNumberFont, Palette::Ink);
     badge->SetActive(false);
     auto* guard = holder->AddComponent<GuardUI>();
-    guard->Wire({{badge, glow, icon, FloatingNumber(holder, label, hud, BadgeFloatFont)}});
+    guard->Wire({{badge, glow, icon, FloatingNumber(holder, label, hud, BadgeFloatFont)}, who});
     return guard;
 }
 
@@ -467,7 +467,7 @@ void CombatScene::BuildEnemy(GameObject& root)
     auto* hudGroup = hud->AddComponent<CanvasGroup>();
     HealthUI::Links healthLinks{.Who = enemy};
     HealthUI* health = MakeHealthBar(healthLinks, "Enemy", hud, {0, 0});
-    GuardUI* guard = MakeGuardBadge("Enemy", hud, GuardPos);
+    MakeGuardBadge("Enemy", enemy, hud, GuardPos);
     StatusUI* statuses = MakeStatusRow("Enemy", hud, {0, StatusRowY});
     // The client's name beside the intent, clear of the hair that rises over the bar.
     Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, EnemyNamePos, EnemyNameSize, EnemyNameFont, Palette::Ink,
@@ -498,7 +498,6 @@ void CombatScene::BuildEnemy(GameObject& root)
     enemy->Wire({.Presentation = {.Animator = animator,
                                   .HealthBar = health,
                                   .AttackIndicator = intent,
-                                  .Guard = guard,
                                   .Statuses = statuses,
                                   .Effects = fx},
                  .Figure = figure,
@@ -907,7 +906,7 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.Hud = WorldCanvas("Player HUD", parts.Object, {L.PlayerHudX, PlayerHudY}, HudSize, "UI", 0);
     HealthUI::Links healthLinks{.Who = parts.ThePlayer};
     HealthUI* health = MakeHealthBar(healthLinks, "Player", parts.Hud, {0, 0});
-    GuardUI* guard = MakeGuardBadge("Player", parts.Hud, GuardPos);
+    MakeGuardBadge("Player", parts.ThePlayer, parts.Hud, GuardPos);
     StatusUI* statuses = MakeStatusRow("Player", parts.Hud, {0, StatusRowY});
     // Right of the bar, towards the demon whose gifts it explains.
     Image* summonIcon =
@@ -919,7 +918,6 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.Links.Presentation = {.Animator = parts.Animation,
                                 .HealthBar = health,
                                 .AttackIndicator = summonIcon,
-                                .Guard = guard,
                                 .Statuses = statuses,
                                 .Effects = fx};
     return parts;

@@ -129,7 +129,9 @@ private:
     static Combat::CharacterSystem::HealthUI* MakeHealthBar(Combat::CharacterSystem::HealthUI::Links& links,
                                                             const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);
-    static Combat::CharacterSystem::GuardUI* MakeGuardBadge(const std::string& owner, engine::GameObject* hud,
+    static Combat::CharacterSystem::GuardUI* MakeGuardBadge(const std::string& owner,
+                                                             Combat::CharacterSystem::Character* who,
+                                                             engine::GameObject* hud,
                                                              engine::Vec2 pos);
     static Combat::CharacterSystem::StatusUI* MakeStatusRow(const std::string& owner, engine::GameObject* hud,
                                                              engine::Vec2 pos);

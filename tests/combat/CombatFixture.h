@@ -91,7 +91,7 @@ struct Combatant {
     // What shows this side's changes, for its Wire.
     Character::PresentationLinks Presentation() const
     {
-        return {.Animator = animator, .HealthBar = health, .Guard = guard, .Statuses = status, .Effects = fx};
+        return {.Animator = animator, .HealthBar = health, .Statuses = status, .Effects = fx};
     }
 
     void Build(engine::GameObject& root, const char* name, bool shown)
@@ -106,6 +106,7 @@ struct Combatant {
         health = bars->AddComponent<HealthUI>();
         health->Wire({.Who = self});
         guard = bars->AddComponent<GuardUI>();
+        guard->Wire({.Who = self});
         status = bars->AddComponent<StatusUI>();
         for (int i = 0; i < 2; ++i) engine::GameObject::Create(std::string(name) + " Sprite", go)->AddComponent<engine::SpriteRenderer>();
     }

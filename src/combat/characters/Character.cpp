@@ -5,7 +5,6 @@
 #include "combat/characters/CombatantEvents.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "combat_ui/GuardUI.h"
 #include "combat_ui/HealthUI.h"
 #include "combat_ui/StatusUI.h"
 #include "combat_ui/animation/CharacterAnimator.h"
@@ -56,7 +55,7 @@ void Character::TakeDamage(int hp, EffectType effectType)
             hp = 0;
         }
     }
-    if (auto* guard = _guardUI.Get()) guard->UpdateDefense(_currentDefense);
+    ShowGuard();
     // A blow made negative (a summon drawback on a small attack) ends in guard above, never here;
     // the upper bound only keeps health within the bar.
     _currentHealth = std::clamp(_currentHealth - hp, 0, std::max(0, _maximumHealth));
@@ -100,7 +99,7 @@ void Character::Heal(int hp)
 void Character::IncreaseGuard(int block)
 {
     _currentDefense += block;
-    if (auto* guard = _guardUI.Get()) guard->UpdateDefense(_currentDefense);
+    ShowGuard();
     CombatantChange change;
     change.Who = this;
     change.What = CombatantChange::Kind::Guard;
@@ -112,7 +111,7 @@ void Character::IncreaseGuard(int block)
 void Character::ResetGuard()
 {
     _currentDefense = 0;
-    if (auto* guard = _guardUI.Get()) guard->UpdateDefense(0);
+    ShowGuard();
 }
 
 void Character::Rinse(int n)
@@ -187,6 +186,8 @@ void Character::SetMaximumHealth(int hp)
 
 void Character::ShowMaximumHealth() { CombatantEvents::Raise(this, CombatantChange::Kind::MaximumHealth, _maximumHealth); }
 
+void Character::ShowGuard() { CombatantEvents::Raise(this, CombatantChange::Kind::GuardShown, _currentDefense); }
+
 void Character::ShowHealth(bool smooth)
 {
     CombatantChange change;
@@ -204,7 +205,7 @@ void Character::RestoreState(int health, int maximumHealth, int guard, bool para
     _currentHealth = std::clamp(health, 0, std::max(0, maximumHealth));
     ShowHealth(false);
     _currentDefense = guard;
-    if (auto* ui = _guardUI.Get()) ui->UpdateDefense(_currentDefense);
+    ShowGuard();
     _isParalyzed = paralyzed;
     for (const auto& entry : _statusMap) SetStatus(entry.first, 0);
     _statusMap.clear();
@@ -309,7 +310,6 @@ void Character::WirePresentation(const PresentationLinks& links)
     _characterAnimationManager = links.Animator;
     _healthBar = links.HealthBar;
     _attackIndicator = links.AttackIndicator;
-    _guardUI = links.Guard;
     _statusUI = links.Statuses;
     _particleManager = links.Effects;
 }

@@ -34,7 +34,6 @@ class CharacterAnimator;
 namespace Quorvane::Combat::CharacterSystem {
 
 class HealthUI;
-class GuardUI;
 class StatusUI;
 
 class Character : public engine::Component, public IBattleEntity {
@@ -49,7 +48,6 @@ public:
         engine::Ref<Animation::CharacterAnimator> Animator;
         engine::Ref<HealthUI> HealthBar; // for its hover tooltips; the bar follows the health events
         engine::Ref<engine::Image> AttackIndicator; // the enemy's intent, the player's summon icon
-        engine::Ref<GuardUI> Guard;
         engine::Ref<StatusUI> Statuses;
         engine::Ref<UI::DisperseFXAmongRenderers> Effects;
     };
@@ -120,13 +118,13 @@ protected:
     // Tell the maximum or the current health to whoever shows it.
     void ShowMaximumHealth();
     void ShowHealth(bool smooth);
+    void ShowGuard();
 
     engine::Ref<Animation::CharacterAnimator> _characterAnimationManager;
     engine::Ref<HealthUI> _healthBar;
     engine::Ref<engine::Image> _attackIndicator;
     int _maximumHealth = 0;
     int _currentHealth = 0;
-    engine::Ref<GuardUI> _guardUI;
     engine::Ref<StatusUI> _statusUI;
     int _currentDefense = 0;
     Action storedCallback;

@@ -3,7 +3,7 @@
 // it lands, before the damage is counted), damage taken, guard gained, health restored, mana spent on
 // a card or refilled at the upkeep, statuses rinsed, paralysis taking hold, a status landing on it or
 // played by it, its attack, the enemy's blow reaching the player (the hair's `PlayerTakesDamage`),
-// the fight's end for it, the poses the fight asks of it, and the health its bar shows. Each is told where its show belongs,
+// the fight's end for it, the poses the fight asks of it, and the health and guard its widgets show. Each is told where its show belongs,
 // so the shows keep their order. The rules never wait on a listener and never learn who listens; a
 // listener that goes away unsubscribes.
 #pragma once
@@ -35,13 +35,14 @@ struct CombatantChange {
         Pose,
         MaximumHealth, // a new maximum, shown as full health until the health follows
         Health,        // the health to show now, after any change
+        GuardShown,    // the guard to show now, after any change
     };
     Character* Who = nullptr;
     Kind What = Kind::Damage;
     // GuardBroken: the whole blow, guard included; Damage: health lost; Guard: guard gained; Heal:
     // health restored (after the limits); ManaSpent: the card's cost; ManaRefilled: the full gauge;
     // Rinsed: the rinse's strength; StatusApplied: the amount to add; BlowLands: the blow's damage;
-    // MaximumHealth: the new maximum; Health: the current health.
+    // MaximumHealth: the new maximum; Health: the current health; GuardShown: the current guard.
     int Amount = 0;
     // Health only: a change in the fight (it floats and the bar glides) rather than a set-up.
     bool Smooth = false;
