@@ -41,12 +41,7 @@ void Character::TakeDamage(int hp, EffectType effectType)
     } else {
         if (_currentDefense < hp) {
             WearDownBlock(hp);
-            CombatantChange broken;
-            broken.Who = this;
-            broken.What = CombatantChange::Kind::GuardBroken;
-            broken.Amount = hp;
-            broken.Cause = effectType;
-            CombatantEvents::Raise(broken);
+            CombatantEvents::Raise(this, CombatantChange::Kind::GuardBroken, hp, effectType);
             hp -= _currentDefense;
             _currentDefense = 0;
         } else {
@@ -88,24 +83,14 @@ void Character::Heal(int hp)
     const int before = _currentHealth;
     _currentHealth = std::max(0, std::min(_maximumHealth, engine::SaturatingAdd(_currentHealth, hp)));
     ShowHealth(true);
-    CombatantChange change;
-    change.Who = this;
-    change.What = CombatantChange::Kind::Heal;
-    change.Amount = _currentHealth - before;
-    change.Cause = EffectType::Heal;
-    CombatantEvents::Raise(change);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Heal, _currentHealth - before, EffectType::Heal);
 }
 
 void Character::IncreaseGuard(int block)
 {
     _currentDefense += block;
     ShowGuard();
-    CombatantChange change;
-    change.Who = this;
-    change.What = CombatantChange::Kind::Guard;
-    change.Amount = block;
-    change.Cause = EffectType::Block;
-    CombatantEvents::Raise(change);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Guard, block, EffectType::Block);
 }
 
 void Character::ResetGuard()

@@ -88,23 +88,15 @@ void Player::ReduceMana(int mana)
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalManaUsed(mana);
     CurrentMana -= mana;
     if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
-    RaiseMana(CombatantChange::Kind::ManaSpent, mana);
+    CombatantEvents::Raise(this, CombatantChange::Kind::ManaSpent, mana);
 }
 
-void Player::RaiseMana(CombatantChange::Kind what, int amount)
-{
-    CombatantChange change;
-    change.Who = this;
-    change.What = what;
-    change.Amount = amount;
-    CombatantEvents::Raise(change);
-}
 
 void Player::ResetMana()
 {
     CurrentMana = _maximumMana;
     if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
-    RaiseMana(CombatantChange::Kind::ManaRefilled, CurrentMana);
+    CombatantEvents::Raise(this, CombatantChange::Kind::ManaRefilled, CurrentMana);
 }
 
 void Player::FinishPlay()

@@ -99,7 +99,6 @@ public:
 
 private:
     void ApplySummon(EffectType summonType, engine::SpritePtr summonIndicator);
-    void RaiseMana(CombatantChange::Kind what, int amount);
 
     engine::Ref<engine::ParticleSystem> _lastParticleHit;
     // At each upkeep: a full gauge (told to the listeners: the end-turn glow stops).
