@@ -90,7 +90,12 @@ void OnChange(const CombatantChange& change)
     case Kind::Pose:
     case Kind::MaximumHealth:
     case Kind::Health:
-    case Kind::GuardShown: break;
+    case Kind::GuardShown:
+    case Kind::ManaShown:
+    case Kind::ManaShort:
+    case Kind::StatusShown:
+    case Kind::IntentShown:
+    case Kind::SummonShown: break;
     }
 }
 } // namespace

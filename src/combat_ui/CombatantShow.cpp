@@ -15,10 +15,7 @@ using Kind = CombatantChange::Kind;
 
 void CombatantShow::Awake()
 {
-    engine::Ref<CombatantShow> self = this;
-    _changes = CombatantEvents::Subscribe([self](const CombatantChange& change) {
-        if (auto* me = self.Get()) me->OnChange(change);
-    });
+    _changes = CombatantEvents::Follow(this, &CombatantShow::OnChange);
 }
 
 void CombatantShow::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
@@ -99,7 +96,15 @@ void CombatantShow::OnChange(const CombatantChange& change)
     case Kind::Pose: pose(change.Trigger); break;
     case Kind::GuardBroken:
     case Kind::ManaSpent:
-    case Kind::ManaRefilled: break;
+    case Kind::ManaRefilled:
+    case Kind::MaximumHealth:
+    case Kind::Health:
+    case Kind::GuardShown:
+    case Kind::ManaShown:
+    case Kind::ManaShort:
+    case Kind::StatusShown:
+    case Kind::IntentShown:
+    case Kind::SummonShown: break;
     }
 }
 

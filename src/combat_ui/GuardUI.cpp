@@ -15,10 +15,7 @@ void GuardUI::Awake()
         if (auto* icon = _links.Guard.Image.Get()) number->Color(icon->color);
         number->SetValueWithoutFloating(0);
     }
-    engine::Ref<GuardUI> self = this;
-    _changes = CombatantEvents::Subscribe([self](const CombatantChange& change) {
-        if (auto* me = self.Get()) me->OnChange(change);
-    });
+    _changes = CombatantEvents::Follow(this, &GuardUI::OnChange);
 }
 
 void GuardUI::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }

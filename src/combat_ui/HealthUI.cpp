@@ -11,10 +11,7 @@ namespace Quorvane::Combat::CharacterSystem {
 
 void HealthUI::Awake()
 {
-    engine::Ref<HealthUI> self = this;
-    _changes = CombatantEvents::Subscribe([self](const CombatantChange& change) {
-        if (auto* me = self.Get()) me->OnChange(change);
-    });
+    _changes = CombatantEvents::Follow(this, &HealthUI::OnChange);
 }
 
 void HealthUI::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
 #include "core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,7 +30,23 @@ Tween FillTo(engine::Image* fill, float to, float seconds, engine::Ease ease)
 }
 } // namespace
 
-void ManaUI::Awake() { _rectTransform = transform().rect(); }
+void ManaUI::Awake()
+{
+    _rectTransform = transform().rect();
+    _changes = CombatantEvents::Follow(this, &ManaUI::OnChange);
+}
+
+void ManaUI::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
+
+void ManaUI::OnChange(const CombatantChange& change)
+{
+    Character* who = _links.Who.Get();
+    if (!who || change.Who != who) return;
+    if (change.What == CombatantChange::Kind::ManaShown)
+        UpdateMana(change.Maximum, change.Amount);
+    else if (change.What == CombatantChange::Kind::ManaShort)
+        IndicateNotEnoughMana();
+}
 
 void ManaUI::OnEnable()
 {

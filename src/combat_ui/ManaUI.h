@@ -1,5 +1,6 @@
 // The player's mana gauge: a fill for the mana left this turn with a trailing fill behind it, its
-// number, and a glow flashed when a card is refused for lack of mana. It bobs gently all the time
+// number, and a glow flashed when a card is refused for lack of mana. It follows its player's mana
+// events; the rules never hold it. It bobs gently all the time
 // and shakes whenever the mana changes.
 //
 // Shakes are cut short by the next change. Each shake starts from the gauge's rest pose (captured
@@ -16,10 +17,15 @@ class ParticleSystem;
 
 namespace Quorvane::Combat::CharacterSystem {
 
+class Character;
+struct CombatantChange;
+
 class ManaUI : public engine::Component {
 public:
-    // The pictures are optional: a bare gauge keeps what it was told (the rules' tests).
+    // The pictures are optional: a bare gauge keeps what it was told. With Who, the gauge follows
+    // that combatant's mana from waking until it is destroyed.
     struct Links {
+        engine::Ref<Character> Who;
         engine::Ref<engine::Image> Fill;
         engine::Ref<engine::Image> FollowFill;
         engine::Ref<engine::Image> Glow;
@@ -43,6 +49,7 @@ public:
     engine::Vec2 WavyInterpolation(float time) const;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -51,7 +58,9 @@ public:
     int ShownMaxMana() const { return _shownMaxMana; }
 
 private:
+    void OnChange(const CombatantChange& change);
     Links _links;
+    int _changes = 0;
     void RestorePose();
     void StartShakes(bool positionFirstThenScale);
     void Place();

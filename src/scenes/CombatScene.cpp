@@ -786,7 +786,6 @@ struct CombatScene::PlayerParts {
 struct CombatScene::ScreenParts {
     GameObject* Canvas = nullptr;
     Label* DayTitle = nullptr;
-    ManaUI* Mana = nullptr;
     Button* EndTurn = nullptr;
     CanvasGroup* EndTurnGlow = nullptr;
 };
@@ -950,7 +949,6 @@ CombatScene::ScreenParts CombatScene::BuildScreenWidgets(Player* player)
     GameObject* manaPlace = CreateUIObject("Mana Gauge", screen, {0, 0}, {0, 0}, ManaGaugePos, ManaGaugeSize);
     GameObject* manaObject = CreateUIObject("Mana Body", manaPlace, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, ManaGaugeSize);
     auto* mana = manaObject->AddComponent<ManaUI>();
-    parts.Mana = mana;
     {
         Image* glow = Picture("Mana Glow", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGlowSize, ManaGlowTint);
         Picture("Mana Empty", manaObject, "svg/ui/mana.svg", {0.5f, 0.5f}, {0, 0}, ManaGaugeSize, ManaEmptyTint);
@@ -973,7 +971,8 @@ CombatScene::ScreenParts CombatScene::BuildScreenWidgets(Player* player)
         }
         sparks->main.playOnAwake = false;
         sparks->main.looping = false;
-        mana->Wire({.Fill = fill,
+        mana->Wire({.Who = player,
+                    .Fill = fill,
                     .FollowFill = follow,
                     .Glow = glow,
                     .Number = number,
@@ -1307,7 +1306,6 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
     }
     Player::Links playerLinks = player.Links;
     playerLinks.Hand = hand;
-    playerLinks.Mana = screen.Mana;
     player.ThePlayer->Wire(std::move(playerLinks));
     caption.Text->gameObject()->AddComponent<Combat::UI::TurnCaption>()->Wire({caption.Text, caption.Backing});
     screen.EndTurnGlow->gameObject()->AddComponent<Combat::UI::EndTurnGlow>()->Wire({screen.EndTurnGlow, player.ThePlayer});

@@ -199,13 +199,13 @@ protected:
             mana = gauge->AddComponent<ManaUI>();
             manaGlow = engine::GameObject::Create("Mana Glow", gauge)->AddComponent<engine::Image>();
             manaGlow->color = engine::Color(0.4f, 0.6f, 1.f, 0.8f);
-            mana->Wire({.Glow = manaGlow});
+            mana->Wire({.Who = player.self, .Glow = manaGlow});
         }
         WirePlayer();
     }
     // The player with the hand, and her widgets and the mana gauge when shown (a fight without a
     // turn loop).
-    void WirePlayer() { player.self->Wire({.Presentation = player.Presentation(), .Hand = hand, .Mana = mana}); }
+    void WirePlayer() { player.self->Wire({.Presentation = player.Presentation(), .Hand = hand}); }
 
     int StatusAmount(const Character& c, EffectType t) const
     {

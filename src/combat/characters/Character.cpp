@@ -175,12 +175,7 @@ void Character::ShowGuard() { CombatantEvents::Raise(this, CombatantChange::Kind
 
 void Character::ShowHealth(bool smooth)
 {
-    CombatantChange change;
-    change.Who = this;
-    change.What = CombatantChange::Kind::Health;
-    change.Amount = _currentHealth;
-    change.Smooth = smooth;
-    CombatantEvents::Raise(change);
+    CombatantEvents::Raise({.Who = this, .What = CombatantChange::Kind::Health, .Amount = _currentHealth, .Smooth = smooth});
 }
 
 void Character::RestoreState(int health, int maximumHealth, int guard, bool paralyzed,

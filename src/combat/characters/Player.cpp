@@ -8,7 +8,6 @@
 #include "combat/characters/CombatantEvents.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/HealthUI.h"
-#include "combat_ui/ManaUI.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Saturating.h"
 #include "engine/ui/UI.h"
@@ -35,7 +34,7 @@ void Player::Initialize()
     _currentHealth = _runHealth;
     ShowHealth(false);
     CurrentMana = _maximumMana;
-    if (auto* mana = _manaUI.Get()) mana->UpdateMana(_maximumMana, CurrentMana);
+    ShowMana();
     // A bare player (the set-up order's test) has no hand to deal.
     if (auto* hand = _handManager.Get()) hand->Initialize(this);
     if (auto* fx = _particleManager.Get()) fx->Initialize();
@@ -59,7 +58,7 @@ void Player::RestoreMana(int mana, int maximumMana)
 {
     _maximumMana = maximumMana;
     CurrentMana = mana;
-    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+    ShowMana();
 }
 
 void Player::ApplySummon(EffectType summonType, engine::SpritePtr summonIndicator)
@@ -87,7 +86,7 @@ void Player::ReduceMana(int mana)
 {
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalManaUsed(mana);
     CurrentMana -= mana;
-    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+    ShowMana();
     CombatantEvents::Raise(this, CombatantChange::Kind::ManaSpent, mana);
 }
 
@@ -95,7 +94,7 @@ void Player::ReduceMana(int mana)
 void Player::ResetMana()
 {
     CurrentMana = _maximumMana;
-    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+    ShowMana();
     CombatantEvents::Raise(this, CombatantChange::Kind::ManaRefilled, CurrentMana);
 }
 
@@ -138,9 +137,12 @@ void Player::OnParticleCollision(engine::ParticleSystem& system)
     PlayAnimation(AnimationTriggers::Hurt);
 }
 
-void Player::IndicateNotEnoughMana()
+void Player::IndicateNotEnoughMana() { CombatantEvents::Raise(this, CombatantChange::Kind::ManaShort); }
+
+void Player::ShowMana()
 {
-    if (auto* gauge = _manaUI.Get()) gauge->IndicateNotEnoughMana();
+    CombatantEvents::Raise(
+        {.Who = this, .What = CombatantChange::Kind::ManaShown, .Amount = CurrentMana, .Maximum = _maximumMana});
 }
 
 void Player::PlaySummonAnimation(EffectType summonType)
@@ -152,7 +154,7 @@ void Player::ResetHealth()
 {
     _currentHealth = _maximumHealth;
     _runHealth = _maximumHealth;
-    if (auto* gauge = _manaUI.Get()) gauge->UpdateMana(_maximumMana, CurrentMana);
+    ShowMana();
 }
 
 Animation::PlayerAnimation* Player::GetPlayerAnimation() const { return _playerAnimator.Get(); }

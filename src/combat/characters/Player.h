@@ -19,20 +19,16 @@ class PlayerAnimation;
 
 namespace Quorvane::Combat::CharacterSystem {
 
-class ManaUI;
-
 class Player : public Character, public engine::IParticleCollisionHandler {
 public:
     struct Links {
         PresentationLinks Presentation;
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
-        engine::Ref<ManaUI> Mana;                          // optional, as the other presentation links
     };
     void Wire(Links links)
     {
         WirePresentation(links.Presentation);
         _handManager = links.Hand;
-        _manaUI = links.Mana;
     }
     void CheckLinks(engine::LinkCheck& check) const override { check.Require("Hand", _handManager); }
 
@@ -77,7 +73,8 @@ public:
     // shower of sparks from one effect reads as one blow.
     void OnParticleCollision(engine::ParticleSystem& system) override;
 
-    // For scene controls and animation events.
+    // For scene controls and animation events, and the resolution's refusal of a card it cannot pay
+    // for: told to the listeners (the gauge flashes).
     void IndicateNotEnoughMana();
     void PlaySummonAnimation(EffectType summonType);
     void ResetHealth();
@@ -103,11 +100,12 @@ private:
     engine::Ref<engine::ParticleSystem> _lastParticleHit;
     // At each upkeep: a full gauge (told to the listeners: the end-turn glow stops).
     void ResetMana();
+    // Tells the current and the maximum mana to whoever shows them.
+    void ShowMana();
 
     engine::Ref<Animation::PlayerAnimation> _playerAnimator;
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     int _maximumMana = DefaultMaxMana;
-    engine::Ref<ManaUI> _manaUI;
     int _minigameScore = 0;
     std::array<int, 3> _summonBuff{1, 1, 2};
     std::array<int, 3> _summonNerf{-2, -1, -1};
