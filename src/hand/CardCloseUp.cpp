@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "hand/CardDraggable.h"
 #include "hand/CardFormatter.h"
 #include "hand/HandManager.h"
 
@@ -48,6 +49,8 @@ void CardCloseUp::Show(CardFormatter& held)
     CardFormatter* view = _links.View.Get();
     if (!held.Info()) return;
     _links.Panel->SetActive(true);
+    // The held card, drawn above every widget, would stand in front of its own close-up.
+    if (auto* draggable = held.Draggable()) draggable->DrawAboveWidgets(false);
     view->ClearTooltips();
     view->Initialize(held.Info());
     view->FormatBySummon(held.CurrentSummon(), held.GameScore());
@@ -57,6 +60,9 @@ void CardCloseUp::Show(CardFormatter& held)
 
 void CardCloseUp::Hide()
 {
+    // A finger that drags on after the close-up carries its card above the widgets again.
+    if (CardFormatter* pressed = _pressed.Get())
+        if (auto* draggable = pressed->Draggable(); draggable && draggable->IsSelected()) draggable->DrawAboveWidgets(true);
     if (CardFormatter* view = _links.View.Get()) view->DisplayEffects(false);
     if (engine::GameObject* panel = _links.Panel.Get()) panel->SetActive(false);
 }

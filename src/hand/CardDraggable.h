@@ -74,6 +74,9 @@ public:
     float SelectedScale() const { return _selectedScale; }
     float ToPlayScale() const { return _toPlayScale; }
     float PlayLine() const { return _upperScreenRegion; }
+    // A held card is drawn over every widget of the fight, so neither the bars nor the buttons hide it;
+    // the close-up of a resting finger lays it back under its dimmed screen while it shows.
+    void DrawAboveWidgets(bool above);
 
 private:
     void Hover();
@@ -84,8 +87,6 @@ private:
     void TweenScale(float scale, float duration);
     void TweenRotation(float degrees, float duration);
     void StopTweens();
-    // A held card is drawn over every widget of the fight, so neither the bars nor the buttons hide it.
-    void DrawAboveWidgets(bool above);
     Combat::CharacterSystem::TargetingSystem* Targeting();
 
     engine::Ref<Deck::Card::HandManager> _handManager;

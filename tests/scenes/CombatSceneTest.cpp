@@ -253,19 +253,35 @@ TEST_F(FightTest, AFingerRestingOnACardShowsItLargeUntilItLiftsOrDrags)
             EXPECT_TRUE(Hand()->SelectedCard() != nullptr) << "the drag goes on with the card";
         }
         EXPECT_EQ(closeUp->activeSelf(), c.expectShown);
+        auto inside = [](engine::GameObject* root, engine::GameObject* g) {
+            for (; g; g = g->transform().parent())
+                if (g == root) return true;
+            return false;
+        };
+        // Draw order, back to front, of the first text of the close-up and the last of the held card.
+        const auto& items = engine::RenderSystem::Current().items;
+        auto* held = Hand()->SelectedCard();
+        size_t firstOfCloseUp = items.size(), lastOfHeld = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const engine::DrawItem& d = items[i];
+            if (d.kind != engine::DrawItem::Kind::Text || !d.label) continue;
+            if (inside(closeUp, d.label->gameObject())) firstOfCloseUp = std::min(firstOfCloseUp, i);
+            if (held && inside(held->gameObject(), d.label->gameObject())) lastOfHeld = i;
+        }
         if (c.expectShown) {
             // The large card's description at 48 pixels or more a line, and its keyword pop-up with it.
             float pixels = 0;
-            auto inCloseUp = [closeUp](engine::GameObject* g) {
-                for (; g; g = g->transform().parent())
-                    if (g == closeUp) return true;
-                return false;
-            };
-            for (const engine::DrawItem& d : engine::RenderSystem::Current().items)
+            for (const engine::DrawItem& d : items)
                 if (d.kind == engine::DrawItem::Kind::Text && d.label && d.label->gameObject()->name == "Description" &&
-                    inCloseUp(d.label->gameObject()))
+                    inside(closeUp, d.label->gameObject()))
                     pixels = std::max(pixels, d.fontPixels);
             EXPECT_GE(pixels, 48.f);
+            ASSERT_NE(held, nullptr);
+            EXPECT_LT(lastOfHeld, firstOfCloseUp) << "the held card stands in front of its own close-up";
+        } else if (c.moveBy > 0) {
+            ASSERT_NE(held, nullptr);
+            EXPECT_TRUE(held->gameObject()->GetComponentInChildren<engine::Canvas>(true)->drawAboveOverlays)
+                << "a dragged card goes above the widgets";
         }
         engine::Input::Push({K::Up, {at.x, at.y + c.moveBy}});
         Seconds(0.6f);
