@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/PrefsStore.h"
+#include "menu/SwitchHandle.h"
 
 namespace Quorvane::Menu {
 
@@ -19,6 +20,14 @@ const char* const Times = "\xC3\x97";   // ×
 std::string Capitalised(std::string s)
 {
     if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+// "NORMAL" as a word among others: "Normal".
+std::string TitleCased(std::string s)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<char>(s[i] - 'A' + 'a');
     return s;
 }
 
@@ -43,6 +52,15 @@ void RunHistoryRow::Fade(float alpha) { _links.Group->alpha = alpha; }
 
 // ---- texts -----------------------------------------------------------------------------------------
 
+std::string RunHistoryScreen::DifficultyText(const std::string& reported)
+{
+    // The log keeps the names reported to analytics; the player chose by the switch's names.
+    if (reported == "easy") return TitleCased(SwitchHandle::EasyText);
+    if (reported == "medium") return TitleCased(SwitchHandle::MediumText);
+    if (reported == "hard") return TitleCased(SwitchHandle::HardText);
+    return Capitalised(reported);
+}
+
 std::string RunHistoryScreen::DateText(std::int64_t secondsSince1970)
 {
     if (secondsSince1970 <= 0) return "Date unknown";
@@ -64,7 +82,7 @@ std::string RunHistoryScreen::DurationText(int seconds)
 
 std::string RunHistoryScreen::HeadingText(const RunRecord& run)
 {
-    return "<b>" + run.Result + "</b>" + Dot + Capitalised(run.Difficulty) + Dot +
+    return "<b>" + run.Result + "</b>" + Dot + DifficultyText(run.Difficulty) + Dot +
            DateText(run.Started > 0 ? run.Started : run.Ended);
 }
 
@@ -114,10 +132,11 @@ std::string RunHistoryScreen::LifetimeText(const LifetimeTotals& t)
     };
     std::string out = "<b>Lifetime</b>\nRuns: " + std::to_string(t.Runs) + "\nWon: " + std::to_string(t.Won) + Dot +
                       "Lost: " + std::to_string(t.Lost) + "\nAbandoned: " + std::to_string(t.Abandoned) +
-                      "\n<b>Wins by difficulty</b>\nEasy " + wins("easy") + Dot + "Medium " + wins("medium") + Dot +
-                      "Hard " + wins("hard") + "\n<b>Best of won runs</b>\nScore " + best(t.BestScore) +
-                      "\nMana " + best(t.FewestMana) + Dot + "Cards " + best(t.FewestCards) + Dot + "Turns " +
-                      best(t.FewestTurns) + "\n<b>Most played</b>";
+                      "\n<b>Wins by difficulty</b>";
+    for (const char* difficulty : {"easy", "medium", "hard"})
+        out += "\n" + DifficultyText(difficulty) + ": " + wins(difficulty);
+    out += "\n<b>Best of won runs</b>\nScore " + best(t.BestScore) + "\nMana " + best(t.FewestMana) + Dot + "Cards " +
+           best(t.FewestCards) + Dot + "Turns " + best(t.FewestTurns) + "\n<b>Most played</b>";
     const auto most = t.MostPlayed(3);
     if (most.empty()) out += "\n-";
     for (const auto& [card, n] : most) out += "\n" + card + " " + Times + std::to_string(n);

@@ -86,6 +86,8 @@ public:
     nlohmann::json Dump() const;
 
     // Texts of a row and of the lifetime panel.
+    // A difficulty as the log names it ("easy"), shown as the difficulty switch names it ("Normal").
+    static std::string DifficultyText(const std::string& reported);
     static std::string DateText(std::int64_t secondsSince1970);
     static std::string DurationText(int seconds);
     static std::string HeadingText(const RunRecord& run);
