@@ -168,7 +168,9 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     // The volumes in the left column, the two switches in the right one, then the two choices
     // across both: each row a label and its control, on one line however large the text is.
     constexpr float LabelX = -560.f, RightLabelX = 270.f, LabelWidth = 460.f, RightLabelWidth = 480.f;
-    constexpr float SliderX = -170.f, SliderWidth = 260.f;
+    // The knob stands out half its size beyond the bar's ends; it keeps clear of the longest label at
+    // the largest text size on the left and of the right column's label.
+    constexpr float SliderX = -150.f, SliderWidth = 240.f;
     constexpr float SwitchX = 610.f;
     constexpr float ChoiceWidth = 300.f, ChoiceStep = 330.f, FirstChoiceX = -150.f;
     auto rowLabel = [&](const std::string& name, const char* text, float x, float width, float y) {
