@@ -1,5 +1,7 @@
 #include "combat_ui/StatusUI.h"
 
+#include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat_ui/TextValueChanger.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UI.h"
@@ -27,6 +29,16 @@ EffectType StatusUI::KindOf(int slot)
     static constexpr EffectType kinds[SlotCount] = {EffectType::Block, EffectType::Burn,  EffectType::Paralysis,
                                                     EffectType::Spikes, EffectType::Weak, EffectType::Vulnerable};
     return slot >= 0 && slot < SlotCount ? kinds[slot] : EffectType::None;
+}
+
+void StatusUI::Awake() { _changes = CombatantEvents::Follow(this, &StatusUI::OnChange); }
+
+void StatusUI::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
+
+void StatusUI::OnChange(const CombatantChange& change)
+{
+    Character* who = _links.Who.Get();
+    if (who && change.Who == who && change.What == CombatantChange::Kind::StatusShown) SetStatus(change.Cause, change.Amount);
 }
 
 void StatusUI::Start()

@@ -1,6 +1,7 @@
 // A combatant's row of status badges, one fixed slot per shown status kind. A badge pops in when
 // its status appears (its number floats +t), glows and floats the difference while it shows, and
-// pops out 2 s after the status ends unless the status has come back by then.
+// pops out 2 s after the status ends unless the status has come back by then. It follows its
+// combatant's status events; the rules never hold it.
 #pragma once
 #include <array>
 
@@ -11,6 +12,9 @@
 
 namespace Quorvane::Combat::CharacterSystem {
 
+class Character;
+struct CombatantChange;
+
 class StatusUI : public engine::Component {
 public:
     static constexpr int SlotCount = 6;
@@ -18,9 +22,13 @@ public:
 
     struct Links {
         std::array<UI::BattleIndicator, SlotCount> Indicators; // by SlotOf; a bare row has none
+        // The combatant whose status events it follows, from waking until it is destroyed.
+        engine::Ref<Character> Who;
     };
     void Wire(Links links) { _links = std::move(links); }
 
+    void Awake() override;
+    void OnDestroy() override;
     // Every badge's floating numbers take the colour of its icon.
     void Start() override;
     // Kinds without a badge (DelayedHeal and the non-status kinds) are ignored.
@@ -35,8 +43,10 @@ public:
 
 private:
     void SetStatus(int slot, int t);
+    void OnChange(const CombatantChange& change);
 
     Links _links;
+    int _changes = 0;
     std::array<int, SlotCount> _shown{};
     std::array<long, SlotCount> _pendingHide{};
 };

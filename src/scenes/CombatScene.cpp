@@ -370,7 +370,8 @@ GuardUI* CombatScene::MakeGuardBadge(const std::string& owner, Combat::Character
     return guard;
 }
 
-StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, Vec2 pos)
+StatusUI* CombatScene::MakeStatusRow(const std::string& owner, Combat::CharacterSystem::Character* who, GameObject* hud,
+                                     Vec2 pos)
 {
     static const char* icons[StatusUI::SlotCount] = {"svg/status/block.svg",  "svg/status/burn.svg",
                                                      "svg/status/paralysis.svg", "svg/status/spikes.svg",
@@ -384,7 +385,7 @@ StatusUI* CombatScene::MakeStatusRow(const std::string& owner, GameObject* hud, 
     layout->spacing = 0; // the touch squares keep the icons apart
     layout->childAlignment = TextAnchor::MiddleCenter;
     auto* status = row->AddComponent<StatusUI>();
-    StatusUI::Links indicators;
+    StatusUI::Links indicators{.Who = who};
     for (int slot = 0; slot < StatusUI::SlotCount; ++slot) {
         const std::string n = std::to_string(slot);
         GameObject* badge = TouchSquare(owner + " Status " + n, row);
@@ -468,7 +469,7 @@ void CombatScene::BuildEnemy(GameObject& root)
     HealthUI::Links healthLinks{.Who = enemy};
     HealthUI* health = MakeHealthBar(healthLinks, "Enemy", hud, {0, 0});
     MakeGuardBadge("Enemy", enemy, hud, GuardPos);
-    StatusUI* statuses = MakeStatusRow("Enemy", hud, {0, StatusRowY});
+    MakeStatusRow("Enemy", enemy, hud, {0, StatusRowY});
     // The client's name beside the intent, clear of the hair that rises over the bar.
     Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, EnemyNamePos, EnemyNameSize, EnemyNameFont, Palette::Ink,
                             true, TextAnchor::MiddleRight);
@@ -498,7 +499,6 @@ void CombatScene::BuildEnemy(GameObject& root)
     enemy->Wire({.Presentation = {.Animator = animator,
                                   .HealthBar = health,
                                   .AttackIndicator = intent,
-                                  .Statuses = statuses,
                                   .Effects = fx},
                  .Figure = figure,
                  .Chair = chair,
@@ -906,7 +906,7 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     HealthUI::Links healthLinks{.Who = parts.ThePlayer};
     HealthUI* health = MakeHealthBar(healthLinks, "Player", parts.Hud, {0, 0});
     MakeGuardBadge("Player", parts.ThePlayer, parts.Hud, GuardPos);
-    StatusUI* statuses = MakeStatusRow("Player", parts.Hud, {0, StatusRowY});
+    MakeStatusRow("Player", parts.ThePlayer, parts.Hud, {0, StatusRowY});
     // Right of the bar, towards the demon whose gifts it explains.
     Image* summonIcon =
         Picture("Player Summon", parts.Hud, "", {0.5f, 0.5f}, PlayerSummonIconPos, PlayerSummonIconSize);
@@ -917,7 +917,6 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     parts.Links.Presentation = {.Animator = parts.Animation,
                                 .HealthBar = health,
                                 .AttackIndicator = summonIcon,
-                                .Statuses = statuses,
                                 .Effects = fx};
     return parts;
 }

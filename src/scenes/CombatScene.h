@@ -133,8 +133,9 @@ private:
                                                              Combat::CharacterSystem::Character* who,
                                                              engine::GameObject* hud,
                                                              engine::Vec2 pos);
-    static Combat::CharacterSystem::StatusUI* MakeStatusRow(const std::string& owner, engine::GameObject* hud,
-                                                             engine::Vec2 pos);
+    static Combat::CharacterSystem::StatusUI* MakeStatusRow(const std::string& owner,
+                                                             Combat::CharacterSystem::Character* who,
+                                                             engine::GameObject* hud, engine::Vec2 pos);
     static TextValueChanger* FloatingNumber(engine::GameObject* host, engine::Label* number, engine::GameObject* layer,
                                             float fontSize, engine::Color color = engine::Color::White());
     // The client's template: chair, picture, chair arm and widgets.

@@ -91,7 +91,7 @@ struct Combatant {
     // What shows this side's changes, for its Wire.
     Character::PresentationLinks Presentation() const
     {
-        return {.Animator = animator, .HealthBar = health, .Statuses = status, .Effects = fx};
+        return {.Animator = animator, .HealthBar = health, .Effects = fx};
     }
 
     void Build(engine::GameObject& root, const char* name, bool shown)
@@ -108,6 +108,7 @@ struct Combatant {
         guard = bars->AddComponent<GuardUI>();
         guard->Wire({.Who = self});
         status = bars->AddComponent<StatusUI>();
+        status->Wire({.Who = self});
         for (int i = 0; i < 2; ++i) engine::GameObject::Create(std::string(name) + " Sprite", go)->AddComponent<engine::SpriteRenderer>();
     }
     const std::deque<std::string>& Triggers() const { return animator->TriggerHistory(); }

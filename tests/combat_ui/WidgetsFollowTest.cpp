@@ -61,4 +61,32 @@ TEST_F(WidgetsFollow, TheGaugeShowsItsPlayersManaAfterEachChangeAndFlashesAtHerR
     EXPECT_EQ(gauge->ShownMana(), 1) << "a refusal spends nothing";
 }
 
+TEST_F(WidgetsFollow, TheStatusRowShowsItsCombatantsTableAfterEachChange)
+{
+    StatusUI* row = nullptr;
+    Build([&](engine::GameObject& r) {
+        row = Add<StatusUI>(r, "Row");
+        row->Wire({.Who = enemy.self});
+    });
+    player.self->ApplyStatus(EffectType::Burn, 2);
+    EXPECT_EQ(row->ShownStatus(EffectType::Burn), 0) << "the player's burn";
+
+    // The amount after the status took it, not the amount added (which the landing event tells).
+    enemy.self->ApplyStatus(EffectType::Burn, 2);
+    enemy.self->ApplyStatus(EffectType::Burn, 1);
+    EXPECT_EQ(row->ShownStatus(EffectType::Burn), 3);
+    enemy.self->Rinse(1);
+    EXPECT_EQ(row->ShownStatus(EffectType::Burn), 2);
+    enemy.self->ApplyStatus(EffectType::Weak, 1);
+    enemy.self->TickUpkeep(); // the enemy's weak wears off at its upkeep
+    EXPECT_EQ(StatusAmount(*enemy.self, EffectType::Weak), 0);
+    EXPECT_EQ(row->ShownStatus(EffectType::Weak), 0);
+    EXPECT_EQ(row->ShownStatus(EffectType::Burn), StatusAmount(*enemy.self, EffectType::Burn));
+
+    // A stored turn's table replaces the shown one.
+    enemy.self->RestoreState(EnemyHealth, EnemyHealth, 0, false, {{EffectType::Spikes, 4}});
+    EXPECT_EQ(row->ShownStatus(EffectType::Burn), 0);
+    EXPECT_EQ(row->ShownStatus(EffectType::Spikes), 4);
+}
+
 } // namespace

@@ -6,7 +6,6 @@
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/HealthUI.h"
-#include "combat_ui/StatusUI.h"
 #include "combat_ui/animation/CharacterAnimator.h"
 #include "engine/core/Saturating.h"
 #include "engine/ui/UI.h"
@@ -200,7 +199,7 @@ void Character::RestoreState(int health, int maximumHealth, int guard, bool para
 
 void Character::SetStatus(EffectType s, int n)
 {
-    if (auto* ui = _statusUI.Get()) ui->SetStatus(s, n);
+    CombatantEvents::Raise(this, CombatantChange::Kind::StatusShown, n, s);
 }
 
 int Character::ProcessAttackSummon(EffectType type, int amount) const
@@ -290,7 +289,6 @@ void Character::WirePresentation(const PresentationLinks& links)
     _characterAnimationManager = links.Animator;
     _healthBar = links.HealthBar;
     _attackIndicator = links.AttackIndicator;
-    _statusUI = links.Statuses;
     _particleManager = links.Effects;
 }
 

@@ -34,7 +34,6 @@ class CharacterAnimator;
 namespace Quorvane::Combat::CharacterSystem {
 
 class HealthUI;
-class StatusUI;
 
 class Character : public engine::Component, public IBattleEntity {
 public:
@@ -48,7 +47,6 @@ public:
         engine::Ref<Animation::CharacterAnimator> Animator;
         engine::Ref<HealthUI> HealthBar; // for its hover tooltips; the bar follows the health events
         engine::Ref<engine::Image> AttackIndicator; // the enemy's intent, the player's summon icon
-        engine::Ref<StatusUI> Statuses;
         engine::Ref<UI::DisperseFXAmongRenderers> Effects;
     };
 
@@ -78,7 +76,7 @@ public:
     void RestoreState(int health, int maximumHealth, int guard, bool paralyzed,
                       const std::vector<std::pair<EffectType, int>>& statuses);
     bool IsDead() const override { return _currentHealth <= 0; }
-    // Only the badge: shows n on the indicator of s.
+    // Only the badge: tells n as the number to show on the indicator of s.
     void SetStatus(EffectType s, int n);
     // The summon rule: each returns the amount unchanged unless this combatant's summon is the one
     // it handles. Not clamped: an amount may end at 0 or below and is applied so.
@@ -125,7 +123,6 @@ protected:
     engine::Ref<engine::Image> _attackIndicator;
     int _maximumHealth = 0;
     int _currentHealth = 0;
-    engine::Ref<StatusUI> _statusUI;
     int _currentDefense = 0;
     Action storedCallback;
     EffectType _summonType = EffectType::None;
