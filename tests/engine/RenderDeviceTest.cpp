@@ -718,6 +718,66 @@ TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
     EXPECT_LT(apart, static_cast<long>(w) * h / 1000) << "channels more than 2 apart";
 }
 
+// A big picture drawn turned by the software renderer goes in bands of rows, each turned on its own
+// (a whole turned copy of the fight's background was the game's highest memory): the bands together
+// are the picture turned whole, at small and large angles and from a corner off the pixel grid.
+TEST_F(RenderDeviceTest, ABigPictureTurnedInBandsIsThePictureTurnedWhole)
+{
+    const int w = 1400, h = 840; // over a million pixels: turned in bands
+    ASSERT_TRUE(_device.OpenOffscreen(w, h));
+    // Rows and columns that all differ, so a band a row out of place or a missing row shows.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(picture);
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = 0xFF000000u | static_cast<Uint32>((x * 7 + y * 3) & 0xFF) << 16 |
+                     static_cast<Uint32>((y * 5) & 0xFF) << 8 | static_cast<Uint32>(((x ^ y) * 11) & 0xFF);
+    }
+    TexturePtr tex = _device.CreateTexture(picture);
+    SDL_FreeSurface(picture);
+    ASSERT_TRUE(tex);
+    tex->SetOpaque(true);
+
+    struct Case {
+        float angle, x, y;
+    };
+    for (const Case& c : {Case{1.7f, -37.4f, -21.6f}, Case{-6.f, 12.3f, 8.8f}, Case{30.f, -0.5f, 3.f}}) {
+        SCOPED_TRACE(c.angle);
+        auto shown = [&](bool banded) {
+            _device.BeginFrame(kBackground);
+            DrawQuad q = Quad(c.x, c.y, static_cast<float>(w), static_cast<float>(h));
+            q.RotationDeg = c.angle;
+            const int before = _device.DrawCallCount();
+            if (banded) {
+                EXPECT_TRUE(_device.DrawTexture(*tex, q));
+                EXPECT_GT(_device.DrawCallCount() - before, 1) << "drawn in bands";
+            } else {
+                const SDL_FRect dst{c.x, c.y, static_cast<float>(w), static_cast<float>(h)};
+                const SDL_FPoint centre{0.5f * w, 0.5f * h};
+                EXPECT_EQ(SDL_RenderCopyExF(_device.Renderer(), tex->Handle(), nullptr, &dst, c.angle, &centre,
+                                            SDL_FLIP_NONE), 0);
+            }
+            std::vector<Uint32> px(static_cast<size_t>(w) * h);
+            EXPECT_EQ(SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0);
+            _device.EndFrame();
+            return px;
+        };
+        const std::vector<Uint32> bands = shown(true), whole = shown(false);
+        int worst = 0;
+        long apart = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((whole[i] >> shift) & 0xFF) - static_cast<int>((bands[i] >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                apart += d > 1 ? 1 : 0;
+            }
+        // The turn's fixed-point steps start from each band's own corner, so a sample may round a
+        // level the other way; a row missing, doubled or out of place would part whole rows.
+        EXPECT_LT(apart, static_cast<long>(w)) << "channels more than a level apart; worst " << worst;
+    }
+}
+
 // A whole screen comes to rest at once: its pictures are made again one a frame, not all in one.
 TEST_F(RenderDeviceTest, PicturesAtRestAreMadeAgainOneAFrame)
 {
