@@ -3,7 +3,10 @@
 // it), no pixels. The second case keeps a card's effect spreading over the client's sprites all the
 // time, the busiest frame a fight has; it also reports the draw calls of one such frame presented
 // for real. The pixels case draws every frame with the software renderer at 1080p, the cost a
-// window pays where there is no GPU, whole or only where it changed, and reports its draw calls.
+// window pays where there is no GPU, whole or only where it changed, and reports its draw calls;
+// and whole with the small pictures on atlas pages, as a GPU renderer draws them (its draw calls
+// and those a GPU renderer of SDL makes of them, gpuDraws, are the figures there: the software
+// renderer draws a page's batch as copies one by one all the same).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -139,27 +142,31 @@ void BM_TurnStart(benchmark::State& state)
 BENCHMARK(BM_TurnStart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Arg 1: the target keeps its pixels, as a software window's surface does, and each frame is
-// drawn again only where it changed.
+// drawn again only where it changed. Arg 2: drawn whole, small pictures on atlas pages.
 void BM_FightFramePixels(benchmark::State& state)
 {
     Fight fight;
     fight.device.SetDrawingEnabled(true);
-    fight.device.SetKeepPixels(state.range(0) != 0);
+    fight.device.SetKeepPixels(state.range(0) == 1);
+    fight.device.SetAtlas(state.range(0) == 2);
     // The pictures of the fight uploaded, and those at rest made again at their exact size.
     for (int i = 0; i < 4 * engine::TextureCache::SettleFrames; ++i) engine::Engine::Frame(Fight::dt);
-    long calls = 0, frames = 0;
+    long calls = 0, gpuDraws = 0, frames = 0;
     for (auto _ : state) {
         engine::Engine::Frame(Fight::dt);
         calls += fight.device.DrawCallCount();
+        gpuDraws += fight.device.GpuDrawCount();
         ++frames;
     }
     state.counters["drawCalls"] = frames ? static_cast<double>(calls) / frames : 0.0;
+    state.counters["gpuDraws"] = frames ? static_cast<double>(gpuDraws) / frames : 0.0;
+    state.counters["atlasPages"] = fight.device.AtlasPages();
     state.counters["drawItems"] = engine::RenderSystem::ItemCount();
     state.counters["textureMiB"] = static_cast<double>(fight.device.Textures().BytesUsed()) / (1 << 20);
     state.counters["textureBudgetMiB"] = static_cast<double>(fight.device.Textures().BudgetBytes()) / (1 << 20);
     fight.device.SetDrawingEnabled(false);
 }
-BENCHMARK(BM_FightFramePixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightFramePixels)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/SdlLibraries.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Text.h"
 #include "engine/render/TextureCache.h"
 
@@ -132,7 +133,8 @@ bool TurnInBands(bool softwareRenderer, const Texture& texture, const Placed& p)
 } // namespace
 
 RenderDevice::RenderDevice()
-    : _textures(std::make_unique<TextureCache>(*this)), _texts(std::make_unique<TextCache>(*this))
+    : _batch(std::make_unique<Batch>()), _atlas(std::make_unique<Atlas>()),
+      _textures(std::make_unique<TextureCache>(*this)), _texts(std::make_unique<TextCache>(*this))
 {
 }
 
@@ -193,6 +195,7 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, b
         return false;
     }
     _headless = false;
+    _atlasOn = !_softwareWindow;
     _rendererLife = std::make_shared<int>(0);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _drawBlend = BlendMode::Alpha;
@@ -212,6 +215,7 @@ bool RenderDevice::OpenOffscreen(int width, int height)
     SdlLibraries::InitImage();
     if (!CreateOffscreenTarget(width, height)) return false;
     _headless = true;
+    _atlasOn = false;
     g_active = this;
     return true;
 }
@@ -240,8 +244,11 @@ void RenderDevice::DestroyTarget()
     _groups.clear();
     ShowAgain();
     _keeping = false;
+    _batch->vertices.clear();
+    _batch->indices.clear();
     _textures->Clear();
     _texts->Clear();
+    _atlas->Clear();
     _rendererLife.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     _renderer = nullptr;
@@ -323,6 +330,9 @@ void RenderDevice::StartFrame()
 {
     ++_frame;
     _drawCalls = 0;
+    _batched = 0;
+    _gpuDraws = 0;
+    _runOpen = false;
     _showOnly = false;
     _showRects.clear();
     if (!DrawingEnabled()) return;
@@ -331,6 +341,7 @@ void RenderDevice::StartFrame()
 
 void RenderDevice::SetRegion(const PixelRect* region)
 {
+    if (DrawingEnabled()) FlushBatch();
     _regionOn = region != nullptr;
     if (region) _region = *region;
     if (!DrawingEnabled()) return;
@@ -343,6 +354,8 @@ void RenderDevice::SetRegion(const PixelRect* region)
 void RenderDevice::ClearRegion(Color clear)
 {
     if (!DrawingEnabled()) return;
+    FlushBatch();
+    BreakGpuRun();
     ApplyClip(nullptr);
     SDL_SetRenderDrawColor(_renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
     if (!_regionOn || _targetW > 0) {
@@ -382,6 +395,7 @@ void RenderDevice::EndFrame()
         return;
     }
     if (DrawingEnabled()) {
+        FlushBatch();
         if (!_pendingSave.empty()) {
             SavePNG(_pendingSave);
             _pendingSave.clear();
@@ -410,6 +424,7 @@ void RenderDevice::EndFrame()
             if (!_scenesDrawn.empty()) {
                 _textures->DropUnusedSince(_frame);
                 _texts->DropUnusedSince(_frame);
+                _atlas->ReleaseEmptyPages();
             }
             _scenesDrawn = std::move(scenes);
         }
@@ -519,6 +534,8 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
 bool RenderDevice::SetTarget(Texture* target)
 {
     if (!DrawingEnabled()) return false;
+    FlushBatch();
+    BreakGpuRun();
     if (SDL_SetRenderTarget(_renderer, target ? target->Handle() : nullptr) != 0) return false;
     // Culling and clipping follow the target's size; the screen's comes back with the screen.
     if (target) {
@@ -545,6 +562,7 @@ void RenderDevice::StraightenTarget()
 {
     SDL_Texture* t = DrawingEnabled() ? SDL_GetRenderTarget(_renderer) : nullptr;
     if (!t || _width <= 0 || _height <= 0) return;
+    FlushBatch();
     _targetPixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
     const int pitch = _width * 4;
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _targetPixels.data(), pitch) != 0) return;
@@ -565,7 +583,11 @@ void RenderDevice::ApplyClip(const PixelRect* clip)
     // On the screen, the frame's region cuts every draw as well (a picture being drawn is not cut).
     const bool region = _regionOn && _targetW == 0;
     if (!clip && !region) {
-        if (_clipOn) SDL_RenderSetClipRect(_renderer, nullptr);
+        if (_clipOn) {
+            FlushBatch();
+            BreakGpuRun();
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
         _clipOn = false;
         return;
     }
@@ -576,6 +598,8 @@ void RenderDevice::ApplyClip(const PixelRect* clip)
         if (region) r = r.Intersect(_region);
     }
     if (_clipOn && r == _clip) return;
+    FlushBatch();
+    BreakGpuRun();
     const SDL_Rect sr{static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.W), static_cast<int>(r.H)};
     SDL_RenderSetClipRect(_renderer, &sr);
     _clip = r;
@@ -585,6 +609,7 @@ void RenderDevice::ApplyClip(const PixelRect* clip)
 void RenderDevice::ApplyBlend(SDL_Renderer* r, BlendMode blend)
 {
     if (blend == _drawBlend) return;
+    FlushBatch();
     SDL_SetRenderDrawBlendMode(r, ToSdl(blend));
     _drawBlend = blend;
 }
@@ -617,13 +642,47 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     BlendMode blend = quad.Blend;
     if (blend == BlendMode::Alpha && texture.Opaque() && upright && quad.Tint.a >= 1.f) blend = BlendMode::None;
     SDL_Texture* t = texture.Handle();
+    ApplyClip(quad.HasClip ? &quad.Clip : nullptr);
+
+    // A picture on an atlas page is drawn from its place there.
+    const Texture* page = texture.Page();
+    SDL_Rect source = p.hasSource ? p.source : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+    if (page) source.x += texture.PageX(), source.y += texture.PageY();
+    const SDL_Rect* srcPtr = p.hasSource || page ? &source : nullptr;
+    const SDL_FRect dst{p.dest.X, p.dest.Y, p.dest.W, p.dest.H};
+    // Copied upright at its size, it goes into the page's batch: as a quad exactly where the copy
+    // goes and from where it reads (a page's side is a power of two: its places are exact in
+    // texture coordinates), the renderer draws the very pixels the copy gives. A software renderer
+    // draws such quads as copies; a GPU renderer draws the batch at once. (A GPU renderer of SDL
+    // sends scaled copies of one page one after another as one draw call by itself.)
+    if (page && quad.RotationDeg == 0.f && p.flip == SDL_FLIP_NONE && dst.w == static_cast<float>(source.w) &&
+        dst.h == static_cast<float>(source.h) && (dst.x + dst.w) - dst.x == dst.w && (dst.y + dst.h) - dst.y == dst.h) {
+        Batch& b = *_batch;
+        if (!b.vertices.empty() && (b.page != t || b.blend != blend)) FlushBatch();
+        if (b.vertices.empty()) {
+            b.page = t;
+            b.blend = blend;
+            ++_drawCalls;
+        } else {
+            ++_batched;
+        }
+        const float pw = static_cast<float>(page->Width()), ph = static_cast<float>(page->Height());
+        const float u0 = static_cast<float>(source.x) / pw, v0 = static_cast<float>(source.y) / ph;
+        const float u1 = static_cast<float>(source.x + source.w) / pw, v1 = static_cast<float>(source.y + source.h) / ph;
+        const SDL_Color c{Byte(quad.Tint.r), Byte(quad.Tint.g), Byte(quad.Tint.b), Byte(quad.Tint.a)};
+        CountGpuDraw(t, blend);
+        const int first = static_cast<int>(b.vertices.size());
+        b.vertices.push_back(SDL_Vertex{{dst.x, dst.y}, c, {u0, v0}});
+        b.vertices.push_back(SDL_Vertex{{dst.x + dst.w, dst.y}, c, {u1, v0}});
+        b.vertices.push_back(SDL_Vertex{{dst.x + dst.w, dst.y + dst.h}, c, {u1, v1}});
+        b.vertices.push_back(SDL_Vertex{{dst.x, dst.y + dst.h}, c, {u0, v1}});
+        for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(first + i);
+        return true;
+    }
+    FlushBatch();
     SDL_SetTextureColorMod(t, Byte(quad.Tint.r), Byte(quad.Tint.g), Byte(quad.Tint.b));
     SDL_SetTextureAlphaMod(t, Byte(quad.Tint.a));
     SDL_SetTextureBlendMode(t, ToSdl(blend));
-    ApplyClip(quad.HasClip ? &quad.Clip : nullptr);
-
-    const SDL_Rect* srcPtr = p.hasSource ? &p.source : nullptr;
-    const SDL_FRect dst{p.dest.X, p.dest.Y, p.dest.W, p.dest.H};
     int rc;
     if (quad.RotationDeg == 0.f && p.flip == SDL_FLIP_NONE) {
         rc = SDL_RenderCopyF(_renderer, t, srcPtr, &dst);
@@ -635,6 +694,7 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     }
     if (rc != 0) return false;
     ++_drawCalls;
+    CountGpuDraw(t, blend);
     return true;
 }
 
@@ -714,6 +774,7 @@ bool RenderDevice::DrawRect(const PixelRect& rect, bool filled, Color color, con
     if (!DrawingEnabled() || color.a <= 0.f || rect.W <= 0.f || rect.H <= 0.f) return false;
     const PixelRect screen(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
     if (!rect.Overlaps(screen) || (clip && !rect.Overlaps(*clip))) return false;
+    FlushBatch();
     ApplyClip(clip);
     ApplyBlend(_renderer, BlendMode::Alpha);
     SDL_SetRenderDrawColor(_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
@@ -721,6 +782,12 @@ bool RenderDevice::DrawRect(const PixelRect& rect, bool filled, Color color, con
     const int rc = filled ? SDL_RenderFillRectF(_renderer, &r) : SDL_RenderDrawRectF(_renderer, &r);
     if (rc != 0) return false;
     ++_drawCalls;
+    if (filled) {
+        CountGpuDraw(nullptr, BlendMode::Alpha);
+    } else { // lines are a draw of their own
+        BreakGpuRun();
+        ++_gpuDraws;
+    }
     return true;
 }
 
@@ -730,7 +797,11 @@ void RenderDevice::SampleNearest(const Texture& texture, bool nearest)
     // copied there pixel for pixel: turned or scaled, nearest sampling would show every step of
     // its edges. The filter is the texture's, not the draw's, so what is already queued with it is
     // drawn with the old one first.
-    if (!texture.PixelExact() || texture.SampledNearest() == nearest) return;
+    // A page is shared and stays filtered: its pictures are copied pixel for pixel to whole pixels
+    // (Place), where a filter reads each pixel's own colour, as the software renderer's copy does.
+    if (texture.Page() || !texture.PixelExact() || texture.SampledNearest() == nearest) return;
+    FlushBatch();
+    BreakGpuRun();
     SDL_RenderFlush(_renderer);
     SDL_SetTextureScaleMode(texture.Handle(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     texture.SetSampledNearest(nearest);
@@ -743,13 +814,20 @@ bool RenderDevice::DrawGeometry(const Vertex* vertices, int vertexCount, const i
     if (indexCount % 3 != 0) return false;
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    FlushBatch();
+    // A picture on an atlas page: its texture coordinates are within its place there.
+    const Texture* page = texture ? texture->Page() : nullptr;
+    const float su = page ? static_cast<float>(texture->Width()) / page->Width() : 1.f;
+    const float sv = page ? static_cast<float>(texture->Height()) / page->Height() : 1.f;
+    const float ou = page ? static_cast<float>(texture->PageX()) / page->Width() : 0.f;
+    const float ov = page ? static_cast<float>(texture->PageY()) / page->Height() : 0.f;
     if (_sdlVertices.size() < static_cast<size_t>(vertexCount)) _sdlVertices.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         SDL_Vertex& s = _sdlVertices[static_cast<size_t>(i)];
         s.position = SDL_FPoint{v.Position.x, v.Position.y};
         s.color = SDL_Color{Byte(v.Col.r), Byte(v.Col.g), Byte(v.Col.b), Byte(v.Col.a)};
-        s.tex_coord = SDL_FPoint{v.UV.x, v.UV.y};
+        s.tex_coord = page ? SDL_FPoint{ou + v.UV.x * su, ov + v.UV.y * sv} : SDL_FPoint{v.UV.x, v.UV.y};
     }
     ApplyClip(clip);
     SDL_Texture* t = texture ? texture->Handle() : nullptr;
@@ -764,6 +842,7 @@ bool RenderDevice::DrawGeometry(const Vertex* vertices, int vertexCount, const i
     }
     if (SDL_RenderGeometry(_renderer, t, _sdlVertices.data(), vertexCount, indices, indexCount) != 0) return false;
     ++_drawCalls;
+    CountGpuDraw(t, blend);
     return true;
 }
 
@@ -777,6 +856,7 @@ bool RenderDevice::SavePNG(const std::string& path)
         Log::Error("Cannot save " + path + ": nothing is open to draw on");
         return false;
     }
+    FlushBatch();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (ok) {
@@ -798,6 +878,7 @@ void RenderDevice::RequestSavePNG(const std::string& path)
 Color RenderDevice::ReadPixel(int x, int y)
 {
     if (!_renderer || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+    FlushBatch();
     const SDL_Rect r{x, y, 1, 1};
     Uint32 p = 0;
     if (SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4) != 0) return Color::Clear();
@@ -826,7 +907,8 @@ TexturePtr RenderDevice::CreateTexture(int w, int h)
 
 bool RenderDevice::UpdateTexture(const Texture& texture, int y, SDL_Surface* rows)
 {
-    if (!_renderer || !rows || rows->w != texture.Width() || y < 0 || y + rows->h > texture.Height()) return false;
+    if (!_renderer || !rows || rows->w != texture.Width() || y < 0 || y + rows->h > texture.Height() || texture.Page())
+        return false;
     Uint32 format = 0;
     if (SDL_QueryTexture(texture.Handle(), &format, nullptr, nullptr, nullptr) != 0) return false;
     SDL_Surface* converted = rows->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(rows, format, 0);
@@ -838,6 +920,39 @@ bool RenderDevice::UpdateTexture(const Texture& texture, int y, SDL_Surface* row
     if (ok && SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
     if (converted) SDL_FreeSurface(converted);
     return ok;
+}
+
+TexturePtr RenderDevice::CreatePicture(SDL_Surface* surface)
+{
+    if (!_renderer || !surface) return nullptr;
+    if (_atlasOn && Atlas::Fits(surface->w, surface->h)) {
+        FlushBatch(); // a page is filled only between batches
+        if (TexturePtr t = _atlas->Add(_renderer, surface, _rendererLife)) return t;
+    }
+    return CreateTexture(surface);
+}
+
+void RenderDevice::CountGpuDraw(const SDL_Texture* texture, BlendMode blend)
+{
+    if (!_runOpen || texture != _runTexture || blend != _runBlend) ++_gpuDraws;
+    _runOpen = true;
+    _runTexture = texture;
+    _runBlend = blend;
+}
+
+int RenderDevice::AtlasPages() const { return _atlas->PageCount(); }
+
+void RenderDevice::FlushBatch()
+{
+    Batch& b = *_batch;
+    if (b.vertices.empty()) return;
+    if (_renderer) {
+        SDL_SetTextureBlendMode(b.page, ToSdl(b.blend));
+        SDL_RenderGeometry(_renderer, b.page, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+    }
+    b.vertices.clear();
+    b.indices.clear();
 }
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface)

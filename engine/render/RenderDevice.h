@@ -33,6 +33,7 @@ namespace engine {
 
 class TextureCache;
 class TextCache;
+class Atlas;
 
 // Whether a window may keep showing its last frame: it shows the frame it was last given, so a
 // frame that looks exactly like that one (same key) need not be drawn, unless what it shows was
@@ -216,13 +217,42 @@ public:
     // texture, in any format); nullptr when closed.
     TexturePtr CreateTexture(int w, int h);
     bool UpdateTexture(const Texture& texture, int y, SDL_Surface* rows);
+    // A picture from a surface, as CreateTexture makes it; with the atlas on, a small one goes on
+    // a page of it, so that pictures drawn one after another from that page go to the renderer as
+    // one batch (DrawTexture).
+    TexturePtr CreatePicture(SDL_Surface* surface);
+    // On for a GPU renderer, where a batch is one draw call instead of one a picture. Off for the
+    // software renderers: they draw a batch's quads one by one as copies all the same, and resample
+    // a part of a bigger picture, scaled or turned, a little differently from a picture of its own.
+    // Pictures already on a page stay there when it is switched.
+    void SetAtlas(bool on) { _atlasOn = on; }
+    bool AtlasOn() const { return _atlasOn; }
     TextureCache& Textures() { return *_textures; }
     TextCache& Texts() { return *_texts; }
 
     // --- counters ---
-    int DrawCallCount() const { return _drawCalls; } // of the frame being drawn, or the last one
+    // Of the frame being drawn, or the last one: what is sent to the renderer, a batch counting once.
+    int DrawCallCount() const { return _drawCalls; }
+    // Of those, pictures drawn in a batch together with the one before them.
+    int BatchedCount() const { return _batched; }
+    // The draw calls a GPU renderer of SDL makes of them: it sends draws one after another with
+    // the same texture and blending as one, until the clip, the target or a clear comes between.
+    int GpuDrawCount() const { return _gpuDraws; }
+    int AtlasPages() const;
 
 private:
+    // Upright pictures of one atlas page drawn one after another, not yet sent (DrawTexture): as
+    // one SDL_RenderGeometry of a quad each. Sent before anything else reaches the renderer, so
+    // the order of drawing (what lies over what) is kept.
+    struct Batch {
+        SDL_Texture* page = nullptr;
+        BlendMode blend = BlendMode::Alpha;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    void FlushBatch();
+    void CountGpuDraw(const SDL_Texture* texture, BlendMode blend);
+    void BreakGpuRun() { _runOpen = false; }
     void ApplyClip(const PixelRect* clip);
     void SampleNearest(const Texture& texture, bool nearest);
     // A big picture drawn turned by the software renderer, in bands of rows (see DrawTexture).
@@ -270,6 +300,14 @@ private:
     std::string _pendingSave;
     bool _lastSaveOk = false;
     std::vector<SDL_Vertex> _sdlVertices; // reused, so geometry costs no allocation once warm
+    std::unique_ptr<Batch> _batch;
+    int _batched = 0;
+    bool _atlasOn = false;
+    int _gpuDraws = 0;
+    bool _runOpen = false;
+    const SDL_Texture* _runTexture = nullptr;
+    BlendMode _runBlend = BlendMode::Alpha;
+    std::unique_ptr<Atlas> _atlas;
     std::vector<std::uint32_t> _targetPixels;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextCache> _texts;

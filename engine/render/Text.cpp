@@ -616,7 +616,7 @@ TexturePtr TextCache::Rasterise(const TextLayout& layout)
             SDL_FreeSurface(glyphs);
         }
     }
-    TexturePtr tex = _device.CreateTexture(target);
+    TexturePtr tex = _device.CreatePicture(target);
     SDL_FreeSurface(target);
     return tex;
 }

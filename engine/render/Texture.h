@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct SDL_Texture;
@@ -12,11 +13,18 @@ namespace engine {
 class Texture {
 public:
     Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<void> owner);
+    // A picture of width × height at (x, y) on a page of an atlas (Atlas): it is drawn with the
+    // page's handle, from that place; `release` gives the place back when the picture goes.
+    Texture(const Texture& page, int x, int y, int width, int height, std::function<void()> release);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     SDL_Texture* Handle() const { return _handle; }
+    // The atlas page this picture is on (nullptr: a texture of its own), and where on it.
+    const Texture* Page() const { return _page; }
+    int PageX() const { return _pageX; }
+    int PageY() const { return _pageY; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Never the same for two textures, even one made where a freed one was: a picture drawn with
@@ -42,6 +50,9 @@ private:
     bool _opaque = false, _pixelExact = false;
     mutable bool _nearest = false;
     std::weak_ptr<void> _owner;
+    const Texture* _page = nullptr;
+    int _pageX = 0, _pageY = 0;
+    std::function<void()> _release;
 };
 
 using TexturePtr = std::unique_ptr<Texture>;

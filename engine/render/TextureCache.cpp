@@ -281,7 +281,7 @@ bool TextureCache::Read(int id, std::string& data)
 const Texture* TextureCache::Insert(int id, std::uint64_t key, SDL_Surface* surface, bool opaque, bool exact,
                                     const std::string& error, long frame)
 {
-    TexturePtr tex = surface ? _device.CreateTexture(surface) : nullptr;
+    TexturePtr tex = surface ? _device.CreatePicture(surface) : nullptr;
     if (tex) tex->SetOpaque(opaque);
     if (surface) SDL_FreeSurface(surface);
     if (!tex) {

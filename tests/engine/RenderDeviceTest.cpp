@@ -387,6 +387,45 @@ TEST_F(RenderDeviceTest, PicturesOfAGoneSceneAreFreed)
     Engine::Shutdown();
 }
 
+// With the atlas on, small pictures and texts share a page; when their scene goes, so do they, and
+// the page they were on.
+TEST_F(RenderDeviceTest, APageOfTheAtlasGoesWithItsScene)
+{
+    Engine::Shutdown();
+    _device.SetAtlas(true);
+    SceneManager::RegisterScene(0, "first", [] { GameObject::Create("a"); });
+    SceneManager::RegisterScene(1, "second", [] { GameObject::Create("b"); });
+    SceneManager::LoadScene(0);
+    Engine::Frame(1.f / 60);
+    SpritePtr red = Load("red.svg"), blue = Load("blue.svg");
+    auto drawFrame = [&](bool small) {
+        _device.BeginFrame(kBackground);
+        if (small) {
+            ASSERT_TRUE(_device.DrawSprite(*red, Quad(0, 0, 100, 100)));
+            EXPECT_TRUE(_device.Texts().Draw("first scene", TextStyle{}, PixelRect(10, 200, 300, 40)));
+        } else {
+            ASSERT_TRUE(_device.DrawSprite(*blue, Quad(0, 0, 600, 300))); // too big for a page
+        }
+        _device.EndFrame();
+    };
+    drawFrame(true);
+    drawFrame(true);
+    const Texture* picture = _device.Textures().Get(*red, 100, 100);
+    ASSERT_TRUE(picture);
+    EXPECT_NE(picture->Page(), nullptr);
+    EXPECT_EQ(_device.AtlasPages(), 1) << "the picture and the text share a page";
+
+    SceneManager::LoadScene(1);
+    Engine::Frame(1.f / 60);
+    drawFrame(false);
+    EXPECT_EQ(_device.Textures().Count(), 1);
+    EXPECT_EQ(_device.Texts().Count(), 0);
+    EXPECT_EQ(_device.AtlasPages(), 0) << "the gone scene's page is freed";
+    drawFrame(false);
+    EXPECT_EQ(_device.AtlasPages(), 0);
+    Engine::Shutdown();
+}
+
 // Before a frame is drawn its missing pictures are made together; when a scene came or went, the
 // gone scene's pictures go first, so the two screens' pictures are never all held at once.
 TEST_F(RenderDeviceTest, AFramesPicturesAreMadeTogetherAfterTheGoneScenesGo)
