@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
 #include "combat/FightResume.h"
+#include "combat/TurnEvents.h"
 #include "combat/TurnSystem.h"
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
@@ -171,10 +172,7 @@ void CombatManager::StartEnemyEndAnimation()
     if (auto* enemy = _enemy.Get()) StartRoutine(enemy->EndAnimation());
 }
 
-void CombatManager::ActivateEndTurnButton()
-{
-    _links.EndTurnButton->SetActive(true);
-}
+void CombatManager::ActivateEndTurnButton() { TurnEvents().Raise(TurnMoment::EnemyEntered); }
 
 void CombatManager::EndCombat(bool playerHasWon, bool isBossBattle)
 {

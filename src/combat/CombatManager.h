@@ -41,7 +41,6 @@ public:
     struct Links {
         engine::Ref<CharacterSystem::Player> Player;
         engine::Template EnemyTemplate;
-        engine::Ref<engine::GameObject> EndTurnButton;
         engine::Ref<TurnSystem> Turns;
         engine::Ref<CharacterSystem::TargetingSystem> Targeting;
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
@@ -51,7 +50,6 @@ public:
     {
         check.Require("Player", _links.Player)
             .Require("EnemyTemplate", _links.EnemyTemplate)
-            .Require("EndTurnButton", _links.EndTurnButton)
             .Require("Turns", _links.Turns)
             .Require("Targeting", _links.Targeting)
             .Require("Hand", _links.Hand);
@@ -67,7 +65,7 @@ public:
     void BeginCombat();
     // The enemy's exit after a won fight; the turn loop waits while IsEnemyAnimating.
     void StartEnemyEndAnimation();
-    // Shown at the end of the enemy's entrance.
+    // The end of the enemy's entrance, told to the screen (the end-turn button stands from here).
     void ActivateEndTurnButton();
     // The turn loop's calls: a resumed fight's first upkeep puts the stored turn back (the sides have
     // started by then, and the client's entrance is over); the player's turn begins, settled (upkeep

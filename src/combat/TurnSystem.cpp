@@ -4,11 +4,8 @@
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "combat_ui/animation/AnimationTriggers.h"
-#include "engine/ui/UI.h"
 #include "combat/TurnEvents.h"
 #include "hand/HandManager.h"
-#include "menu/EndScreen.h"
-#include "progression/DraftManager.h"
 #include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Combat {
@@ -55,8 +52,6 @@ void TurnSystem::Update()
 
 bool TurnSystem::HandIsAnimating() const { return _links.Hand->IsAnimationActive(); }
 
-void TurnSystem::ShowEndTurnButton(bool show) { _links.EndTurnButton->SetActive(show); }
-
 engine::Routine TurnSystem::PhaseRoutine()
 {
     _playerReturn = false;
@@ -90,7 +85,6 @@ engine::Routine TurnSystem::PhaseRoutine()
         // comes back to.
         _links.Setup->TurnStarts();
         if (auto* progression = Progression::ProgressionSystem::Instance.Get()) progression->IncreaseTotalTurnNum();
-        ShowEndTurnButton(true);
         TurnEvents().Raise(TurnMoment::PlayerPlayBegins);
         _player->OnPlay([this] { _playerReturn = true; });
         co_await engine::WaitUntil([this, playerDown, enemyDown] { return _playerReturn || enemyDown() || playerDown(); });
@@ -106,7 +100,6 @@ engine::Routine TurnSystem::PhaseRoutine()
         break;
     case TurnPhase::EnemyTurn:
         TurnEvents().Raise(TurnMoment::EnemyTurnBegins);
-        ShowEndTurnButton(false);
         _player->PlayAnimation(AnimationTriggers::Idle);
         _enemy->OnEnemyTurn([this] { _enemyReturn = true; });
         co_await engine::WaitUntil([this, enemyDown] { return _enemyReturn || enemyDown(); });
@@ -117,7 +110,7 @@ engine::Routine TurnSystem::PhaseRoutine()
         if (_resumedWin) {
             _resumedWin = false;
             _links.Setup->RestoreWonFight();
-            if (auto* screen = _links.EndScreen.Get()) screen->HideFightControls();
+            TurnEvents().Raise(TurnMoment::WonFightResumed);
         }
         break;
     }
@@ -142,7 +135,8 @@ engine::Routine TurnSystem::PhaseRoutine()
             enemy->OnVictory([this] { _enemyReturn = true; });
             co_await engine::WaitUntil([this] { return _enemyReturn; });
         }
-        Loss();
+        // The defeat panel's own buttons end the fight from here.
+        TurnEvents().Raise(TurnMoment::FightLost);
         co_return;
     }
     if (_enemy->CurrentHealth() > 0) {
@@ -161,12 +155,6 @@ engine::Routine TurnSystem::PhaseRoutine()
     StartRoutine(WinRoutine());
 }
 
-void TurnSystem::Loss()
-{
-    TurnEvents().Raise(TurnMoment::FightLost);
-    _links.EndScreen->OpenEndScreen(false, false);
-}
-
 engine::Routine TurnSystem::WinRoutine()
 {
     TurnEvents().Raise(TurnMoment::EnemyDefeated);
@@ -175,18 +163,16 @@ engine::Routine TurnSystem::WinRoutine()
     _links.Setup->StartEnemyEndAnimation();
     co_await engine::WaitWhile([this] { return _links.Setup->IsEnemyAnimating(); });
 
-    if (_enemy) _links.EndScreen->InsertEnemy(_enemy->GetEnemyInChair());
-    _links.Hand->gameObject()->SetActive(false);
     auto* progression = Progression::ProgressionSystem::Instance.Get();
     const bool boss = progression && progression->IsBossBattle();
-    TurnEvents().Raise(TurnMoment::FightWon);
-    _links.EndScreen->OpenEndScreen(true, boss);
-
     if (boss) {
+        // The final victory panel opens; its Continue ends the run's last fight.
+        TurnEvents().Raise(TurnMoment::BossFightWon);
         co_await engine::WaitUntil([this] { return _doneWithBossEndScreen; });
     } else {
+        // The victory panel opens and the draft with it; a draft that cannot run hands back at once.
         _isCardDraftActive = true;
-        _links.Draft->LoadCardDraft();
+        TurnEvents().Raise(TurnMoment::FightWon);
         co_await engine::WaitWhile([this] { return _isCardDraftActive; });
     }
 

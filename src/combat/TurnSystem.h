@@ -5,18 +5,16 @@
 // exit, the victory panel, then the card draft (or, after the boss, the final victory panel) and
 // finally the hand-back to the combat setup.
 //
+// The loop shows nothing itself: it tells its moments (TurnEvents.h) and the screen follows them,
+// the end panels, the draft and the end-turn button among them. It waits only on what the rules
+// need back: the draft's choice (EndCardDraft) and the final panel's Continue.
+//
 // Index: phases · hand-backs from the panels · reading.
 #pragma once
 #include <string>
 
 #include "engine/core/GameObject.h"
 
-namespace Quorvane {
-class EndScreen;
-}
-namespace Quorvane::Progression {
-class DraftManager;
-}
 namespace Quorvane::Deck::Card {
 class HandManager;
 }
@@ -32,20 +30,13 @@ class CombatManager;
 class TurnSystem : public engine::Component {
 public:
     struct Links {
-        engine::Ref<Quorvane::EndScreen> EndScreen;
-        engine::Ref<Quorvane::Progression::DraftManager> Draft;
         engine::Ref<Quorvane::Deck::Card::HandManager> Hand;
-        engine::Ref<engine::GameObject> EndTurnButton;
         engine::Ref<CombatManager> Setup; // the combat setup, told of the turn's moments
     };
     void Wire(Links links) { _links = std::move(links); }
     void CheckLinks(engine::LinkCheck& check) const override
     {
-        check.Require("EndScreen", _links.EndScreen)
-            .Require("Draft", _links.Draft)
-            .Require("Hand", _links.Hand)
-            .Require("EndTurnButton", _links.EndTurnButton)
-            .Require("Setup", _links.Setup);
+        check.Require("Hand", _links.Hand).Require("Setup", _links.Setup);
     }
 
     enum class TurnPhase : int { None = 0, Upkeep = 1, Play = 2, EndStep = 3, EnemyTurn = 4 };
@@ -74,9 +65,7 @@ private:
     Links _links;
     engine::Routine PhaseRoutine();
     engine::Routine WinRoutine();
-    void Loss();
     bool HandIsAnimating() const;
-    void ShowEndTurnButton(bool show);
 
     bool _isCardDraftActive = false;
     TurnPhase _phase = TurnPhase::None;

@@ -93,14 +93,17 @@ void DisplayDeckManager::Awake()
         case Combat::TurnMoment::PlayerTurnBegins: me->DisplayButtonActive(true); break;
         case Combat::TurnMoment::EnemyTurnBegins:
         case Combat::TurnMoment::FightLost:
-        case Combat::TurnMoment::FightWon: me->DisplayButtonActive(false); break;
+        case Combat::TurnMoment::FightWon:
+        case Combat::TurnMoment::BossFightWon: me->DisplayButtonActive(false); break;
         case Combat::TurnMoment::EnemyDefeated:
             // The draft adds to the whole deck, so that is what the button shows from now on.
             if (auto* progression = Progression::ProgressionSystem::Instance.Get())
                 me->SetAvailableDeck(Cards(progression->AllPlayerCards().begin(), progression->AllPlayerCards().end()));
             break;
+        case Combat::TurnMoment::EnemyEntered:
         case Combat::TurnMoment::PlayerPlayBegins:
-        case Combat::TurnMoment::PlayerTurnEnds: break;
+        case Combat::TurnMoment::PlayerTurnEnds:
+        case Combat::TurnMoment::WonFightResumed: break;
         }
     });
 }

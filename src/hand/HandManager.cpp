@@ -273,7 +273,7 @@ void HandManager::UpdateManaDisplay()
 
 void HandManager::SetIsCardSelected(bool isSelected)
 {
-    _links.EndTurn->interactable = !isSelected;
+    if (auto* button = _links.EndTurn.Get()) button->interactable = !isSelected;
     IsCardSelected = isSelected;
 }
 
@@ -295,7 +295,6 @@ void HandManager::Hold(bool isActive, const void* holder, bool hides)
     } else if (it != _holders.end()) {
         _holders.erase(it);
     }
-    // The button can go first when the scene is torn down and the last effects let go of the hand.
     if (auto* button = _links.EndTurn.Get()) button->SetEnabled(_holders.empty());
     // Only the holders that hide the hand show it again: the fight's end hides it for good on its own.
     if (hides) {

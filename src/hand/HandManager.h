@@ -37,12 +37,14 @@ public:
     struct Links {
         engine::Template CardTemplate;
         engine::Ref<Combat::CharacterSystem::TargetingSystem> Targeting;
+        // Withdrawn while a card is held or something plays; optional, as a fight of rules alone has
+        // no screen (and the button may go before the hand when the scene is torn down).
         engine::Ref<engine::Button> EndTurn;
     };
     void Wire(Links links) { _links = std::move(links); }
     void CheckLinks(engine::LinkCheck& check) const override
     {
-        check.Require("CardTemplate", _links.CardTemplate).Require("Targeting", _links.Targeting).Require("EndTurn", _links.EndTurn);
+        check.Require("CardTemplate", _links.CardTemplate).Require("Targeting", _links.Targeting);
     }
 
     static constexpr int MaxHandSize = 7;

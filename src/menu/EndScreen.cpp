@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
 #include "combat/CombatManager.h"
+#include "combat/TurnEvents.h"
 #include "combat/characters/Enemy.h"
 #include "combat/characters/Player.h"
 #include "core/GameManager.h"
@@ -17,7 +18,41 @@ namespace Quorvane {
 using Util::AnalyticsTimer;
 using Util::Timers;
 
+namespace {
+Combat::CharacterSystem::Enemy* Client() { return engine::FindObjectOfType<Combat::CharacterSystem::Enemy>(); }
+} // namespace
+
+void EndScreen::Awake()
+{
+    engine::Ref<EndScreen> self = this;
+    _turns = Combat::TurnEvents().Subscribe([self](Combat::TurnMoment moment) {
+        auto* me = self.Get();
+        if (!me) return;
+        switch (moment) {
+        case Combat::TurnMoment::FightLost: me->OpenEndScreen(false, false); break;
+        case Combat::TurnMoment::WonFightResumed: me->HideFightControls(); break;
+        case Combat::TurnMoment::FightWon: me->Won(false); break;
+        case Combat::TurnMoment::BossFightWon: me->Won(true); break;
+        case Combat::TurnMoment::EnemyEntered:
+        case Combat::TurnMoment::PlayerTurnBegins:
+        case Combat::TurnMoment::PlayerPlayBegins:
+        case Combat::TurnMoment::PlayerTurnEnds:
+        case Combat::TurnMoment::EnemyTurnBegins:
+        case Combat::TurnMoment::EnemyDefeated: break;
+        }
+    });
+}
+
+void EndScreen::OnDestroy() { Combat::TurnEvents().Unsubscribe(_turns); }
+
 void EndScreen::Start() { _progression = Progression::ProgressionSystem::Instance.Get(); }
+
+// The client has left with its new hair; its chair and figure are drawn above the panel.
+void EndScreen::Won(bool bossEndScreen)
+{
+    if (auto* enemy = Client()) InsertEnemy(enemy->GetEnemyInChair());
+    OpenEndScreen(true, bossEndScreen);
+}
 
 void EndScreen::InsertEnemy(const std::vector<engine::SpriteRenderer*>& enemy)
 {
@@ -47,7 +82,7 @@ void EndScreen::OpenEndScreen(bool playerWon, bool bossEndScreen)
         }
         _links.DefeatPanel->SetActive(true);
         // The client stays with its widgets behind the panel, but its name would stand in the title.
-        if (auto* enemy = engine::FindObjectOfType<Combat::CharacterSystem::Enemy>()) enemy->ShowName(false);
+        if (auto* enemy = Client()) enemy->ShowName(false);
         BringSpritesToFront();
     }
 }

@@ -6,6 +6,9 @@
 // A run's score is mana spent + cards played + player turns taken over the whole run; lower is
 // better.
 //
+// It opens when the turn loop tells that the fight is lost or won, and hides the fight's controls
+// when a won fight is brought back; the loop never calls it.
+//
 // On a victory or a defeat the figures are lifted onto the "End Screen" drawing layer, above the
 // panel's backdrop, in list order (the editor's sprites first, then the client's); the final victory
 // hides the player and leaves the rest behind its own backdrop.
@@ -66,6 +69,9 @@ public:
     static constexpr const char* EndScreenLayer = "End Screen";
     static constexpr int EndScreenFrontOrder = 23;
 
+    // Listens to the turn loop from waking until it is destroyed.
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
     // The enemy's chair, figure and chair arm, drawn above the panel.
@@ -85,9 +91,11 @@ private:
     Links _links;
     void FinalVictory();
     void BringSpritesToFront();
+    void Won(bool bossEndScreen);
 
     engine::Ref<Progression::ProgressionSystem> _progression;
     bool _leaving = false; // a defeat's button was pressed: the other one must not act as well
+    int _turns = 0;
 };
 
 } // namespace Quorvane

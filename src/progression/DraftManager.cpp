@@ -1,5 +1,6 @@
 #include "progression/DraftManager.h"
 
+#include "combat/TurnEvents.h"
 #include "combat/TurnSystem.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -10,6 +11,16 @@
 #include "progression/ProgressionSystem.h"
 
 namespace Quorvane::Progression {
+
+void DraftManager::Awake()
+{
+    engine::Ref<DraftManager> self = this;
+    _turns = Combat::TurnEvents().Subscribe([self](Combat::TurnMoment moment) {
+        if (auto* me = self.Get(); me && moment == Combat::TurnMoment::FightWon) me->LoadCardDraft();
+    });
+}
+
+void DraftManager::OnDestroy() { Combat::TurnEvents().Unsubscribe(_turns); }
 
 void DraftManager::LoadCardDraft()
 {

@@ -2,7 +2,8 @@
 // fourth fight three special rewards, on a panel of the combat scene. Confirming one applies it and
 // hands control back to the turn loop (once the remove-card reward, if taken, has had its card).
 // The panel fades in after the victory panel has had a moment of its own; the offers wait a little
-// longer still, in real time, so that a tap meant for the fight cannot take a card unseen.
+// longer still, in real time, so that a tap meant for the fight cannot take a card unseen. It opens
+// when the turn loop tells that an ordinary fight is won.
 #pragma once
 #include "engine/core/GameObject.h"
 
@@ -45,6 +46,10 @@ public:
     static constexpr float FadeDuration = 2.f;
     static constexpr float SelectDelay = 3.5f;
 
+    // Listens to the turn loop from waking until it is destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
     // Opens the draft; the turn loop then waits for its EndCardDraft.
     void LoadCardDraft();
     // The end of the draft: the panel goes, the removal (if any) is waited for, the turn loop is told.
@@ -55,6 +60,7 @@ private:
     engine::Routine EndOfDraft();
 
     bool _ending = false;
+    int _turns = 0;
 };
 
 } // namespace Quorvane::Progression

@@ -40,6 +40,7 @@
 #include "combat_ui/StatusUI.h"
 #include "combat_ui/ButtonGlow.h"
 #include "combat_ui/CombatantShow.h"
+#include "combat_ui/EndTurnShow.h"
 #include "combat_ui/TurnCaption.h"
 #include "combat_ui/animation/EnemyAnimation.h"
 #include "combat_ui/animation/PlayerAnimation.h"
@@ -809,7 +810,6 @@ struct CombatScene::EndParts {
 };
 
 struct CombatScene::DraftParts {
-    DraftManager* Manager = nullptr;
     GameObject* Panel = nullptr;
     std::vector<GivingWay> Words; // the prompt and hint, which the enlarged card covers
 };
@@ -1189,7 +1189,6 @@ CombatScene::DraftParts CombatScene::BuildDraft(TurnSystem* turns)
     DraftParts parts;
     GameObject* draftObject = GameObject::Create("Draft Manager");
     auto* draft = draftObject->AddComponent<DraftManager>();
-    parts.Manager = draft;
     GameObject* draftCanvas = MakeCanvas("Draft Canvas", CanvasOrder::Draft);
     GameObject* panel = CreateUIObject("Draft Panel", draftCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     parts.Panel = panel;
@@ -1308,11 +1307,12 @@ void CombatScene::LinkFight(const PlayerParts& player, const ScreenParts& screen
     player.ThePlayer->Wire(std::move(playerLinks));
     caption.Text->gameObject()->AddComponent<Combat::UI::TurnCaption>()->Wire({caption.Text, caption.Backing});
     screen.EndTurnGlow->gameObject()->AddComponent<Combat::UI::EndTurnGlow>()->Wire({screen.EndTurnGlow, player.ThePlayer});
+    screen.Canvas->AddComponent<Combat::UI::EndTurnShow>()->Wire({screen.EndTurn->gameObject()});
 }
 
 // The combat setup comes last: it starts after everything else, the player in particular. It stands
 // where the client's chair goes.
-CombatManager* CombatScene::BuildCombatSetup(const Layout& L, Player* player, Button* endTurn, TurnSystem* turns,
+CombatManager* CombatScene::BuildCombatSetup(const Layout& L, Player* player, TurnSystem* turns,
                                              TargetingSystem* targeting, HandManager* hand)
 {
     GameObject* setupObject = GameObject::Create("Combat Manager");
@@ -1320,7 +1320,6 @@ CombatManager* CombatScene::BuildCombatSetup(const Layout& L, Player* player, Bu
     auto* setup = setupObject->AddComponent<CombatManager>();
     setup->Wire({.Player = player,
                  .EnemyTemplate = Template{"Enemy", [](GameObject& root) { BuildEnemy(root); }},
-                 .EndTurnButton = endTurn->gameObject(),
                  .Turns = turns,
                  .Targeting = targeting,
                  .Hand = hand});
@@ -1387,12 +1386,8 @@ void CombatScene::Build()
         g.Text->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileShown = g.Panels});
 
     LinkFight(player, screen, caption, hand, targeting);
-    CombatManager* setup = BuildCombatSetup(L, player.ThePlayer, screen.EndTurn, turns, targeting, hand);
-    turns->Wire({.EndScreen = end.Screen,
-                 .Draft = draft.Manager,
-                 .Hand = hand,
-                 .EndTurnButton = screen.EndTurn->gameObject(),
-                 .Setup = setup});
+    CombatManager* setup = BuildCombatSetup(L, player.ThePlayer, turns, targeting, hand);
+    turns->Wire({.Hand = hand, .Setup = setup});
 }
 
 } // namespace Quorvane::Scenes

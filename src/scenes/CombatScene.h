@@ -120,7 +120,7 @@ private:
     static void LinkFight(const PlayerParts& player, const ScreenParts& screen, const CaptionParts& caption,
                           Deck::Card::HandManager* hand, Combat::CharacterSystem::TargetingSystem* targeting);
     static Combat::CombatManager* BuildCombatSetup(const Layout& L, Combat::CharacterSystem::Player* player,
-                                                   engine::Button* endTurn, Combat::TurnSystem* turns,
+                                                   Combat::TurnSystem* turns,
                                                    Combat::CharacterSystem::TargetingSystem* targeting,
                                                    Deck::Card::HandManager* hand);
 

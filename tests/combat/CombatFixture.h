@@ -1,8 +1,9 @@
 // A headless fight made of the real combat components, wired as the combat scene wires them, and
 // stepped on the virtual clock. CombatRulesTest builds the rules alone: the combatants, the
-// resolution system and the hand (with the end-turn button it withdraws and bare card views);
-// CombatTest adds what shows the fight (each side's widgets, animator, particles and show, the mana
-// gauge, the camera and its effects, the audio and particle managers), wired to the same rules.
+// resolution system and the hand (with bare card views), and no widget; CombatTest adds what shows
+// the fight (each side's widgets, animator, particles and show, the mana gauge, the end-turn button
+// the hand withdraws, the camera and its effects, the audio and particle managers), wired to the
+// same rules.
 #pragma once
 #include <algorithm>
 #include <deque>
@@ -179,8 +180,7 @@ protected:
 
         auto* handObject = engine::GameObject::Create("Hand", &r);
         hand = handObject->AddComponent<HandManager>();
-        auto* buttonObject = engine::GameObject::Create("End Turn", &r);
-        endTurn = buttonObject->AddComponent<engine::Button>();
+        if (shown) endTurn = engine::GameObject::Create("End Turn", &r)->AddComponent<engine::Button>();
         // Rules-only fights: a card view with nothing to show.
         hand->Wire({.CardTemplate = engine::Template{"Card",
                                                      [](engine::GameObject& card) {
