@@ -6,6 +6,7 @@
 #include "combat_ui/LerpSlider.h"
 #include "combat_ui/SummonIndicatorTooltip.h"
 #include "combat_ui/TextValueChanger.h"
+#include "engine/ui/UI.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -20,10 +21,26 @@ void HealthUI::OnChange(const CombatantChange& change)
 {
     Character* who = _links.Who.Get();
     if (!who || change.Who != who) return;
-    if (change.What == CombatantChange::Kind::MaximumHealth)
-        SetMaxValue(change.Amount);
-    else if (change.What == CombatantChange::Kind::Health)
-        UpdateHealth(change.Amount, change.Smooth);
+    auto showIcon = [this](const engine::SpritePtr& picture) {
+        if (auto* icon = _links.Icon.Get()) {
+            icon->sprite = picture;
+            icon->SetEnabled(true);
+        }
+    };
+    switch (change.What) {
+    case CombatantChange::Kind::MaximumHealth: SetMaxValue(change.Amount); break;
+    case CombatantChange::Kind::Health: UpdateHealth(change.Amount, change.Smooth); break;
+    case CombatantChange::Kind::IntentShown:
+        if (!change.Action) break;
+        showIcon(change.Action->Image);
+        UpdateEnemyIndicatorTooltip(change.Action);
+        break;
+    case CombatantChange::Kind::SummonShown:
+        UpdatePlayerIndicatorTooltip(change.Cause, change.Amount, change.Drawback);
+        showIcon(change.Icon);
+        break;
+    default: break;
+    }
 }
 
 void HealthUI::SetMaxValue(int hp)

@@ -1,11 +1,14 @@
-// A combatant's health bar with its number, and the two hover tooltips that hang on it (the enemy's
-// intent, the player's summon). Damage and healing float the change from the number while the bar
-// glides after it.
+// A combatant's health bar with its number, the icon beside it (the enemy's intent, the player's
+// demon) and the hover tooltip that explains the icon. Damage and healing float the change from the
+// number while the bar glides after it. It follows its combatant's health, intent and summon events.
 #pragma once
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Image;
+}
 namespace Quorvane {
 class TextValueChanger;
 }
@@ -30,6 +33,8 @@ public:
         engine::Ref<TextValueChanger> Number;
         engine::Ref<UI::EnemyIndicatorTooltip> EnemyIndicator;   // the client's bar
         engine::Ref<UI::SummonIndicatorTooltip> SummonIndicator; // the player's bar
+        // Hidden until the first intent or demon; it then shows that one's picture.
+        engine::Ref<engine::Image> Icon;
     };
     void Wire(Links links) { _links = std::move(links); }
     void Awake() override;

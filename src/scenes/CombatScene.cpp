@@ -496,11 +496,9 @@ void CombatScene::BuildEnemy(GameObject& root)
     chip->SetActive(false);
     tooltip->Wire({amount});
     healthLinks.EnemyIndicator = tooltip;
+    healthLinks.Icon = intent;
     health->Wire(std::move(healthLinks));
-    enemy->Wire({.Presentation = {.Animator = animator,
-                                  .HealthBar = health,
-                                  .AttackIndicator = intent,
-                                  .Effects = fx},
+    enemy->Wire({.Presentation = {.Animator = animator, .Effects = fx},
                  .Figure = figure,
                  .Chair = chair,
                  .ChairArm = arm,
@@ -913,11 +911,9 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     summonIcon->SetEnabled(false);
     summonIcon->raycastTarget = true; // a touch on the demon's icon says what it changes
     healthLinks.SummonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
+    healthLinks.Icon = summonIcon;
     health->Wire(std::move(healthLinks));
-    parts.Links.Presentation = {.Animator = parts.Animation,
-                                .HealthBar = health,
-                                .AttackIndicator = summonIcon,
-                                .Effects = fx};
+    parts.Links.Presentation = {.Animator = parts.Animation, .Effects = fx};
     return parts;
 }
 

@@ -221,7 +221,6 @@ TEST_F(CombatCharacter, StartSetsHealthToTheMaximumAndTheBar)
     auto* late = go->AddComponent<Enemy>();
     auto* bar = go->AddComponent<HealthUI>();
     bar->Wire({.Who = late});
-    late->Wire({.Presentation = {.HealthBar = bar}});
     late->SetMaximumHealth(9);
     late->TakeDamage(4, EffectType::Recoil);
     Frames(1);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../combat/CombatFixture.h"
+#include "combat_ui/EnemyIndicatorTooltip.h"
+#include "combat_ui/SummonIndicatorTooltip.h"
 
 using namespace combat_test;
 
@@ -87,6 +89,81 @@ TEST_F(WidgetsFollow, TheStatusRowShowsItsCombatantsTableAfterEachChange)
     enemy.self->RestoreState(EnemyHealth, EnemyHealth, 0, false, {{EffectType::Spikes, 4}});
     EXPECT_EQ(row->ShownStatus(EffectType::Burn), 0);
     EXPECT_EQ(row->ShownStatus(EffectType::Spikes), 4);
+}
+
+// The icon beside each bar, and the pop-up it explains itself in, tell the enemy's coming action
+// and the player's demon.
+TEST_F(WidgetsFollow, TheIconsShowTheEnemysComingActionAndThePlayersDemon)
+{
+    HealthUI* enemyBar = nullptr;
+    HealthUI* playerBar = nullptr;
+    engine::Image* intent = nullptr;
+    engine::Image* demon = nullptr;
+    Quorvane::Combat::UI::EnemyIndicatorTooltip* intentText = nullptr;
+    Build([&](engine::GameObject& r) {
+        intent = Add<engine::Image>(r, "Intent");
+        intent->SetEnabled(false);
+        intentText = intent->gameObject()->AddComponent<Quorvane::Combat::UI::EnemyIndicatorTooltip>();
+        intentText->Wire({Add<engine::Label>(*intent->gameObject(), "Intent Number")});
+        enemyBar = Add<HealthUI>(r, "Enemy Bar");
+        enemyBar->Wire({.Who = enemy.self, .EnemyIndicator = intentText, .Icon = intent});
+        demon = Add<engine::Image>(r, "Demon");
+        demon->SetEnabled(false);
+        playerBar = Add<HealthUI>(r, "Player Bar");
+        playerBar->Wire({.Who = player.self,
+                         .SummonIndicator = demon->gameObject()->AddComponent<Quorvane::Combat::UI::SummonIndicatorTooltip>(),
+                         .Icon = demon});
+    });
+    auto action = [](int attack) {
+        auto card = std::make_shared<CardScriptable>();
+        card->EffectList = {{EffectType::Attack, attack}};
+        card->Image = std::make_shared<engine::Sprite>();
+        return CardPtr(card);
+    };
+    const CardPtr first = action(6), second = action(2);
+
+    auto* other = engine::GameObject::Create("Other Enemy")->AddComponent<Enemy>();
+    other->SetActions({action(9)});
+    other->ShowIntent();
+    EXPECT_FALSE(intent->enabled()) << "another enemy's intent";
+    EXPECT_EQ(enemyBar->EnemyIntent(), nullptr);
+
+    // Shown at the upkeep; the enemy's turn moves its cycle on, and the icon keeps the action it
+    // performs until the next upkeep tells the new one.
+    enemy.self->SetActions({first, second});
+    enemy.self->OnUpkeep([] {});
+    EXPECT_TRUE(intent->enabled());
+    EXPECT_EQ(intent->sprite, first->Image);
+    EXPECT_EQ(enemyBar->EnemyIntent(), first);
+    EXPECT_EQ(intentText->ShownAmount(), 6);
+    enemy.self->OnEnemyTurn([] {});
+    EXPECT_EQ(enemyBar->EnemyIntent(), first);
+    enemy.self->OnUpkeep([] {});
+    EXPECT_EQ(intent->sprite, second->Image);
+    EXPECT_EQ(intentText->ShownAmount(), 2);
+    EXPECT_FALSE(demon->enabled()) << "the enemy's intent on the player's icon";
+
+    const auto statusIcon = std::make_shared<engine::Sprite>(), noneIcon = std::make_shared<engine::Sprite>();
+    player.self->SetMinigameScore(0);
+    player.self->ChangeSummon(EffectType::Summon_Status, statusIcon);
+    EXPECT_TRUE(demon->enabled());
+    EXPECT_EQ(demon->sprite, statusIcon);
+    EXPECT_EQ(playerBar->ShownSummon(), EffectType::Summon_Status);
+    EXPECT_EQ(playerBar->ShownSummonBuff(), player.self->SummonBenefit());
+    EXPECT_EQ(playerBar->ShownSummonNerf(), player.self->SummonDrawback());
+    EXPECT_EQ(enemyBar->ShownSummon(), EffectType::None) << "the player's demon on the enemy's bar";
+
+    OtherPlayer()->ChangeSummon(EffectType::Summon_Attack, noneIcon);
+    EXPECT_EQ(playerBar->ShownSummon(), EffectType::Summon_Status) << "another player's demon";
+    EXPECT_EQ(demon->sprite, statusIcon);
+
+    // A dismissed demon leaves its icon up, showing the no-demon picture and no gifts.
+    player.self->ChangeSummon(EffectType::Summon_None, noneIcon);
+    EXPECT_TRUE(demon->enabled());
+    EXPECT_EQ(demon->sprite, noneIcon);
+    EXPECT_EQ(playerBar->ShownSummon(), EffectType::Summon_None);
+    EXPECT_EQ(playerBar->ShownSummonBuff(), 0);
+    EXPECT_EQ(playerBar->ShownSummonNerf(), 0);
 }
 
 } // namespace

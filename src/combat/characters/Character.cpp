@@ -5,10 +5,8 @@
 #include "combat/characters/CombatantEvents.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "combat_ui/HealthUI.h"
 #include "combat_ui/animation/CharacterAnimator.h"
 #include "engine/core/Saturating.h"
-#include "engine/ui/UI.h"
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -287,8 +285,6 @@ void Character::RemoveStatus(EffectType type)
 void Character::WirePresentation(const PresentationLinks& links)
 {
     _characterAnimationManager = links.Animator;
-    _healthBar = links.HealthBar;
-    _attackIndicator = links.AttackIndicator;
     _particleManager = links.Effects;
 }
 

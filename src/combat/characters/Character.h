@@ -21,9 +21,6 @@
 #include "combat_ui/animation/AnimationTriggers.h"
 #include "engine/core/GameObject.h"
 
-namespace engine {
-class Image;
-}
 namespace Quorvane::Combat::UI {
 class DisperseFXAmongRenderers;
 }
@@ -33,20 +30,17 @@ class CharacterAnimator;
 
 namespace Quorvane::Combat::CharacterSystem {
 
-class HealthUI;
-
 class Character : public engine::Component, public IBattleEntity {
 public:
     using EffectType = Quorvane::Deck::Card::EffectType;
     using CardScriptable = Quorvane::Deck::Card::CardScriptable;
 
     // ---- scene links ---------------------------------------------------------------------------
-    // What shows the combatant's changes; each side's Links carries them as Presentation. All are
-    // optional: a bare combatant (the rules' tests) keeps its rules and shows nothing.
+    // The presentation the rules still reach; each side's Links carries it as Presentation. The
+    // widgets are not among it: they follow the combatant's events. Both are optional: a bare
+    // combatant (the rules' tests) keeps its rules and shows nothing.
     struct PresentationLinks {
         engine::Ref<Animation::CharacterAnimator> Animator;
-        engine::Ref<HealthUI> HealthBar; // for its hover tooltips; the bar follows the health events
-        engine::Ref<engine::Image> AttackIndicator; // the enemy's intent, the player's summon icon
         engine::Ref<UI::DisperseFXAmongRenderers> Effects;
     };
 
@@ -119,8 +113,6 @@ protected:
     void ShowGuard();
 
     engine::Ref<Animation::CharacterAnimator> _characterAnimationManager;
-    engine::Ref<HealthUI> _healthBar;
-    engine::Ref<engine::Image> _attackIndicator;
     int _maximumHealth = 0;
     int _currentHealth = 0;
     int _currentDefense = 0;

@@ -9,7 +9,6 @@
 #include "combat/characters/EnemyHair.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "combat_ui/HealthUI.h"
 #include "combat_ui/animation/EnemyAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -194,11 +193,7 @@ void Enemy::ShowIntent()
 {
     CardPtr action = NextAction();
     if (!action) return;
-    if (auto* icon = _attackIndicator.Get()) {
-        icon->sprite = action->Image;
-        icon->SetEnabled(true);
-    }
-    if (auto* bar = _healthBar.Get()) bar->UpdateEnemyIndicatorTooltip(action);
+    CombatantEvents::Raise({.Who = this, .What = CombatantChange::Kind::IntentShown, .Action = std::move(action)});
 }
 
 void Enemy::RestoreNextAction(int actionIndex)

@@ -7,10 +7,8 @@
 #include "analytics/AnalyticsTimer.h"
 #include "combat/characters/CombatantEvents.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "combat_ui/HealthUI.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Saturating.h"
-#include "engine/ui/UI.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
 
@@ -74,12 +72,13 @@ void Player::ApplySummon(EffectType summonType, engine::SpritePtr summonIndicato
         _summonDrawback = _summonNerf.at(static_cast<size_t>(_minigameScore));
         hand->UpdateCardsBySummon(summonType, _minigameScore);
     }
-    if (auto* bar = _healthBar.Get()) bar->UpdatePlayerIndicatorTooltip(summonType, _summonBenefit, _summonDrawback);
     _summonType = summonType;
-    if (auto* icon = _attackIndicator.Get()) {
-        icon->SetEnabled(true);
-        icon->sprite = std::move(summonIndicator);
-    }
+    CombatantEvents::Raise({.Who = this,
+                            .What = CombatantChange::Kind::SummonShown,
+                            .Amount = _summonBenefit,
+                            .Drawback = _summonDrawback,
+                            .Cause = summonType,
+                            .Icon = std::move(summonIndicator)});
 }
 
 void Player::ReduceMana(int mana)
