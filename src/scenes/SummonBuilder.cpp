@@ -46,10 +46,15 @@ void GiveSparks(ParticleSystem& ps)
     ps.main.looping = false;
 }
 
+// The rune's prompt, "Draw that Rune!", in canvas units.
+constexpr float PromptThatWidth = 250.f, PromptSpace = 30.f;
+constexpr Vec2 PromptSideSize{360.f, 130.f};
+constexpr float PromptSideX = 0.5f * PromptThatWidth + PromptSpace + 0.5f * PromptSideSize.x;
+
 Label* Caption(const std::string& name, GameObject* parent, const std::string& text, Vec2 pos, Vec2 size,
-               float fontSize, Color color)
+               float fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter)
 {
-    Label* l = MakeLabel(name, parent, text, {0.5f, 1.f}, pos, size, fontSize, color, true);
+    Label* l = MakeLabel(name, parent, text, {0.5f, 1.f}, pos, size, fontSize, color, true, align);
     l->SetEnabled(false);
     return l;
 }
@@ -125,9 +130,14 @@ MinigameManager* SummonBuilder::BuildMinigameLayer(GameObject* parent, MinigameM
 
     auto* captions = canvasObject->AddComponent<MinigameTextAnimations>();
     captions->Wire({
-        .Draw = Caption("Prompt Draw", canvasObject, "Draw", {-330.f, -95.f}, {360.f, 130.f}, 104.f, Palette::Cream),
-        .That = Caption("Prompt That", canvasObject, "that", {0.f, -95.f}, {360.f, 130.f}, 104.f, Palette::Cream),
-        .Rune = Caption("Prompt Rune", canvasObject, "Rune!", {330.f, -95.f}, {360.f, 130.f}, 104.f, Palette::Apricot),
+        // The outer words lean on the middle one, whose box is just wider than it, so the two gaps
+        // stay a word space wide and alike at every text size (a larger "that" shrinks into its box).
+        .Draw = Caption("Prompt Draw", canvasObject, "Draw", {-PromptSideX, -95.f}, PromptSideSize, 104.f,
+                        Palette::Cream, TextAnchor::MiddleRight),
+        .That = Caption("Prompt That", canvasObject, "that", {0.f, -95.f}, {PromptThatWidth, 130.f}, 104.f,
+                        Palette::Cream),
+        .Rune = Caption("Prompt Rune", canvasObject, "Rune!", {PromptSideX, -95.f}, PromptSideSize, 104.f,
+                        Palette::Apricot, TextAnchor::MiddleLeft),
         .Results = Caption("Minigame Result", canvasObject, "", {0.f, -120.f}, {1200.f, 170.f}, 140.f,
                            Palette::Apricot),
     });

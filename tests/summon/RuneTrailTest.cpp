@@ -3,6 +3,8 @@
 
 #include "MinigameFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Presenter.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace summon_test;
 using engine::Vec3;
@@ -151,6 +153,42 @@ TEST_F(RuneTrailTest, CaptionsGrowInWordByWordAndTheResultFollowsItsOwnTiming)
     EXPECT_EQ(captions->Results()->color.a, 0.f) << "faded 3 s after the end, when the score is reported";
     captions->DisplayResults(3);
     EXPECT_EQ(captions->Results()->text, "");
+}
+
+// "Draw that Rune!" reads as one line: the space after "Draw" is as wide as the one before "Rune!",
+// at every text size (the words are three captions that grow in one after another).
+TEST_F(RuneTrailTest, ThePromptsWordsStandOneSpaceApartAtEveryTextSize)
+{
+    auto* captions = manager->Captions();
+    manager->SetActive(true);
+    for (float textScale : {1.f, 1.2f, 1.4f}) {
+        SCOPED_TRACE(textScale);
+        engine::Label::SetTextScale(textScale);
+        captions->PlayPrompt();
+        Seconds(2.2f); // every word grown in, none fading yet
+        // Each word's own left and right edge on the screen, in pixels.
+        float left[3] = {}, right[3] = {}, size = 0;
+        for (int i = 0; i < 3; ++i) {
+            const engine::Label* word = captions->PromptWord(i);
+            bool drawn = false;
+            for (const engine::DrawItem& d : engine::RenderSystem::Current().items) {
+                engine::TextStyle style;
+                engine::Vec2 box;
+                if (d.label != word || !engine::LabelStyle(d, style, box)) continue;
+                const engine::TextLayout layout = engine::LayoutText(word->text, style, box);
+                left[i] = d.corners[1].x + layout.Extent.X;
+                right[i] = d.corners[1].x + layout.Extent.Right();
+                size = std::max(size, static_cast<float>(layout.FontSize));
+                drawn = true;
+            }
+            ASSERT_TRUE(drawn) << word->text;
+        }
+        const float afterDraw = left[1] - right[0], beforeRune = left[2] - right[1];
+        EXPECT_NEAR(afterDraw, beforeRune, 0.05f * size);
+        EXPECT_GT(std::min(afterDraw, beforeRune), 0.15f * size) << "the words touch";
+        EXPECT_LT(std::max(afterDraw, beforeRune), 0.5f * size) << "a gap wider than a space";
+    }
+    engine::Label::SetTextScale(1.f);
 }
 
 // The follower sits under the first touch and can hit only while the screen is touched.
