@@ -10,6 +10,7 @@
 #include "core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/UI.h"
 #include "hand/CardFormatter.h"
 #include "hand/DisplayCard.h"
 #include "progression/ProgressionSystem.h"
@@ -137,6 +138,9 @@ void DisplayDeckManager::ShowWindow(bool shown)
     if (auto* g = _links.Backdrop.Get()) g->SetActive(shown);
     if (auto* g = _links.Frame.Get()) g->SetActive(shown);
     if (auto* g = _links.Grid.Get()) g->SetActive(shown);
+    if (auto* button = _links.OpenButton.Get())
+        if (auto* word = button->GetComponentInChildren<engine::Label>(true))
+            word->text = shown ? CloseButtonText : OpenButtonText;
 }
 
 void DisplayDeckManager::LoadDeck()

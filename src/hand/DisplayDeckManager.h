@@ -48,6 +48,9 @@ public:
     static constexpr const char* RemainingCardsPrompt = "Remaining Cards";
     static constexpr const char* RemoveCardPrompt = "Remove A Card";
     static constexpr const char* DiscardedCardsPrompt = "Discarded Cards";
+    // The open button's word: it opens the viewer, and while the viewer is up it is the way back out.
+    static constexpr const char* OpenButtonText = "Deck";
+    static constexpr const char* CloseButtonText = "Back";
     // The narrowest grid; 701 rather than 700, as the rule has always had it.
     static constexpr float MinimumGridWidth = 701.f;
 

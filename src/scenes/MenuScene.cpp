@@ -127,8 +127,8 @@ void MenuScene::BuildDeckViewer(GameObject* overlay, DisplayDeckManager& viewer)
 
 
     // The open button, bottom right.
-    Button* open = MakeButton(MenuScene::DeckButtonName, overlay, "Deck", {1, 0}, {-135, 80}, DeckButtonSize,
-                              [viewerRef] {
+    Button* open = MakeButton(MenuScene::DeckButtonName, overlay, DisplayDeckManager::OpenButtonText, {1, 0},
+                              {-135, 80}, DeckButtonSize, [viewerRef] {
                                   if (auto* v = viewerRef.Get()) v->ToggleDisplayingDeck();
                               });
     open->GetComponent<ButtonSFX>()->SetType(ButtonSFXType::DeckView);

@@ -106,6 +106,7 @@ TEST_F(DeckViewerTest, OnTheCalendarTheWholeDeckInCardOrderWithAPreview)
     ASSERT_TRUE(Viewer().IsDisplayingDeck());
     EXPECT_EQ(Heading(), "Deck View");
     EXPECT_TRUE(Shown("Deck Frame"));
+    EXPECT_EQ(TextOfButton("Deck Button"), "Back") << "the way out of the viewer says so";
 
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), Run().AllPlayerCards().size());
@@ -131,6 +132,7 @@ TEST_F(DeckViewerTest, OnTheCalendarTheWholeDeckInCardOrderWithAPreview)
     TapObject("Deck Button");
     EXPECT_FALSE(Viewer().IsDisplayingDeck());
     EXPECT_FALSE(Shown("Deck Frame"));
+    EXPECT_EQ(TextOfButton("Deck Button"), "Deck");
     EXPECT_TRUE(Entries().empty());
     EXPECT_EQ(Object(MenuScene::DeckGridName, true)->transform().childCount(), 0) << "the entries are destroyed";
 
@@ -200,6 +202,7 @@ TEST_F(DeckViewerTest, TheDiscardCountOpensTheDiscardPileAndTheDeckButtonStillTh
         EXPECT_LE(entries[i - 1]->Card()->CompareTo(*entries[i]->Card()), 0) << "sorted as the viewer sorts";
     EXPECT_EQ(deck.DiscardPile(), discardBefore) << "looking does not reorder the pile";
 
+    EXPECT_EQ(TextOfButton("Deck Button"), "Back");
     TapObject("Deck Button"); // closes the viewer
     EXPECT_FALSE(Viewer().IsDisplayingDeck());
     TapObject("Deck Button");
