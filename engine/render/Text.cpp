@@ -198,7 +198,11 @@ struct FontState {
             for (FontSlot& slot : Slots) TTF_CloseFont(slot.Font);
     }
 };
-constexpr size_t kMaxOpenFonts = 32;
+// A font opens from memory in a fraction of a millisecond, but each open size holds its own glyph
+// images and shaping tables (over a hundred kilobytes for the big ones); 32 of them were some four
+// megabytes of a fight's peak. The sizes a screen shows at rest fit in a few, and a size a tween
+// passes through is opened once for the text made at it.
+constexpr size_t kMaxOpenFonts = 8;
 
 FontState& Fs()
 {
