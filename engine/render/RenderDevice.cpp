@@ -287,6 +287,7 @@ void RenderDevice::UpdateSize()
     // room for four screens' worth of pixels (the scene's art and what a scene change brings).
     const size_t screenBytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4u;
     _textures->SetBudgetBytes(std::clamp(4u * screenBytes, size_t{16} << 20, size_t{64} << 20));
+    _textures->SetIdleFloorBytes(screenBytes);
     // The texts one screen shows cover far less than the screen; what a scene change brings is
     // made again quickly.
     _texts->SetBudgetBytes(std::clamp(screenBytes, size_t{4} << 20, size_t{16} << 20));

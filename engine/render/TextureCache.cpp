@@ -300,7 +300,7 @@ const Texture* TextureCache::Adopt(std::uint64_t key, TexturePtr tex, bool exact
     _bytes += tex->Bytes();
     _lru.push_front(Entry{key, std::move(tex), frame});
     _entries.emplace(key, _lru.begin());
-    Evict(frame);
+    Evict(frame, _budget);
     return _lru.front().Tex.get();
 }
 
@@ -402,9 +402,9 @@ void TextureCache::Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iter
     _entries.erase(found);
 }
 
-void TextureCache::Evict(long keepFrame)
+void TextureCache::Evict(long keepFrame, size_t limit)
 {
-    while (_bytes > _budget && !_lru.empty() && _lru.back().LastFrame < keepFrame) {
+    while (_bytes > limit && !_lru.empty() && _lru.back().LastFrame < keepFrame) {
         Entry& e = _lru.back();
         _bytes -= e.Tex->Bytes();
         _entries.erase(e.Key);
@@ -419,7 +419,8 @@ void TextureCache::EndFrame(long frame)
         if (found != _entries.end() && found->second->LastFrame < frame) Drop(found);
     }
     _superseded.clear();
-    Evict(frame);
+    Evict(frame, _budget);
+    Evict(frame - IdleFrames, _idleFloor);
     for (auto it = _settling.begin(); it != _settling.end();)
         it = it->second.lastFrame < frame ? _settling.erase(it) : std::next(it);
 }

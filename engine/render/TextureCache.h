@@ -61,6 +61,11 @@ public:
 
     void SetBudgetBytes(size_t bytes) { _budget = bytes; }
     size_t BudgetBytes() const { return _budget; }
+    // Pictures no frame has drawn for IdleFrames drawn frames (the sizes a card passed through as it
+    // was dealt, a figure that has left) go while the cache holds more than this floor.
+    void SetIdleFloorBytes(size_t bytes) { _idleFloor = bytes; }
+    size_t IdleFloorBytes() const { return _idleFloor; }
+    static constexpr long IdleFrames = 90;
     size_t BytesUsed() const { return _bytes; }
     int Count() const { return static_cast<int>(_entries.size()); }
     long RasterCount() const { return _rasters; } // pictures rasterised so far
@@ -79,7 +84,8 @@ private:
         long LastFrame;
     };
     int PathId(const std::string& path);
-    void Evict(long keepFrame);
+    // The least recently used go while more than `limit` is held, none drawn since `keepFrame`.
+    void Evict(long keepFrame, size_t limit);
     std::uint64_t BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const;
     void Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found);
     const Texture* Find(std::uint64_t key, long frame);
@@ -103,6 +109,7 @@ private:
 
     RenderDevice& _device;
     size_t _budget = 64u * 1024u * 1024u;
+    size_t _idleFloor = 16u * 1024u * 1024u;
     size_t _bytes = 0;
     long _rasters = 0, _banded = 0;
     std::unordered_map<std::string, int> _pathIds;

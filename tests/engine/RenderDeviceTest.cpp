@@ -975,6 +975,43 @@ TEST_F(RenderDeviceTest, LeastRecentlyUsedTexturesGoBeyondTheBudget)
     EXPECT_EQ(cache.Count(), 1);                 // and the other one is now the oldest
 }
 
+// A picture no frame has drawn for a while (a size a dealt card passed through) goes while the cache
+// holds more than its floor, within the budget too; one still drawn stays, and under the floor the
+// idle one stays as well.
+TEST_F(RenderDeviceTest, PicturesNotDrawnForAWhileGoWhileTheCacheIsOverItsFloor)
+{
+    struct Case {
+        size_t floor;
+        long idleFrames;
+        bool redStays;
+    };
+    // Two 128×128 pictures hold 128 KiB.
+    const Case cases[] = {{100 * 1024, TextureCache::IdleFrames, true},
+                          {100 * 1024, TextureCache::IdleFrames + 1, false},
+                          {200 * 1024, TextureCache::IdleFrames + 10, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(_device.OpenOffscreen(640, 360));
+        SpritePtr red = Load("red.svg"), blue = Load("blue.svg");
+        TextureCache& cache = _device.Textures();
+        cache.SetIdleFloorBytes(c.floor);
+        ASSERT_GT(cache.BudgetBytes(), 4 * c.floor);
+        _device.BeginFrame(kBackground);
+        ASSERT_TRUE(cache.Get(*red, 128, 128) && cache.Get(*blue, 128, 128));
+        _device.EndFrame();
+        for (long i = 0; i < c.idleFrames; ++i) {
+            _device.BeginFrame(kBackground);
+            ASSERT_TRUE(cache.Get(*blue, 128, 128));
+            _device.EndFrame();
+        }
+        EXPECT_EQ(cache.Count(), c.redStays ? 2 : 1) << c.floor << " " << c.idleFrames;
+        const long rasters = cache.RasterCount();
+        _device.BeginFrame(kBackground);
+        ASSERT_TRUE(cache.Get(*blue, 128, 128));
+        _device.EndFrame();
+        EXPECT_EQ(cache.RasterCount(), rasters) << "the one still drawn stays";
+    }
+}
+
 TEST_F(RenderDeviceTest, MissingAndBrokenPicturesAreNamed)
 {
     Log::ResetCounts();
