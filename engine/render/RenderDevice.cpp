@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/SdlLibraries.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/TurnedCopy.h"
 #include "engine/render/Text.h"
 #include "engine/render/TextureCache.h"
 
@@ -56,6 +57,9 @@ bool RasterisesGlInSoftware(SDL_Renderer* renderer)
 }
 
 // Where a picture of tw × th pixels goes for a quad, as the renderer is asked for it.
+} // namespace
+
+// Where a picture is drawn, as the device works it out (Place).
 struct Placed {
     PixelRect dest;
     PixelRect bounds; // what it may touch, turned or not
@@ -65,6 +69,8 @@ struct Placed {
     SDL_Rect source{};
     bool copy = false; // a picture made for this size, copied pixel for pixel (sampled nearest)
 };
+
+namespace {
 
 // False when it shows nothing (no size, an empty crop).
 bool Place(int textureW, int textureH, bool pixelExact, const DrawQuad& quad, Placed& p)
@@ -129,6 +135,26 @@ bool TurnInBands(bool softwareRenderer, const Texture& texture, const Placed& p)
     return softwareRenderer && !p.hasSource && p.flip == SDL_FLIP_NONE &&
            static_cast<long>(texture.Width()) * texture.Height() >= TurnedBandPixels &&
            static_cast<int>(p.dest.W) == texture.Width() && static_cast<int>(p.dest.H) == texture.Height();
+}
+
+TurnedCopyParams TurnOf(const Placed& p, const DrawQuad& quad, int srcW, int srcH, const PixelRect& clip)
+{
+    TurnedCopyParams t;
+    t.destX = p.dest.X, t.destY = p.dest.Y, t.destW = p.dest.W, t.destH = p.dest.H;
+    t.centreX = p.center.x, t.centreY = p.center.y;
+    t.angleDeg = quad.RotationDeg;
+    t.flipX = (p.flip & SDL_FLIP_HORIZONTAL) != 0, t.flipY = (p.flip & SDL_FLIP_VERTICAL) != 0;
+    t.srcX = p.hasSource ? p.source.x : 0, t.srcY = p.hasSource ? p.source.y : 0, t.srcW = srcW, t.srcH = srcH;
+    t.tintR = Byte(quad.Tint.r), t.tintG = Byte(quad.Tint.g), t.tintB = Byte(quad.Tint.b), t.tintA = Byte(quad.Tint.a);
+    t.clipX0 = static_cast<int>(clip.X), t.clipY0 = static_cast<int>(clip.Y);
+    t.clipX1 = static_cast<int>(clip.Right()), t.clipY1 = static_cast<int>(clip.Bottom());
+    return t;
+}
+
+// Shrunk to less than half, bilinear filtering would skip pixels that SDL's scaling averages.
+bool TurnsWell(const Placed& p, int srcW, int srcH)
+{
+    return p.dest.W * 2.f >= static_cast<float>(srcW) && p.dest.H * 2.f >= static_cast<float>(srcH);
 }
 } // namespace
 
@@ -334,6 +360,7 @@ void RenderDevice::StartFrame()
     _batched = 0;
     _gpuDraws = 0;
     _runOpen = false;
+    _cost.drawnShare = 1;
     _showOnly = false;
     _showRects.clear();
     if (!DrawingEnabled()) return;
@@ -375,6 +402,9 @@ void RenderDevice::ShowOnly(const std::vector<PixelRect>& regions)
 {
     _showOnly = true;
     _showRects = regions;
+    double area = 0;
+    for (const PixelRect& r : regions) area += static_cast<double>(r.W) * r.H;
+    _cost.drawnShare = _width > 0 && _height > 0 ? area / (static_cast<double>(_width) * _height) : 0;
 }
 
 bool RenderDevice::ScenesChangedSinceDrawn() const
@@ -391,10 +421,13 @@ bool RenderDevice::KeepShownFrame(std::uint64_t frameKey)
 
 void RenderDevice::EndFrame()
 {
+    _cost.showMs = 0;
     if (_keeping) {
         _keeping = false;
+        _cost.drawnShare = 0;
         return;
     }
+    const Uint64 showStart = SDL_GetPerformanceCounter();
     if (DrawingEnabled()) {
         FlushBatch();
         if (!_pendingSave.empty()) {
@@ -417,6 +450,8 @@ void RenderDevice::EndFrame()
             SDL_RenderPresent(_renderer);
         }
     }
+    _cost.showMs = static_cast<double>(SDL_GetPerformanceCounter() - showStart) * 1000.0 /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
     // The first frame drawn after a scene came or went holds what the screen now needs; pictures
     // and texts that frame did not draw belonged to the scene that is gone.
     if (DrawingEnabled()) {
@@ -460,6 +495,35 @@ Texture* RenderDevice::GroupPicture(std::uint64_t id, std::uint64_t contentKey, 
     return e.tex.get();
 }
 
+namespace {
+// A turned picture's box: the turned rectangle about its centre, with room for the turn's
+// rounding, and never right of or below where the copy starts.
+SDL_Rect TurnedBox(const Placed& p, float rotationDeg)
+{
+    const float rad = rotationDeg * PI / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    const float bw = p.dest.W * c + p.dest.H * s, bh = p.dest.W * s + p.dest.H * c;
+    const float cx = p.dest.X + p.center.x, cy = p.dest.Y + p.center.y;
+    const int x = static_cast<int>(p.dest.X), y = static_cast<int>(p.dest.Y);
+    const int left = std::min(static_cast<int>(std::floor(cx - bw * 0.5f)) - 3, x);
+    const int top = std::min(static_cast<int>(std::floor(cy - bh * 0.5f)) - 3, y);
+    const int right = std::max(static_cast<int>(std::ceil(cx + bw * 0.5f)) + 3, x + static_cast<int>(p.dest.W) + 1);
+    const int bottom = std::max(static_cast<int>(std::ceil(cy + bh * 0.5f)) + 3, y + static_cast<int>(p.dest.H) + 1);
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+std::uint64_t TurnKey(std::uint64_t content, const Placed& p, float rotationDeg)
+{
+    std::uint64_t key = content;
+    auto mix = [&key](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        key = (key ^ bits) * 1099511628211ull;
+    };
+    for (float v : {p.dest.X, p.dest.Y, p.dest.W, p.dest.H, p.center.x, p.center.y, rotationDeg}) mix(v);
+    return (key ^ static_cast<std::uint64_t>(p.flip)) * 1099511628211ull;
+}
+} // namespace
+
 bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
 {
     auto found = _groups.find(id);
@@ -470,17 +534,14 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
     const bool plain = quad.Tint == Color::White() && quad.Blend == BlendMode::Alpha && !quad.HasClip;
     // Only the software renderers turn pictures on the processor; and where the copy starts left of
     // or above the screen, its place is cut towards zero and a picture of its own would not match.
-    if (!(_headless || _softwareWindow) || _targetW > 0 || quad.RotationDeg == 0.f || !plain ||
-        !Place(picture.Width(), picture.Height(), false, quad, p) || p.dest.X < 0.f || p.dest.Y < 0.f)
+    if (!(_headless || _softwareWindow) || _targetW > 0 || quad.RotationDeg == 0.f ||
+        !Place(picture.Width(), picture.Height(), false, quad, p))
         return DrawTexture(picture, quad);
-    std::uint64_t key = e.key;
-    auto mix = [&key](float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        key = (key ^ bits) * 1099511628211ull;
-    };
-    for (float v : {p.dest.X, p.dest.Y, p.dest.W, p.dest.H, p.center.x, p.center.y, quad.RotationDeg}) mix(v);
-    key = (key ^ static_cast<std::uint64_t>(p.flip)) * 1099511628211ull;
+    if (e.pixelsKey == e.key && !e.pixels.empty() && quad.Blend != BlendMode::Additive &&
+        TurnsWell(p, picture.Width(), picture.Height()) && TurnGroupInPlace(e, quad, p, plain))
+        return true;
+    if (!plain || p.dest.X < 0.f || p.dest.Y < 0.f) return DrawTexture(picture, quad);
+    const std::uint64_t key = TurnKey(e.key, p, quad.RotationDeg);
     if (key != e.turnedKey || !e.turned) {
         e.turned.reset();
         e.turnedKey = 0;
@@ -488,17 +549,8 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
         const bool still = key == e.lastKey;
         e.lastKey = key;
         if (!still) return DrawTexture(picture, quad);
-        // The turned picture's box: the turned rectangle about its centre, with room for the
-        // turn's rounding, and never right of or below where the copy starts.
-        const float rad = quad.RotationDeg * PI / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
-        const float bw = p.dest.W * c + p.dest.H * s, bh = p.dest.W * s + p.dest.H * c;
-        const float cx = p.dest.X + p.center.x, cy = p.dest.Y + p.center.y;
-        const int x = static_cast<int>(p.dest.X), y = static_cast<int>(p.dest.Y);
-        const int left = std::min(static_cast<int>(std::floor(cx - bw * 0.5f)) - 3, x);
-        const int top = std::min(static_cast<int>(std::floor(cy - bh * 0.5f)) - 3, y);
-        const int right = std::max(static_cast<int>(std::ceil(cx + bw * 0.5f)) + 3, x + static_cast<int>(p.dest.W) + 1);
-        const int bottom = std::max(static_cast<int>(std::ceil(cy + bh * 0.5f)) + 3, y + static_cast<int>(p.dest.H) + 1);
-        const int tw = right - left, th = bottom - top;
+        const SDL_Rect box = TurnedBox(p, quad.RotationDeg);
+        const int left = box.x, top = box.y, tw = box.w, th = box.h;
         if (tw > TextureCache::MaxTextureSide || th > TextureCache::MaxTextureSide) return DrawTexture(picture, quad);
         SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
         if (!t) return DrawTexture(picture, quad);
@@ -530,6 +582,66 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
     copy.Dest = PixelRect(static_cast<float>(e.turnedX), static_cast<float>(e.turnedY),
                           static_cast<float>(e.turned->Width()), static_cast<float>(e.turned->Height()));
     return DrawTexture(*e.turned, copy);
+}
+
+
+bool RenderDevice::TurnGroupInPlace(GroupEntry& e, const DrawQuad& quad, const Placed& p, bool plain)
+{
+    PixelBuffer screen;
+    PixelRect clip;
+    if (!ScreenPixels(screen, clip, quad)) return false;
+    const int w = e.tex->Width(), h = e.tex->Height();
+    const PixelBuffer picture{e.pixels.data(), w, h, w, true};
+    if (!plain) {
+        // Tinted or fading (a card dealt in): turned as it is drawn.
+        TurnedCopyParams t = TurnOf(p, quad, w, h, clip);
+        t.blend = quad.Blend == BlendMode::Alpha;
+        TurnedCopy(picture, screen, t);
+        ++_drawCalls;
+        return true;
+    }
+    const std::uint64_t key = TurnKey(e.key, p, quad.RotationDeg);
+    if (key != e.turnedKey || e.turnedPixels.empty()) {
+        e.turned.reset();
+        e.turnedPixels.clear();
+        e.turnedKey = 0;
+        // Still moving (a card being dealt): turned as it is drawn, until it stands still.
+        const bool still = key == e.lastKey;
+        e.lastKey = key;
+        TurnedCopyParams t = TurnOf(p, quad, w, h, clip);
+        if (!still) {
+            TurnedCopy(picture, screen, t);
+            ++_drawCalls;
+            return true;
+        }
+        // Standing: turned once into a piece of its own, at the screen's own positions, so that
+        // copied onto the screen it gives the very pixels the turn does.
+        const SDL_Rect box = TurnedBox(p, quad.RotationDeg);
+        if (box.w > TextureCache::MaxTextureSide || box.h > TextureCache::MaxTextureSide) {
+            TurnedCopy(picture, screen, t);
+            ++_drawCalls;
+            return true;
+        }
+        e.turnedPixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
+        const PixelBuffer piece{e.turnedPixels.data(), box.w, box.h, box.w, true, box.x, box.y};
+        t.blend = false;
+        t.clipX0 = box.x, t.clipY0 = box.y, t.clipX1 = box.x + box.w, t.clipY1 = box.y + box.h;
+        TurnedCopy(picture, piece, t);
+        ++_drawCalls;
+        e.turnedKey = key;
+        e.turnedX = box.x, e.turnedY = box.y, e.turnedW = box.w, e.turnedH = box.h;
+    }
+    const PixelBuffer piece{e.turnedPixels.data(), e.turnedW, e.turnedH, e.turnedW, true};
+    TurnedCopyParams copy;
+    copy.destX = static_cast<float>(e.turnedX), copy.destY = static_cast<float>(e.turnedY);
+    copy.destW = static_cast<float>(e.turnedW), copy.destH = static_cast<float>(e.turnedH);
+    copy.centreX = copy.destW * 0.5f, copy.centreY = copy.destH * 0.5f;
+    copy.srcW = e.turnedW, copy.srcH = e.turnedH;
+    copy.clipX0 = static_cast<int>(clip.X), copy.clipY0 = static_cast<int>(clip.Y);
+    copy.clipX1 = static_cast<int>(clip.Right()), copy.clipY1 = static_cast<int>(clip.Bottom());
+    TurnedCopy(piece, screen, copy);
+    ++_drawCalls;
+    return true;
 }
 
 bool RenderDevice::SetTarget(Texture* target)
@@ -574,6 +686,14 @@ void RenderDevice::StraightenTarget()
         p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
     }
     SDL_UpdateTexture(t, nullptr, _targetPixels.data(), pitch);
+    // A group's picture is kept in plain memory too where it is turned on the processor
+    // (TurnGroupInPlace): SDL cannot read a picture that is drawn into where it lies.
+    if (SoftwareRenderer())
+        for (auto& [id, e] : _groups)
+            if (e.tex && e.tex->Handle() == t) {
+                e.pixels = _targetPixels;
+                e.pixelsKey = e.key;
+            }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -681,6 +801,10 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
         return true;
     }
     FlushBatch();
+    if (quad.RotationDeg != 0.f && !page && TurnInPlace(texture, quad, p, blend)) {
+        ++_drawCalls;
+        return true;
+    }
     SDL_SetTextureColorMod(t, Byte(quad.Tint.r), Byte(quad.Tint.g), Byte(quad.Tint.b));
     SDL_SetTextureAlphaMod(t, Byte(quad.Tint.a));
     SDL_SetTextureBlendMode(t, ToSdl(blend));
@@ -717,6 +841,56 @@ bool RenderDevice::DrawTurnedInBands(const Texture& texture, float angle, const 
         if (SDL_RenderCopyExF(_renderer, texture.Handle(), &src, &dst, angle, &c, SDL_FLIP_NONE) != 0) return false;
         ++_drawCalls;
     }
+    return true;
+}
+
+bool RenderDevice::ScreenPixels(PixelBuffer& screen, PixelRect& clip, const DrawQuad& quad)
+{
+    // The software renderer's screen is plain memory. Pictures drawn into (group pictures) keep
+    // SDL's way of drawing.
+    if (!SoftwareRenderer() || _targetW != 0) return false;
+    SDL_Surface* s = _headless ? _surface : SDL_GetWindowSurface(_window);
+    if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return false;
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
+    // Everything queued for the screen is drawn before what goes there directly.
+    FlushBatch();
+    SDL_RenderFlush(_renderer);
+    screen = PixelBuffer{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, f == SDL_PIXELFORMAT_ARGB8888};
+    clip = PixelRect(0.f, 0.f, static_cast<float>(std::min(_width, s->w)), static_cast<float>(std::min(_height, s->h)));
+    if (_regionOn) clip = clip.Intersect(_region);
+    if (quad.HasClip) {
+        const float x0 = std::floor(quad.Clip.X), y0 = std::floor(quad.Clip.Y);
+        clip = clip.Intersect(PixelRect(x0, y0, std::ceil(quad.Clip.Right()) - x0, std::ceil(quad.Clip.Bottom()) - y0));
+    }
+    return true;
+}
+
+
+bool RenderDevice::TurnInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p, BlendMode blend)
+{
+    // A turned copy goes straight to the screen, cut to the region, instead of through a turned
+    // copy of the whole picture (SDL's way).
+    if (blend == BlendMode::Additive || p.hasSource) return false;
+    const int sw = p.hasSource ? p.source.w : texture.Width(), sh = p.hasSource ? p.source.h : texture.Height();
+    if (!TurnsWell(p, sw, sh)) return false;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture.Handle(), &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    PixelBuffer screen;
+    PixelRect clip;
+    if (!ScreenPixels(screen, clip, quad)) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Locking a streaming picture of the software renderer hands out its own pixels.
+    if (SDL_LockTexture(texture.Handle(), nullptr, &pixels, &pitch) != 0) return false;
+    const PixelBuffer src{static_cast<std::uint32_t*>(pixels), texture.Width(), texture.Height(), pitch / 4, true};
+    TurnedCopyParams t = TurnOf(p, quad, sw, sh, clip);
+    t.blend = blend == BlendMode::Alpha;
+    TurnedCopy(src, screen, t);
+    SDL_UnlockTexture(texture.Handle());
     return true;
 }
 
@@ -899,7 +1073,10 @@ TexturePtr RenderDevice::CreateTexture(int w, int h)
                 format = info.texture_formats[i];
                 break;
             }
-    SDL_Texture* t = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    // The software renderer's streaming pictures can be read where they lie (TurnInPlace).
+    const int access = SoftwareRenderer() && format == SDL_PIXELFORMAT_ARGB8888 ? SDL_TEXTUREACCESS_STREAMING
+                                                                                : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, format, access, w, h);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -959,7 +1136,25 @@ void RenderDevice::FlushBatch()
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface)
 {
     if (!_renderer || !surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_Texture* t = nullptr;
+    if (SoftwareRenderer()) {
+        // In the screen's own channel order: the software renderer otherwise reorders every pixel
+        // of every copy (the pictures' rasteriser gives another order). And one that can be read
+        // where it lies (TurnInPlace).
+        SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                     ? nullptr
+                                     : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* argb = converted ? converted : surface;
+        if (argb->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(argb)) {
+            t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+            if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+        }
+        if (converted) SDL_FreeSurface(converted);
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

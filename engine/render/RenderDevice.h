@@ -34,6 +34,8 @@ namespace engine {
 class TextureCache;
 class TextCache;
 class Atlas;
+struct Placed;
+struct PixelBuffer;
 
 // Whether a window may keep showing its last frame: it shows the frame it was last given, so a
 // frame that looks exactly like that one (same key) need not be drawn, unless what it shows was
@@ -240,7 +242,22 @@ public:
     int GpuDrawCount() const { return _gpuDraws; }
     int AtlasPages() const;
 
+    // Where the last frame's time went, for a frame log (the caller fills in what it measures
+    // around the device): building the draw list, drawing it, showing it; and how much of the
+    // screen was drawn again (1 for a whole frame, 0 for a frame kept as shown).
+    struct FrameCost {
+        double buildMs = 0, drawMs = 0, showMs = 0;
+        double drawnShare = 0;
+    };
+    FrameCost& Cost() { return _cost; }
+
 private:
+    // SDL's software renderer draws: off-screen, or into a software window's surface.
+    bool SoftwareRenderer() const { return _headless || _softwareWindow; }
+    bool TurnInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p, BlendMode blend);
+    // The screen's pixels and what a draw there may touch (the region, the quad's clip); false
+    // where the screen is not plain memory or a picture is being drawn into.
+    bool ScreenPixels(PixelBuffer& screen, PixelRect& clip, const DrawQuad& quad);
     // Upright pictures of one atlas page drawn one after another, not yet sent (DrawTexture): as
     // one SDL_RenderGeometry of a quad each. Sent before anything else reaches the renderer, so
     // the order of drawing (what lies over what) is kept.
@@ -277,7 +294,13 @@ private:
         TexturePtr turned;
         std::uint64_t turnedKey = 0, lastKey = 0;
         int turnedX = 0, turnedY = 0;
+        // In software: the picture's pixels as drawn for content `pixelsKey`, and its turned piece
+        // (TurnGroupInPlace), turnedW × turnedH at turnedX, turnedY on the screen.
+        std::vector<std::uint32_t> pixels, turnedPixels;
+        std::uint64_t pixelsKey = 0;
+        int turnedW = 0, turnedH = 0;
     };
+    bool TurnGroupInPlace(GroupEntry& e, const DrawQuad& quad, const Placed& p, bool plain);
     std::unordered_map<std::uint64_t, GroupEntry> _groups;
     int _targetW = 0, _targetH = 0; // the screen's size while a target is bound
     ShownFrame _shown;
@@ -311,6 +334,7 @@ private:
     std::vector<std::uint32_t> _targetPixels;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextCache> _texts;
+    FrameCost _cost;
 };
 
 } // namespace engine

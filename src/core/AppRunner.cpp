@@ -312,6 +312,14 @@ public:
             _limitSeconds = _noScript ? 1.0 : _player.EndTime() + 1.0;
         _cpuStart = std::clock();
         _last = SDL_GetPerformanceCounter();
+        // A line per frame, for finding the frames that miss the display's pace (bench/frames).
+        if (const char* path = std::getenv("QUORVANE_FRAME_LOG"); path && *path && !o.headless) {
+            _frameLog.reset(std::fopen(path, "w"));
+            if (_frameLog)
+                std::fputs("frame\tstart_ms\tinterval_ms\twork_ms\tcpu_ms\tbuild_ms\tdraw_ms\tshow_ms\tdrawn\t"
+                           "calls\trasters\ttexts\n",
+                           _frameLog.get());
+        }
     }
 
     // One frame; false once the loop is over.
@@ -345,8 +353,11 @@ public:
             _monkey->Feed(engine::Time::WallTimeD() + dt);
             if (_monkey->Done()) lastFrame = true;
         }
+        const Uint64 workStart = SDL_GetPerformanceCounter();
+        const std::clock_t cpuStart = std::clock();
         engine::Engine::Frame(static_cast<float>(dt));
         ++_frame;
+        if (_frameLog) LogFrame(workStart, cpuStart, dt);
         if (_frame == 1) {
             engine::WebPage::FirstFrameShown();
             // Start-up time, for the budget check: process start to the first drawn frame. The monotonic
@@ -398,6 +409,26 @@ public:
     }
 
 private:
+    void LogFrame(Uint64 workStart, std::clock_t cpuStart, double dt)
+    {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (_logStart == 0) _logStart = workStart;
+        engine::RenderDevice::FrameCost& c = _device->Cost();
+        const long rasters = _device->Textures().RasterCount(), texts = _device->Texts().RenderCount();
+        std::fprintf(_frameLog.get(), "%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%ld\t%ld\n", _frame,
+                     static_cast<double>(workStart - _logStart) * 1000.0 / freq, dt * 1000.0,
+                     static_cast<double>(now - workStart) * 1000.0 / freq,
+                     static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC, c.buildMs, c.drawMs,
+                     c.showMs, c.drawnShare, _device->DrawCallCount(), rasters - _logRasters, texts - _logTexts);
+        _logRasters = rasters;
+        _logTexts = texts;
+        c = {};
+    }
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
     Options _o;
     std::unique_ptr<engine::RenderDevice> _device;
     bool _noScript;
@@ -409,6 +440,9 @@ private:
     std::clock_t _cpuStart = 0;
     bool _quit = false;
     Uint64 _last = 0;
+    std::unique_ptr<std::FILE, CloseFile> _frameLog;
+    Uint64 _logStart = 0;
+    long _logRasters = 0, _logTexts = 0;
 };
 } // namespace
 

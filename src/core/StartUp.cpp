@@ -1,5 +1,6 @@
 #include "core/StartUp.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -53,9 +54,17 @@ void StartUp::InstallSystems(engine::Vec2 screenSize)
     Engine::AddSystem(Phase::AfterRoutines, "tweens",
                       [] { engine::TweenManager::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime()); });
     Engine::AddSystem(Phase::Render, "draw", [] {
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::time_point from) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+        };
+        const Clock::time_point start = Clock::now();
         engine::RenderSystem::Build();
         if (auto* dev = engine::RenderDevice::Active(); dev && dev->DrawingEnabled()) {
+            dev->Cost().buildMs = ms(start);
+            const Clock::time_point drawStart = Clock::now();
             engine::Present(engine::RenderSystem::Current(), *dev);
+            dev->Cost().drawMs = ms(drawStart);
             dev->EndFrame();
         }
     });

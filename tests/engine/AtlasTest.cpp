@@ -244,7 +244,9 @@ TEST_F(AtlasDrawing, PicturesOfAPageDrawnOneAfterAnotherGoAsOneBatchInTheirOrder
              _dev.DrawTexture(*t[1], at(30, 10));
              _dev.DrawRect(PixelRect(25, 15, 10, 10), true, Color(1, 1, 0, 1));
              _dev.DrawTexture(*t[1], at(30, 10));
-             _dev.DrawTexture(*t[2], at(50, 10, 0.5f)); // turned: drawn on its own
+             // Turned: drawn on its own, from its own texture in both frames (a software device
+             // turns a picture it can read where it lies itself, one on a page through SDL).
+             _dev.DrawTexture(*own[2], at(50, 10, 0.5f));
              _dev.DrawTexture(*t[0], at(70, 10));
              _dev.DrawTexture(*t[2], at(90, 10));
              DrawQuad clipped = at(75, 15);

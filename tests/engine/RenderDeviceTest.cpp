@@ -773,9 +773,13 @@ TEST_F(RenderDeviceTest, ABigPictureTurnedInBandsIsThePictureTurnedWhole)
             row[x] = 0xFF000000u | static_cast<Uint32>((x * 7 + y * 3) & 0xFF) << 16 |
                      static_cast<Uint32>((y * 5) & 0xFF) << 8 | static_cast<Uint32>(((x ^ y) * 11) & 0xFF);
     }
-    TexturePtr tex = _device.CreateTexture(picture);
+    // Made as SDL makes it, a picture the device cannot read where it lies: SDL turns it (pictures
+    // the device made itself are turned straight into the screen, TurnedCopy).
+    SDL_Texture* made = SDL_CreateTextureFromSurface(_device.Renderer(), picture);
     SDL_FreeSurface(picture);
-    ASSERT_TRUE(tex);
+    ASSERT_TRUE(made);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    TexturePtr tex = std::make_unique<Texture>(made, w, h, std::weak_ptr<void>()); // freed with the renderer
     tex->SetOpaque(true);
 
     struct Case {
