@@ -194,6 +194,15 @@ async function main() {
     await sleep(4000);
     const f1 = await page.evaluate(() => [Module.frameCount(), performance.now()]);
     figure('fight frames per second', ((f1[0] - f0[0]) * 1000 / (f1[1] - f0[1])).toFixed(1));
+    // The draw calls of the fight's frames (medians of a few): sent to SDL, and as SDL's WebGL renderer
+    // sends them on (draws one after another with one texture and blending go as one; counted by the game).
+    const calls = [];
+    for (let i = 0; i < 9; ++i) {
+      calls.push(await page.evaluate(() => Module.drawCalls()));
+      await sleep(150);
+    }
+    const median = (k) => calls.map((c) => c[k]).sort((a, b) => a - b)[calls.length >> 1];
+    figure('fight draw calls per frame, to SDL / as SDL joins them for WebGL', `${median(0)} / ${median(1)}`);
     await page.screenshot({ path: path.join(out, 'fight.png') });
 
     // ---- Turned upright: the canvas follows at the pixel ratio and the game asks to be turned back -----

@@ -10,11 +10,13 @@
 
 #include "core/DumpState.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/services/PrefsStore.h"
 
 // What the browser page may call: the state as --dump-state prints it (for tests and bug reports),
-// the page being hidden (everything stored must be out before the tab may be closed), and the
-// frame counter (the page measures the frame rate with it).
+// the page being hidden (everything stored must be out before the tab may be closed), the frame
+// counter (the page measures the frame rate with it) and the last drawn frame's draw calls, as sent
+// to SDL and as its WebGL renderer sends them on.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* quorvane_dump_state()
 {
@@ -24,6 +26,16 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_dump_state()
 }
 EMSCRIPTEN_KEEPALIVE void quorvane_page_hidden() { engine::PrefsStore::Flush(); }
 EMSCRIPTEN_KEEPALIVE long quorvane_frame_count() { return engine::Time::FrameCount(); }
+EMSCRIPTEN_KEEPALIVE int quorvane_draw_calls()
+{
+    const engine::RenderDevice* device = engine::RenderDevice::Active();
+    return device ? device->DrawCallCount() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int quorvane_gpu_draws()
+{
+    const engine::RenderDevice* device = engine::RenderDevice::Active();
+    return device ? device->GpuDrawCount() : 0;
+}
 }
 #endif
 

@@ -45,6 +45,7 @@ Module['saveCounts'] = function () { return { done: quorvaneSave.done, failed: q
 // The game state as --dump-state prints it.
 Module['dumpState'] = function () { return JSON.parse(UTF8ToString(Module['_quorvane_dump_state']())); };
 Module['frameCount'] = function () { return Module['_quorvane_frame_count'](); };
+Module['drawCalls'] = function () { return [Module['_quorvane_draw_calls'](), Module['_quorvane_gpu_draws']()]; };
 
 // Hidden (another app, the lock screen, a closing tab): everything stored goes out now, and the
 // sound stops until the page is back.
