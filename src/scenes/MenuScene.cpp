@@ -268,10 +268,11 @@ void MenuScene::BuildSettingsPanel(GameObject* overlay, Core::SettingsManager& s
     // Playing or on the question's face.
     GameObject* confirm = CreateUIObject(AbandonConfirmName, window, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     MakeBlocker("Abandon Confirm Backdrop", confirm, 0.5f);
-    GameObject* question = MenuScene::MakePanel("Abandon Confirm Window", confirm, Centre, Centre, {0, 60}, {860, 560});
-    MakeLabel("Abandon Confirm Text", question, Core::SettingsManager::AbandonQuestion, Centre, {0, 130}, {760, 160}, 50,
+    // The window holds the question and its Abandon and nothing more, so it reads as one question.
+    GameObject* question = MenuScene::MakePanel("Abandon Confirm Window", confirm, Centre, Centre, {0, 100}, {860, 420});
+    MakeLabel("Abandon Confirm Text", question, Core::SettingsManager::AbandonQuestion, Centre, {0, 90}, {760, 160}, 50,
               Palette::Ink, true);
-    Button* sure = MakeButton(ConfirmAbandonButtonName, question, "Abandon", Centre, {0, -20}, {400, 120}, [settingsRef] {
+    Button* sure = MakeButton(ConfirmAbandonButtonName, question, "Abandon", Centre, {0, -60}, {400, 120}, [settingsRef] {
         if (auto* s = settingsRef.Get()) s->AbandonRun();
     });
     TextOf(sure)->color = Palette::Plum;
