@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAwait.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Quorvane {
 
@@ -37,7 +38,11 @@ engine::Tween FadeOverlay(engine::Image* overlay, float to, float duration)
 engine::Routine SceneManager::FadeOut()
 {
     engine::Image* overlay = &*_links.ScreenFade;
+    // A change begun while the last fade-in still runs takes the curtain over from it.
+    ++_fade;
+    engine::TweenManager::KillAll(overlay);
     overlay->SetEnabled(true);
+    overlay->raycastTarget = true;
     overlay->color.a = 0.f;
     engine::Tween t = FadeOverlay(overlay, 1.f, _fadeDuration);
     co_await engine::WaitForCompletion(t);
@@ -46,9 +51,18 @@ engine::Routine SceneManager::FadeOut()
 engine::Routine SceneManager::FadeIn()
 {
     engine::Image* overlay = &*_links.ScreenFade;
+    const int fade = ++_fade;
+    overlay->raycastTarget = true;
     overlay->color.a = 1.f;
     engine::Tween t = FadeOverlay(overlay, 0.f, _fadeDuration);
+    // Once the new screen shows through more than the curtain hides it, a quick finger reaches the
+    // screen instead of being lost on the curtain.
+    co_await engine::WaitUntil(
+        [this, overlay, fade] { return fade != _fade || overlay->color.a <= ClearEnoughToTouch; });
+    if (fade != _fade) co_return;
+    overlay->raycastTarget = false;
     co_await engine::WaitForCompletion(t);
+    if (fade != _fade) co_return;
     _links.ScreenFade->SetEnabled(false);
 }
 

@@ -32,7 +32,11 @@ private:
     engine::Routine FadeOut();
     engine::Routine FadeIn();
 
+    // The curtain's alpha below which the screen under a fading-in curtain takes touches.
+    static constexpr float ClearEnoughToTouch = 0.5f;
+
     float _fadeDuration = 0.35f;
+    int _fade = 0; // counts the fades begun; a fade-in that a newer fade overtook leaves the curtain alone
     Links _links;
     int _activeScene = -1;
     int _sideLoadedScene = -1;

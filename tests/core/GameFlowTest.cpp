@@ -146,6 +146,38 @@ TEST_F(GameFlowTest, FadeOutCoversTheSwapThenFadesIn)
     EXPECT_FALSE(Overlay()->enabled());
 }
 
+// A finger quick to the new screen is not lost on the curtain: once the fading-in curtain is more
+// clear than not, touches pass it. A change begun then still closes the curtain over its own swap,
+// and the overtaken fade-in neither lightens nor puts away the curtain of the new change.
+TEST_F(GameFlowTest, AHalfClearCurtainLetsTouchesThroughAndANewChangeTakesItOver)
+{
+    Boot();
+    Settle();
+    const float half = Loader::Instance->FadeDuration();
+    GM().OpenCalendar();
+    ASSERT_TRUE(StepUntil([&] { return SceneIs(Loader::CALENDAR_MENU_SCENE); }, 2 * half));
+    EXPECT_TRUE(Overlay()->raycastTarget) << "a near-opaque curtain takes the touch";
+    ASSERT_TRUE(StepUntil([&] { return Overlay()->color.a < 0.45f; }, half));
+    Frames(1);
+    EXPECT_TRUE(Overlay()->enabled()) << "still fading in";
+    EXPECT_FALSE(Overlay()->raycastTarget) << "the calendar under a half-clear curtain takes the touch";
+
+    GM().GoToMenu();
+    Frames(1);
+    EXPECT_TRUE(Overlay()->raycastTarget);
+    float lowest = 1.f;
+    for (int i = 0; i < 12 && SceneIs(Loader::CALENDAR_MENU_SCENE); ++i) {
+        Seconds(half / 12);
+        EXPECT_TRUE(Overlay()->enabled()) << "the curtain stays up over the swap";
+        if (i > 2) lowest = std::min(lowest, Overlay()->color.a);
+    }
+    EXPECT_GT(lowest, 0.2f) << "only the new fade-out moves the curtain";
+    ASSERT_TRUE(StepUntil([&] { return SceneIs(Loader::MENU_SCENE); }, 2 * half));
+    Settle();
+    EXPECT_FALSE(Overlay()->enabled());
+    EXPECT_EQ(GM().State(), GS::Menu);
+}
+
 // Leaving for the menu while the removal reward waits for its choice leaves no removal behind: the
 // deck viewer is out of its removal mode and nothing holds the next draft.
 TEST_F(GameFlowTest, TheMenuLeavesNoCardRemovalBehind)
