@@ -32,6 +32,24 @@ int MixerVolume(float v, float headroom)
     return static_cast<int>(std::lround(Clamp01(v) * headroom * MIX_MAX_VOLUME));
 }
 
+// Where SDL knows of no output at all (a machine without a sound card), the default one is tried
+// once before the mixer's library and the dozen codec libraries behind it are loaded and mapped
+// for nothing (about a megabyte and a half). Where it lists outputs, or cannot tell, the mixer
+// opens the device itself, as before.
+bool AnOutputCanOpen()
+{
+    if (SDL_GetNumAudioDevices(0) != 0) return true;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) return false;
+    SDL_CloseAudioDevice(probe);
+    return true;
+}
+
 void NoSound(const std::string& why)
 {
     if (g_failureLogged) return;
@@ -49,6 +67,10 @@ bool AudioDevice::Open(int frequency, int mixChannels)
             return false;
         }
         g_subsystem = true;
+    }
+    if (!AnOutputCanOpen()) {
+        NoSound(std::string("no audio device: ") + SDL_GetError());
+        return false;
     }
     const Mixer::Functions* mix = Mixer::Load();
     if (!mix) {

@@ -191,3 +191,35 @@ TEST(ProgramStartUp, AHeadlessRunLoadsNoSoundMixer)
     ASSERT_NE(run.err.find("libSDL2_ttf"), std::string::npos) << "the loader's log is there to read";
     EXPECT_EQ(run.err.find("libSDL2_mixer"), std::string::npos) << run.err.substr(0, 4000);
 }
+
+// A window run where no sound output can open (ALSA with no configuration: no card, no default)
+// loads no mixer either; one whose output opens (the disk driver) does, so the log tells them apart.
+TEST(ProgramStartUp, AWindowWithoutASoundOutputLoadsNoSoundMixer)
+{
+    const std::string emptyConfig = WriteTempFile("no-sound.conf", "");
+    struct Case {
+        const char* driver;
+        bool mixer;
+    };
+    for (const Case& c : {Case{"alsa", false}, Case{"disk", true}}) {
+        const std::string raw = FreshDataDir() + "/heard.raw";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        setenv("ALSA_CONFIG_PATH", emptyConfig.c_str(), 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanBefore = asan ? asan : "";
+        setenv("ASAN_OPTIONS", (asanBefore.empty() ? std::string("detect_leaks=0") : asanBefore + ":detect_leaks=0").c_str(), 1);
+        setenv("LD_DEBUG", "libs", 1);
+        auto run = RunProgram({"--size", "640x360", "--data-dir", FreshDataDir(), "--frames", "10"});
+        for (const char* name : {"LD_DEBUG", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "ALSA_CONFIG_PATH"})
+            unsetenv(name);
+        if (asanBefore.empty())
+            unsetenv("ASAN_OPTIONS");
+        else
+            setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+        ASSERT_EQ(run.exitCode, 0) << c.driver << ": " << run.err.substr(0, 4000);
+        ASSERT_NE(run.err.find("libSDL2_ttf"), std::string::npos) << "the loader's log is there to read";
+        EXPECT_EQ(run.err.find("libSDL2_mixer") != std::string::npos, c.mixer) << c.driver;
+    }
+}
