@@ -95,7 +95,9 @@ void OnChange(const CombatantChange& change)
     case Kind::ManaShort:
     case Kind::StatusShown:
     case Kind::IntentShown:
-    case Kind::SummonShown: break;
+    case Kind::SummonShown:
+    case Kind::ClientChosen:
+    case Kind::NameShown: break;
     }
 }
 } // namespace

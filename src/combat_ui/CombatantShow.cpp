@@ -104,7 +104,9 @@ void CombatantShow::OnChange(const CombatantChange& change)
     case Kind::ManaShort:
     case Kind::StatusShown:
     case Kind::IntentShown:
-    case Kind::SummonShown: break;
+    case Kind::SummonShown:
+    case Kind::ClientChosen:
+    case Kind::NameShown: break;
     }
 }
 

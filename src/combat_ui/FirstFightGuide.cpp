@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "combat/TurnSystem.h"
-#include "combat/characters/Enemy.h"
+#include "combat_ui/HealthUI.h"
 #include "combat/characters/Player.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "engine/core/Time.h"
@@ -87,8 +87,8 @@ void FirstFightGuide::Place()
     case Hint::Intent: // left of the intent and the client's name beside it, at the intent's height
         if (targetBox(IntentRect(), min, max)) {
             engine::Vec2 nameMin, nameMax;
-            auto* enemy = engine::FindObjectOfType<CharacterSystem::Enemy>();
-            if (enemy && targetBox(enemy->NameRect(), nameMin, nameMax)) min.x = std::min(min.x, nameMin.x);
+            for (const auto* bar : engine::FindObjectsOfType<CharacterSystem::HealthUI>())
+                if (targetBox(bar->NameRect(), nameMin, nameMax)) min.x = std::min(min.x, nameMin.x);
             centre = {min.x - BubbleGap - size.x * 0.5f, (min.y + max.y) * 0.5f};
         }
         break;

@@ -1,7 +1,10 @@
 #include "combat_ui/HealthUI.h"
 
+#include <string>
+
 #include "combat/characters/Character.h"
 #include "combat/characters/CombatantEvents.h"
+#include "combat/characters/Enemy.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "combat_ui/LerpSlider.h"
 #include "combat_ui/SummonIndicatorTooltip.h"
@@ -39,8 +42,23 @@ void HealthUI::OnChange(const CombatantChange& change)
         UpdatePlayerIndicatorTooltip(change.Cause, change.Amount, change.Drawback);
         showIcon(change.Icon);
         break;
+    case CombatantChange::Kind::ClientChosen:
+        if (auto* label = _links.Name.Get()) {
+            const auto* client = dynamic_cast<const Enemy*>(who);
+            label->text = client && client->Scriptable() ? client->Scriptable()->Name : std::string();
+        }
+        break;
+    case CombatantChange::Kind::NameShown:
+        if (auto* label = _links.Name.Get()) label->gameObject()->SetActive(change.Amount != 0);
+        break;
     default: break;
     }
+}
+
+engine::RectTransform* HealthUI::NameRect() const
+{
+    auto* label = _links.Name.Get();
+    return label && label->gameObject()->activeInHierarchy() ? label->transform().rect() : nullptr;
 }
 
 void HealthUI::SetMaxValue(int hp)

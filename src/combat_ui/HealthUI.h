@@ -1,6 +1,7 @@
 // A combatant's health bar with its number, the icon beside it (the enemy's intent, the player's
-// demon) and the hover tooltip that explains the icon. Damage and healing float the change from the
-// number while the bar glides after it. It follows its combatant's health, intent and summon events.
+// demon), the hover tooltip that explains the icon, and the client's name over the bar. Damage and
+// healing float the change from the number while the bar glides after it. It follows its
+// combatant's health, intent, summon and name events.
 #pragma once
 #include "cards/CardScriptable.h"
 #include "cards/EffectType.h"
@@ -8,6 +9,8 @@
 
 namespace engine {
 class Image;
+class Label;
+class RectTransform;
 }
 namespace Quorvane {
 class TextValueChanger;
@@ -35,6 +38,7 @@ public:
         engine::Ref<UI::SummonIndicatorTooltip> SummonIndicator; // the player's bar
         // Hidden until the first intent or demon; it then shows that one's picture.
         engine::Ref<engine::Image> Icon;
+        engine::Ref<engine::Label> Name; // the client's bar
     };
     void Wire(Links links) { _links = std::move(links); }
     void Awake() override;
@@ -51,6 +55,9 @@ public:
     int Value() const { return _value; }
     // What the bar shows right now, in health points (trails Value() while gliding).
     float DisplayedValue() const;
+    // Where the client's name stands (none when it is hidden or there is none), so a note pointing
+    // at the intent keeps clear of it.
+    engine::RectTransform* NameRect() const;
     bool LastChangeWasSmooth() const { return _lerping; }
     const Quorvane::Deck::Card::CardPtr& EnemyIntent() const { return _enemyIntent; }
     Quorvane::Deck::Card::EffectType ShownSummon() const { return _summon; }

@@ -497,13 +497,13 @@ void CombatScene::BuildEnemy(GameObject& root)
     tooltip->Wire({amount});
     healthLinks.EnemyIndicator = tooltip;
     healthLinks.Icon = intent;
+    healthLinks.Name = name;
     health->Wire(std::move(healthLinks));
     enemy->Wire({.Presentation = {.Animator = animator, .Effects = fx},
                  .Figure = figure,
                  .Chair = chair,
                  .ChairArm = arm,
-                 .Hud = hudGroup,
-                 .Name = name});
+                 .Hud = hudGroup});
 }
 
 namespace {

@@ -166,4 +166,35 @@ TEST_F(WidgetsFollow, TheIconsShowTheEnemysComingActionAndThePlayersDemon)
     EXPECT_EQ(playerBar->ShownSummonNerf(), 0);
 }
 
+TEST_F(WidgetsFollow, TheNameOverTheClientsBarIsItsDefinitionsAndStandsUntilHidden)
+{
+    HealthUI* bar = nullptr;
+    engine::Label* name = nullptr;
+    Build([&](engine::GameObject& r) {
+        name = engine::CreateUIObject("Name", &r, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20})->AddComponent<engine::Label>();
+        bar = Add<HealthUI>(r, "Enemy Bar");
+        bar->Wire({.Who = enemy.self, .Name = name});
+    });
+    auto client = [](const char* called) {
+        auto definition = std::make_shared<Quorvane::Combat::CharacterSystem::EnemyScriptable>();
+        definition->Name = called;
+        definition->EnemyLevels = {{.StartingHealth = 10, .EnemyTurns = {MakeCard(CardType::Attack, {{EffectType::Attack, 1}})}}};
+        return Quorvane::Combat::CharacterSystem::EnemyPtr(definition);
+    };
+    auto* other = engine::GameObject::Create("Other Enemy")->AddComponent<Enemy>();
+    other->SetEnemy(client("Other Client"));
+    EXPECT_EQ(name->text, "") << "another client's name";
+
+    enemy.self->SetEnemy(client("Miss Test"));
+    EXPECT_EQ(name->text, "Miss Test");
+    ASSERT_NE(bar->NameRect(), nullptr);
+    other->ShowName(false);
+    EXPECT_NE(bar->NameRect(), nullptr) << "another client's name went";
+    enemy.self->ShowName(false);
+    EXPECT_FALSE(name->gameObject()->activeSelf());
+    EXPECT_EQ(bar->NameRect(), nullptr) << "a hidden name stands nowhere";
+    enemy.self->ShowName(true);
+    EXPECT_NE(bar->NameRect(), nullptr);
+}
+
 } // namespace

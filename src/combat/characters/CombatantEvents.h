@@ -4,7 +4,7 @@
 // a card or refilled at the upkeep, statuses rinsed, paralysis taking hold, a status landing on it or
 // played by it, its attack, the enemy's blow reaching the player (the hair's `PlayerTakesDamage`),
 // the fight's end for it, the poses the fight asks of it, and what its widgets show (health, guard,
-// mana, a card refused for lack of mana, its statuses, the enemy's intent, the player's demon). Each
+// mana, a card refused for lack of mana, its statuses, the enemy's intent and name, the player's demon). Each
 // is told where its show belongs, so the shows keep their order. The rules never wait on a listener and never learn who listens; a
 // listener that goes away unsubscribes.
 #pragma once
@@ -45,6 +45,8 @@ struct CombatantChange {
         StatusShown,   // the number to show on one status's badge now
         IntentShown,   // the enemy's coming action
         SummonShown,   // the player's demon (or none), with what it raises and lowers
+        ClientChosen,  // the enemy's definition is set: its name shows
+        NameShown,     // whether the enemy's name stands
     };
     Character* Who = nullptr;
     Kind What = Kind::Damage;
@@ -52,7 +54,8 @@ struct CombatantChange {
     // health restored (after the limits); ManaSpent: the card's cost; ManaRefilled: the full gauge;
     // Rinsed: the rinse's strength; StatusApplied: the amount to add; BlowLands: the blow's damage;
     // MaximumHealth: the new maximum; Health: the current health; GuardShown: the current guard;
-    // ManaShown: the current mana; StatusShown: the badge's number; SummonShown: the demon's gift.
+    // ManaShown: the current mana; StatusShown: the badge's number; SummonShown: the demon's gift;
+    // NameShown: 1 when the name stands, 0 when it is hidden.
     int Amount = 0;
     // ManaShown only: the gauge's maximum.
     int Maximum = 0;

@@ -30,7 +30,7 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
     if (!_links.Targeting) _links.Targeting = engine::FindObjectOfType<TargetingSystem>();
     _isPlayer = false;
     _scriptable = enemyScriptable;
-    if (auto* label = _links.Name.Get()) label->text = _scriptable ? _scriptable->Name : std::string();
+    CombatantEvents::Raise(this, CombatantChange::Kind::ClientChosen);
     if (!_scriptable || _scriptable->EnemyLevels.empty()) {
         engine::Log::Error("Enemy: a fight was set up without an enemy definition or its levels");
         _actions.clear();
@@ -50,16 +50,7 @@ void Enemy::SetEnemy(const EnemyPtr& enemyScriptable)
     StartRoutine(Entrance());
 }
 
-engine::RectTransform* Enemy::NameRect() const
-{
-    auto* label = _links.Name.Get();
-    return label && label->gameObject()->activeInHierarchy() ? label->transform().rect() : nullptr;
-}
-
-void Enemy::ShowName(bool shown)
-{
-    if (auto* label = _links.Name.Get()) label->gameObject()->SetActive(shown);
-}
+void Enemy::ShowName(bool shown) { CombatantEvents::Raise(this, CombatantChange::Kind::NameShown, shown ? 1 : 0); }
 
 void Enemy::SetActions(std::vector<CardPtr> actions)
 {

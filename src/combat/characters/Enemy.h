@@ -15,8 +15,6 @@
 
 namespace engine {
 class CanvasGroup;
-class Label;
-class RectTransform;
 }
 namespace Quorvane::Combat {
 class CombatManager;
@@ -34,13 +32,12 @@ public:
         // Looked for in the scene when the enemy starts without it: the enemy is made from its
         // template when the fight begins, after the scene was built.
         engine::Ref<TargetingSystem> Targeting;
-        // The client in the chair and its widgets: optional, as the Presentation (a rules-only
-        // fight has no pictures).
+        // The client in the chair, and the group of its widgets that fades in and out with its hair:
+        // optional, as the Presentation (a rules-only fight has no pictures).
         engine::Ref<engine::SpriteRenderer> Figure;
         engine::Ref<engine::SpriteRenderer> Chair;
         engine::Ref<engine::SpriteRenderer> ChairArm;
         engine::Ref<engine::CanvasGroup> Hud;
-        engine::Ref<engine::Label> Name; // the client's name over the health bar
     };
     void Wire(Links links)
     {
@@ -56,10 +53,8 @@ public:
     // used, so a damaged catalogue costs the fight its balance, not the game.
     void SetEnemy(const EnemyPtr& enemyScriptable);
     EnemyHair* GetEnemyHair() const;
-    // The client's name beside its intent.
+    // The client's name beside its intent, shown or hidden (told to the listeners: the name's label).
     void ShowName(bool shown);
-    // Where the name stands (none when it is hidden), so a note pointing at the intent keeps clear of it.
-    engine::RectTransform* NameRect() const;
 
     // ---- entrance and exit -----------------------------------------------------------------------
     // The entrance: 2.5 s of real time from the "before" picture to the fight, with the hand hidden.
