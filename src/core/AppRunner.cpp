@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "bot/Bot.h"
@@ -372,12 +374,17 @@ public:
         }
         if (lastFrame) return false;
         // A browser paces the frames itself. A window holds the display's pace: it sleeps what is left
-        // of this frame's interval (vsync, where the driver has it, already took most of it).
+        // of this frame's interval (vsync, where the driver has it, already took most of it). The
+        // sleep is timed to the microsecond and ends half a millisecond early: waking takes a moment,
+        // and a whole-millisecond sleep that wakes a hair late made one frame in six just miss the
+        // pace although it had time to spare.
         if (!o.headless && !engine::WebPage::InBrowser()) {
             const double interval = _device->FrameInterval();
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) /
                                  static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+            constexpr double WakeEarly = 0.0005;
+            if (spent + WakeEarly < interval)
+                std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent - WakeEarly));
         }
         return true;
     }
