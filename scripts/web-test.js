@@ -141,8 +141,9 @@ async function main() {
     // state before the first touch says nothing here; after it, sound must be on.)
     const soundAfter = await soundState(page);
     check('sound plays after the first touch', soundAfter === 'running', soundAfter);
-    // A tap on Go To Work in the first moments after the calendar shows is not taken by the game (on
-    // the desktop too); like a player, the test taps again, and says how many taps it took.
+    // A tap that lands while the calendar's curtain is still mostly opaque is not taken by the game;
+    // like a player, the test taps again, and says how many taps it took (one, since the curtain
+    // lets touches through once the screen shows through it).
     let workTaps = 0, fight = false;
     while (calendar && !fight && workTaps < 3) {
       await tap(page, 'Go To Work Button');
