@@ -97,7 +97,9 @@ void OnChange(const CombatantChange& change)
     case Kind::IntentShown:
     case Kind::SummonShown:
     case Kind::ClientChosen:
-    case Kind::NameShown: break;
+    case Kind::NameShown:
+    case Kind::Summons:
+    case Kind::Arrives: break;
     }
 }
 } // namespace

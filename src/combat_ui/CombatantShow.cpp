@@ -3,12 +3,19 @@
 #include "combat/characters/Character.h"
 #include "combat/characters/CombatantEvents.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
+#include "combat/characters/Enemy.h"
 #include "combat_ui/animation/CharacterAnimator.h"
+#include "combat_ui/animation/EnemyAnimation.h"
+#include "combat_ui/animation/PlayerAnimation.h"
+#include "engine/core/Log.h"
 
 namespace Quorvane::Combat::UI {
 
 using CharacterSystem::CombatantChange;
 using CharacterSystem::CombatantEvents;
+using CharacterSystem::Enemy;
+using CharacterSystem::Animation::EnemyAnimation;
+using CharacterSystem::Animation::PlayerAnimation;
 using CharacterSystem::Animation::AnimationTriggers;
 using Deck::Card::EffectType;
 using Kind = CombatantChange::Kind;
@@ -19,6 +26,25 @@ void CombatantShow::Awake()
 }
 
 void CombatantShow::OnDestroy() { CombatantEvents::Unsubscribe(_changes); }
+
+// From now on the client's animations are its hair's: the enemy's animator plays them on the hair's
+// state machine, and the hair lands the enemy's blows.
+void CombatantShow::MakeHair()
+{
+    const auto* client = dynamic_cast<const Enemy*>(_links.Who.Get());
+    const std::string name = client && client->Scriptable() ? client->Scriptable()->Hair : std::string();
+    const engine::Template* hair = client && client->Scriptable() ? engine::Resources::Load(name) : nullptr;
+    if (!hair) {
+        engine::Log::Error("Enemy: no hair template named \"" + name + "\"");
+        return;
+    }
+    auto* animator = dynamic_cast<EnemyAnimation*>(_links.Animator.Get());
+    if (!animator) {
+        engine::Log::Error("Enemy: the enemy has no animator to make its hair");
+        return;
+    }
+    animator->InstantiateHair(*hair);
+}
 
 void CombatantShow::OnChange(const CombatantChange& change)
 {
@@ -94,6 +120,10 @@ void CombatantShow::OnChange(const CombatantChange& change)
         if (player) pose(AnimationTriggers::Defeat);
         break;
     case Kind::Pose: pose(change.Trigger); break;
+    case Kind::Summons:
+        if (auto* animator = dynamic_cast<PlayerAnimation*>(_links.Animator.Get())) animator->PlaySummon(change.Cause);
+        break;
+    case Kind::Arrives: MakeHair(); break;
     case Kind::GuardBroken:
     case Kind::ManaSpent:
     case Kind::ManaRefilled:

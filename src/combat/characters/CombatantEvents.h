@@ -3,8 +3,9 @@
 // it lands, before the damage is counted), damage taken, guard gained, health restored, mana spent on
 // a card or refilled at the upkeep, statuses rinsed, paralysis taking hold, a status landing on it or
 // played by it, its attack, the enemy's blow reaching the player (the hair's `PlayerTakesDamage`),
-// the fight's end for it, the poses the fight asks of it, and what its widgets show (health, guard,
-// mana, a card refused for lack of mana, its statuses, the enemy's intent and name, the player's demon). Each
+// the fight's end for it, the poses the fight asks of it, the player's summon, the client's arrival
+// (whose hair its show makes), and what its widgets show (health, guard, mana, a card refused for
+// lack of mana, its statuses, the enemy's intent and name, the player's demon). Each
 // is told where its show belongs, so the shows keep their order. The rules never wait on a listener and never learn who listens; a
 // listener that goes away unsubscribes.
 #pragma once
@@ -47,6 +48,8 @@ struct CombatantChange {
         SummonShown,   // the player's demon (or none), with what it raises and lowers
         ClientChosen,  // the enemy's definition is set: its name shows
         NameShown,     // whether the enemy's name stands
+        Summons,       // the player plays a summon (or the dismiss): the rune and the demon follow
+        Arrives,       // the client comes into the fight, halfway through its entrance: its hair is made
     };
     Character* Who = nullptr;
     Kind What = Kind::Damage;
@@ -66,7 +69,8 @@ struct CombatantChange {
     // Damage only: how much the guard took of the blow, and the whole blow as it came.
     int Absorbed = 0;
     int Blow = 0;
-    // The effect behind it: the damage's kind, the status applied, played or shown, the demon.
+    // The effect behind it: the damage's kind, the status applied, played or shown, the demon (shown
+    // or summoned).
     Quorvane::Deck::Card::EffectType Cause = Quorvane::Deck::Card::EffectType::None;
     // Pose only.
     Animation::AnimationTriggers Trigger = Animation::AnimationTriggers::Idle;

@@ -9,7 +9,6 @@
 #include "combat/characters/EnemyHair.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "combat_ui/animation/EnemyAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -83,22 +82,6 @@ void Enemy::FadePicture(float endValue, float duration, engine::Ease ease)
         .SetUnscaled(true);
 }
 
-engine::Ref<EnemyHair> Enemy::InstantiateHair()
-{
-    const engine::Template* hair = _scriptable ? engine::Resources::Load(_scriptable->Hair) : nullptr;
-    if (!hair) {
-        engine::Log::Error("Enemy: no hair template named \"" + (_scriptable ? _scriptable->Hair : std::string()) + "\"");
-        return {};
-    }
-    auto* animator = dynamic_cast<Animation::EnemyAnimation*>(_characterAnimationManager.Get());
-    if (!animator) {
-        engine::Log::Error("Enemy: the enemy has no animator to make its hair");
-        return {};
-    }
-    // From here on the enemy's triggers drive the hair's state machine.
-    return animator->InstantiateHair(*hair);
-}
-
 engine::Routine Enemy::Entrance()
 {
     const engine::Ease ease = engine::Ease::OutCirc;
@@ -115,7 +98,10 @@ engine::Routine Enemy::Entrance()
     co_await engine::WaitForSecondsRealtime(unit);
 
     if (auto* sr = _links.Figure.Get()) sr->sprite = _scriptable->EnemySprite;
-    _hairRig = InstantiateHair();
+    // Its show makes the hair under the client (on its animator), which from now on carries the
+    // client's animations and lands its blows.
+    CombatantEvents::Raise(this, CombatantChange::Kind::Arrives);
+    _hairRig = gameObject()->GetComponentInChildren<EnemyHair>(true);
     TweenHair(_links.Hud.Get(), 1.f, engine::Color::White().WithAlpha(0.f), unit, ease);
     FadePicture(1.f, unit, ease);
     co_await engine::WaitForSecondsRealtime(unit);

@@ -102,7 +102,6 @@ private:
     void SetCombatAnimating(bool value);
     // The picture's alpha, faded in real time.
     void FadePicture(float endValue, float duration, engine::Ease ease);
-    engine::Ref<EnemyHair> InstantiateHair();
 
     EnemyPtr _scriptable;
     engine::Ref<EnemyHair> _hairRig;

@@ -146,7 +146,7 @@ void Player::ShowMana()
 
 void Player::PlaySummonAnimation(EffectType summonType)
 {
-    if (auto* animator = _playerAnimator.Get()) animator->PlaySummon(summonType);
+    CombatantEvents::Raise(this, CombatantChange::Kind::Summons, 0, summonType);
 }
 
 void Player::ResetHealth()

@@ -4,10 +4,10 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "combat/characters/Character.h"
+#include "combat/characters/CombatantEvents.h"
 #include "combat/characters/Enemy.h"
 #include "combat/characters/EnemyHair.h"
 #include "combat/characters/Player.h"
-#include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "hand/CardFormatter.h"
@@ -234,8 +234,7 @@ bool TargetingSystem::Resolve(const CardEffect& effect, Character& actor, Charac
     case EffectType::Summon_Defense:
     case EffectType::Summon_Status:
     case EffectType::Summon_None:
-        if (actorIsPlayer)
-            if (auto* animator = player->GetPlayerAnimation()) animator->PlaySummon(effect.Type);
+        if (actorIsPlayer) CombatantEvents::Raise(player, CombatantChange::Kind::Summons, 0, effect.Type);
         break;
     case EffectType::Draw:
         for (int i = 0; i < amount; ++i) _links.Hand->AddCard();
