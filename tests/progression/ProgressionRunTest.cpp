@@ -83,7 +83,6 @@ protected:
         EngineTest::SetUp();
         engine::PrefsStore::Open(_dir.Path());
         Player::RunHealth(-1);
-        AnalyticsClient::Clear();
     }
     void TearDown() override
     {
