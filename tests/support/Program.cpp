@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,15 +30,26 @@ std::string Slurp(const std::string& path)
     ss << f.rdbuf();
     return ss.str();
 }
-std::string TempBase()
+// One folder per test process for the program's outputs, data folders and written files. It goes
+// when the process ends: a suite run starts thousands of processes, and a machine's temporary folder
+// must not fill up with what they left. QUORVANE_KEEP_TEST_FILES keeps it for a look after a failure.
+const std::string* tempBase = nullptr; // left to the exit handler, off the static-destruction order
+
+const std::string& TempBase()
 {
-    static std::string base = [] {
+    static const std::string* base = [] {
         std::random_device rd;
         fs::path p = fs::temp_directory_path() / ("quorvane-prog-" + std::to_string(rd()));
         fs::create_directories(p);
-        return p.string();
+        tempBase = new std::string(p.string());
+        if (!std::getenv("QUORVANE_KEEP_TEST_FILES"))
+            std::atexit([] {
+                std::error_code ec;
+                fs::remove_all(*tempBase, ec);
+            });
+        return tempBase;
     }();
-    return base;
+    return *base;
 }
 } // namespace
 
