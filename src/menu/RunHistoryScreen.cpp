@@ -133,8 +133,14 @@ std::string RunHistoryScreen::LifetimeText(const LifetimeTotals& t)
     std::string out = "<b>Lifetime</b>\nRuns: " + std::to_string(t.Runs) + "\nWon: " + std::to_string(t.Won) + Dot +
                       "Lost: " + std::to_string(t.Lost) + "\nAbandoned: " + std::to_string(t.Abandoned) +
                       "\n<b>Wins by difficulty</b>";
+    // Only the difficulties won at, so the column keeps its room (and its text size) for the rest.
+    bool anyWins = false;
     for (const char* difficulty : {"easy", "medium", "hard"})
-        out += "\n" + DifficultyText(difficulty) + ": " + wins(difficulty);
+        if (wins(difficulty) != "0") {
+            out += "\n" + DifficultyText(difficulty) + ": " + wins(difficulty);
+            anyWins = true;
+        }
+    if (!anyWins) out += "\n-";
     out += "\n<b>Best of won runs</b>\nScore " + best(t.BestScore) + "\nMana " + best(t.FewestMana) + Dot + "Cards " +
            best(t.FewestCards) + Dot + "Turns " + best(t.FewestTurns) + "\n<b>Most played</b>";
     const auto most = t.MostPlayed(3);

@@ -27,4 +27,13 @@ TEST(RunHistoryText, DifficultiesReadAsTheSwitchNamesThem)
     for (const char* line : {"\nNormal: 2\n", "\nIntermediate: 1\n", "\nMaster: 2\n"})
         EXPECT_NE(lifetime.find(line), std::string::npos) << line << " in " << lifetime;
     EXPECT_EQ(lifetime.find("Easy"), std::string::npos) << lifetime;
+
+    // A difficulty never won takes no line of the column; with no win at all, a dash.
+    totals.WinsByDifficulty = {{"easy", 3}};
+    const std::string one = RunHistoryScreen::LifetimeText(totals);
+    EXPECT_NE(one.find("</b>\nNormal: 3\n<b>"), std::string::npos) << one;
+    EXPECT_EQ(one.find("Master"), std::string::npos) << one;
+    totals.WinsByDifficulty.clear();
+    const std::string none = RunHistoryScreen::LifetimeText(totals);
+    EXPECT_NE(none.find("Wins by difficulty</b>\n-\n"), std::string::npos) << none;
 }
