@@ -123,20 +123,6 @@ bool Place(int textureW, int textureH, bool pixelExact, const DrawQuad& quad, Pl
     return true;
 }
 
-constexpr long TurnedBandPixels = 1L << 20;
-constexpr int TurnedBandBytes = 1 << 20;
-
-bool TurnInBands(bool softwareRenderer, const Texture& texture, const Placed& p)
-{
-    // SDL's software renderer turns a picture by making a turned copy of the whole of it first,
-    // then copying that: for the fight's background, drawn turned through every frame of a shake,
-    // ten megabytes made and freed each frame, the game's highest memory. Only whole pictures drawn
-    // at their own size: a band is then exactly the rows the whole would take from it.
-    return softwareRenderer && !p.hasSource && p.flip == SDL_FLIP_NONE &&
-           static_cast<long>(texture.Width()) * texture.Height() >= TurnedBandPixels &&
-           static_cast<int>(p.dest.W) == texture.Width() && static_cast<int>(p.dest.H) == texture.Height();
-}
-
 TurnedCopyParams TurnOf(const Placed& p, const DrawQuad& quad, int srcW, int srcH, const PixelRect& clip)
 {
     TurnedCopyParams t;
@@ -811,8 +797,6 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     int rc;
     if (quad.RotationDeg == 0.f && p.flip == SDL_FLIP_NONE) {
         rc = SDL_RenderCopyF(_renderer, t, srcPtr, &dst);
-    } else if (TurnInBands(_headless || _softwareWindow, texture, p)) {
-        return DrawTurnedInBands(texture, quad.RotationDeg, p.dest, p.center);
     } else {
         const SDL_FPoint c{p.center.x, p.center.y};
         rc = SDL_RenderCopyExF(_renderer, t, srcPtr, &dst, quad.RotationDeg, &c, static_cast<SDL_RendererFlip>(p.flip));
@@ -820,27 +804,6 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     if (rc != 0) return false;
     ++_drawCalls;
     CountGpuDraw(t, blend);
-    return true;
-}
-
-bool RenderDevice::DrawTurnedInBands(const Texture& texture, float angle, const PixelRect& dest, Vec2 center)
-{
-    // Each band is turned about the same point of the screen as the whole. The turn samples a pixel
-    // and the ones right of and below it, and takes a pixel from the rows it has except its last, so
-    // a band shares its last row with the next: together they take every row once, as the whole does.
-    const int w = texture.Width(), h = texture.Height();
-    const int rows = std::max(16, TurnedBandBytes / (4 * w));
-    // SDL places a turned copy at the whole pixel towards zero of its corner; a band's corner is
-    // that pixel moved down by whole rows.
-    const float x = std::trunc(dest.X), y = std::trunc(dest.Y);
-    for (int r0 = 0; r0 < h - 1; r0 += rows) {
-        const int r1 = std::min(h, r0 + rows + 1);
-        const SDL_Rect src{0, r0, w, r1 - r0};
-        const SDL_FRect dst{x, y + static_cast<float>(r0), static_cast<float>(w), static_cast<float>(r1 - r0)};
-        const SDL_FPoint c{center.x, center.y - static_cast<float>(r0)};
-        if (SDL_RenderCopyExF(_renderer, texture.Handle(), &src, &dst, angle, &c, SDL_FLIP_NONE) != 0) return false;
-        ++_drawCalls;
-    }
     return true;
 }
 

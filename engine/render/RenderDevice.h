@@ -272,8 +272,6 @@ private:
     void BreakGpuRun() { _runOpen = false; }
     void ApplyClip(const PixelRect* clip);
     void SampleNearest(const Texture& texture, bool nearest);
-    // A big picture drawn turned by the software renderer, in bands of rows (see DrawTexture).
-    bool DrawTurnedInBands(const Texture& texture, float angle, const PixelRect& dest, Vec2 center);
     void ApplyBlend(SDL_Renderer* r, BlendMode blend);
     bool CreateOffscreenTarget(int width, int height);
     void DestroyTarget();
