@@ -33,6 +33,14 @@ void GamePace::SetPaused(bool paused)
     Apply();
 }
 
+void GamePace::SetSteady(bool steady)
+{
+    GamePace* pace = Instance.Get();
+    if (!pace) return;
+    pace->_steady = steady;
+    pace->Apply();
+}
+
 void GamePace::OpenSkipWindow()
 {
     GamePace* pace = Instance.Get();
@@ -63,7 +71,8 @@ void GamePace::Update()
 
 void GamePace::Apply() const
 {
-    float pace = _paused ? 0.f : static_cast<float>(Speed()) * (_skipping ? SkipPace : 1.f);
+    const float speed = _steady ? 1.f : static_cast<float>(Speed());
+    float pace = _paused ? 0.f : speed * (_skipping ? SkipPace : 1.f);
     engine::Time::SetPace(pace);
 }
 

@@ -24,6 +24,11 @@ public:
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
 
+    // While a rune is traced the game runs at one times whatever the chosen speed: its marks come
+    // and go at the pace a finger can follow.
+    static void SetSteady(bool steady);
+    bool Steady() const { return _steady; }
+
     // A stretch of waiting the player may tap through: a tap while it is open hurries the game on
     // until it closes, at the next step that needs the player (the rune, or the hand back).
     static void OpenSkipWindow();
@@ -36,6 +41,7 @@ private:
 
     Progression::GameSpeedSetting _setting;
     bool _paused = false;
+    bool _steady = false;
     bool _skipWindow = false;
     bool _skipping = false;
     long _skipWindowOpenedOn = -1;

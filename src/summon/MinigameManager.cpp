@@ -51,6 +51,7 @@ RuneMinigame* MinigameManager::BeginMinigame(EffectType type, std::function<void
         engine::Log::Error("The rune template \"" + prefab->name + "\" has no RuneMinigame");
         return nullptr;
     }
+    Core::GamePace::SetSteady(true); // nor sped up by the game speed, until the rune ends
     minigame->Initialize(_links.Backdrop.Get(), _links.Captions.Get());
     minigame->SetCompleteCallback(std::move(reportScore));
     if (auto* guide = Combat::UI::FirstFightGuide::Instance.Get()) guide->OnRuneBegins(*minigame);

@@ -101,6 +101,11 @@ void RuneMinigame::CheckForEnd()
     EndMinigame();
 }
 
+void RuneMinigame::OnDestroy()
+{
+    if (!_ended) Core::GamePace::SetSteady(false);
+}
+
 void RuneMinigame::EndMinigame()
 {
     _links.Trail->FadeOut(2.f);
@@ -115,6 +120,7 @@ void RuneMinigame::EndMinigame()
                 if (auto* b = backdrop.Get()) b->SetEnabled(false);
             });
     }
+    Core::GamePace::SetSteady(false);
     // From here to the hand's return nothing needs the player: a tap hurries it on.
     Core::GamePace::OpenSkipWindow();
     StartRoutine(ReportScoreLater(score));

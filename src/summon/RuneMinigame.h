@@ -36,6 +36,8 @@ public:
 
     void Initialize(engine::Image* background, MinigameTextAnimations* textAnimations);
     void SetCompleteCallback(std::function<void(int)> reportResult);
+    // A rune taken away before it ended (the fight left) gives the game its chosen speed back.
+    void OnDestroy() override;
 
     // Share of the completed vertices that were hit, 0..1 (not a percentage).
     float HitPercentage() const { return HitShare(_hitVertices, _completedVertices); }

@@ -18,6 +18,8 @@
 #include "progression/PersistentSaveInfo.h"
 #include "progression/Settings.h"
 #include "scenes/MenuScene.h"
+#include "summon/MinigameManager.h"
+#include "summon/RuneMinigame.h"
 
 using Quorvane::Combat::TurnSystem;
 using Quorvane::Core::Accessibility;
@@ -196,6 +198,33 @@ TEST_F(SettingsTest, TheGameSpeedIsStoredUnderItsOwnKeyAndRunsTheClocksFaster)
     Seconds(1.f);
     EXPECT_NEAR(engine::Time::GameTimeD() - game, 3.0 * (engine::Time::WallTimeD() - wall), 1e-3);
     EXPECT_NEAR(engine::Time::RealTimeD() - real, 3.0 * (engine::Time::WallTimeD() - wall), 1e-3);
+}
+
+// A rune's marks come and go at the pace a finger can follow: at 3x the game runs at one times while
+// the rune is traced, and at its chosen speed again once the rune has ended or been taken away.
+TEST_F(SettingsTest, ARuneIsTracedAtOneTimesWhateverTheGameSpeed)
+{
+    BootAndSettle();
+    GamePace::Instance->SetSpeed(3);
+    OpenCalendarOnDay(1);
+    OpenFight();
+    auto* minigames = engine::FindObjectOfType<Quorvane::MinigameManager>(true);
+    ASSERT_NE(minigames, nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 3.f);
+    using Quorvane::Deck::Card::EffectType;
+    Quorvane::RuneMinigame* rune = minigames->BeginMinigame(EffectType::Summon_Attack, [](int) {});
+    ASSERT_NE(rune, nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 1.f);
+    ASSERT_TRUE(StepUntil([rune] { return rune->HasEnded(); }, 30.f)) << "untouched, every mark expires";
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 3.f);
+    EXPECT_EQ(GamePace::Instance->Speed(), 3);
+
+    rune = minigames->BeginMinigame(EffectType::Summon_Defense, [](int) {});
+    ASSERT_NE(rune, nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 1.f);
+    engine::Destroy(rune->gameObject());
+    Frames(2);
+    EXPECT_FLOAT_EQ(engine::Time::Pace(), 3.f) << "a rune taken away mid-trace";
 }
 
 // The text size and reduced motion each live under a key of their own; a stored choice shows on the
