@@ -99,7 +99,8 @@ void OnChange(const CombatantChange& change)
     case Kind::ClientChosen:
     case Kind::NameShown:
     case Kind::Summons:
-    case Kind::Arrives: break;
+    case Kind::Arrives:
+    case Kind::Ready: break;
     }
 }
 } // namespace

@@ -124,6 +124,10 @@ void CombatantShow::OnChange(const CombatantChange& change)
         if (auto* animator = dynamic_cast<PlayerAnimation*>(_links.Animator.Get())) animator->PlaySummon(change.Cause);
         break;
     case Kind::Arrives: MakeHair(); break;
+    case Kind::Ready:
+        // The effects spread over the pictures that are there now.
+        if (auto* effects = _links.Effects.Get()) effects->Initialize();
+        break;
     case Kind::GuardBroken:
     case Kind::ManaSpent:
     case Kind::ManaRefilled:

@@ -1,8 +1,9 @@
 // What a combatant's particles and animator show of its changes and acts. It follows the rules'
 // events for its own combatant: a hit, a burn, guard, healing, a rinse, paralysis, a status landing
 // or played, its attack, the enemy's blow reaching the player, the fight's end and the poses the
-// fight asks for; the player's summon starts its rune and demon, and the client's arrival makes the
-// hair its animations play on. The combatant never learns it is there.
+// fight asks for; the player's summon starts its rune and demon, the client's arrival makes the
+// hair its animations play on, and once the combatant is ready its effect player gathers the
+// pictures it plays among. The combatant never learns it is there.
 #pragma once
 #include "engine/core/GameObject.h"
 

@@ -50,6 +50,7 @@ struct CombatantChange {
         NameShown,     // whether the enemy's name stands
         Summons,       // the player plays a summon (or the dismiss): the rune and the demon follow
         Arrives,       // the client comes into the fight, halfway through its entrance: its hair is made
+        Ready,         // set up for the fight (the client: seated with its hair): its pictures are all there
     };
     Character* Who = nullptr;
     Kind What = Kind::Damage;

@@ -8,7 +8,6 @@
 #include "combat/characters/CombatantEvents.h"
 #include "combat/characters/EnemyHair.h"
 #include "combat/characters/TargetingSystem.h"
-#include "combat_ui/DisperseFXAmongRenderers.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -107,7 +106,7 @@ engine::Routine Enemy::Entrance()
     co_await engine::WaitForSecondsRealtime(unit);
 
     SetCombatAnimating(false);
-    if (auto* fx = _particleManager.Get()) fx->Initialize();
+    CombatantEvents::Raise(this, CombatantChange::Kind::Ready);
     if (auto* combat = _combatManager.Get()) combat->ActivateEndTurnButton();
 }
 

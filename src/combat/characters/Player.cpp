@@ -6,7 +6,6 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
 #include "combat/characters/CombatantEvents.h"
-#include "combat_ui/DisperseFXAmongRenderers.h"
 #include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Saturating.h"
 #include "hand/HandManager.h"
@@ -35,7 +34,7 @@ void Player::Initialize()
     ShowMana();
     // A bare player (the set-up order's test) has no hand to deal.
     if (auto* hand = _handManager.Get()) hand->Initialize(this);
-    if (auto* fx = _particleManager.Get()) fx->Initialize();
+    CombatantEvents::Raise(this, CombatantChange::Kind::Ready);
 }
 
 void Player::ChangeSummon(EffectType summonType, engine::SpritePtr summonIndicator)
