@@ -520,9 +520,15 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
     const bool plain = quad.Tint == Color::White() && quad.Blend == BlendMode::Alpha && !quad.HasClip;
     // Only the software renderers turn pictures on the processor; and where the copy starts left of
     // or above the screen, its place is cut towards zero and a picture of its own would not match.
+    if (quad.RotationDeg == 0.f && !e.pixels.empty()) {
+        // Upright again (a widget, a card played): its copy in memory is not needed.
+        std::vector<std::uint32_t>().swap(e.pixels);
+        std::vector<std::uint32_t>().swap(e.turnedPixels);
+    }
     if (!(_headless || _softwareWindow) || _targetW > 0 || quad.RotationDeg == 0.f ||
         !Place(picture.Width(), picture.Height(), false, quad, p))
         return DrawTexture(picture, quad);
+    if (e.pixelsKey != e.key || e.pixels.empty()) ReadGroupPixels(e);
     if (e.pixelsKey == e.key && !e.pixels.empty() && quad.Blend != BlendMode::Additive &&
         TurnsWell(p, picture.Width(), picture.Height()) && TurnGroupInPlace(e, quad, p, plain))
         return true;
@@ -674,12 +680,35 @@ void RenderDevice::StraightenTarget()
     SDL_UpdateTexture(t, nullptr, _targetPixels.data(), pitch);
     // A group's picture is kept in plain memory too where it is turned on the processor
     // (TurnGroupInPlace): SDL cannot read a picture that is drawn into where it lies.
+    // Only one drawn turned keeps it (an upright picture is copied by SDL as it is).
     if (SoftwareRenderer())
         for (auto& [id, e] : _groups)
-            if (e.tex && e.tex->Handle() == t) {
+            if (e.tex && e.tex->Handle() == t && !e.pixels.empty()) {
                 e.pixels = _targetPixels;
                 e.pixelsKey = e.key;
             }
+}
+
+void RenderDevice::ReadGroupPixels(GroupEntry& e)
+{
+    // Read from the picture itself the first time it is drawn turned (it was drawn upright before,
+    // or drawn into in an earlier frame).
+    if (!SoftwareRenderer() || !e.tex || _targetW != 0) return;
+    const int w = e.tex->Width(), h = e.tex->Height();
+    FlushBatch();
+    if (SDL_SetRenderTarget(_renderer, e.tex->Handle()) != 0) return;
+    e.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, e.pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    // The screen's clip, as SetTarget gives it back.
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipOn = false;
+    ApplyClip(nullptr);
+    if (ok) {
+        e.pixelsKey = e.key;
+    } else {
+        std::vector<std::uint32_t>().swap(e.pixels);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

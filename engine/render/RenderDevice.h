@@ -299,6 +299,7 @@ private:
         int turnedW = 0, turnedH = 0;
     };
     bool TurnGroupInPlace(GroupEntry& e, const DrawQuad& quad, const Placed& p, bool plain);
+    void ReadGroupPixels(GroupEntry& e);
     std::unordered_map<std::uint64_t, GroupEntry> _groups;
     int _targetW = 0, _targetH = 0; // the screen's size while a target is bound
     ShownFrame _shown;
