@@ -499,7 +499,7 @@ void CombatScene::BuildEnemy(GameObject& root)
     healthLinks.Icon = intent;
     healthLinks.Name = name;
     health->Wire(std::move(healthLinks));
-    enemy->Wire({.Presentation = {.Animator = animator, .Effects = fx},
+    enemy->Wire({.Presentation = {.Effects = fx},
                  .Figure = figure,
                  .Chair = chair,
                  .ChairArm = arm,
@@ -913,7 +913,7 @@ CombatScene::PlayerParts CombatScene::BuildPlayer(const Layout& L)
     healthLinks.SummonIndicator = AddTooltip<Combat::UI::SummonIndicatorTooltip>(summonIcon->gameObject());
     healthLinks.Icon = summonIcon;
     health->Wire(std::move(healthLinks));
-    parts.Links.Presentation = {.Animator = parts.Animation, .Effects = fx};
+    parts.Links.Presentation = {.Effects = fx};
     return parts;
 }
 

@@ -92,7 +92,7 @@ struct Combatant {
     // What shows this side's changes, for its Wire.
     Character::PresentationLinks Presentation() const
     {
-        return {.Animator = animator, .Effects = fx};
+        return {.Effects = fx};
     }
 
     void Build(engine::GameObject& root, const char* name, bool shown)

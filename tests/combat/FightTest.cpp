@@ -72,7 +72,7 @@ TEST_F(FightTest, EnemyBlowLandsThroughTheHairAnimation)
     ASSERT_TRUE(StepUntilPhase(Phase::Play));
     Quorvane::Combat::CharacterSystem::EnemyHair* hair = enemy->GetEnemyHair();
     ASSERT_NE(hair, nullptr) << "the entrance made the hair rig";
-    auto* animation = ThePlayer()->GetPlayerAnimation();
+    auto* animation = ThePlayer()->GetComponent<Quorvane::Combat::CharacterSystem::Animation::PlayerAnimation>();
     const size_t before = animation->TriggerHistory().size();
     EndTurn();
     ASSERT_TRUE(StepUntilPhase(Phase::EnemyTurn));

@@ -5,7 +5,6 @@
 #include "combat/characters/CombatantEvents.h"
 #include "combat/characters/TargetingSystem.h"
 #include "combat_ui/DisperseFXAmongRenderers.h"
-#include "combat_ui/animation/CharacterAnimator.h"
 #include "engine/core/Saturating.h"
 
 namespace Quorvane::Combat::CharacterSystem {
@@ -284,7 +283,6 @@ void Character::RemoveStatus(EffectType type)
 
 void Character::WirePresentation(const PresentationLinks& links)
 {
-    _characterAnimationManager = links.Animator;
     _particleManager = links.Effects;
 }
 

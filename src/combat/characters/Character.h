@@ -24,9 +24,6 @@
 namespace Quorvane::Combat::UI {
 class DisperseFXAmongRenderers;
 }
-namespace Quorvane::Combat::CharacterSystem::Animation {
-class CharacterAnimator;
-}
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -36,11 +33,11 @@ public:
     using CardScriptable = Quorvane::Deck::Card::CardScriptable;
 
     // ---- scene links ---------------------------------------------------------------------------
-    // The presentation the rules still reach; each side's Links carries it as Presentation. The
-    // widgets are not among it: they follow the combatant's events. Both are optional: a bare
-    // combatant (the rules' tests) keeps its rules and shows nothing.
+    // The presentation the rules still reach (whether an effect still plays holds the resolution);
+    // each side's Links carries it as Presentation. The widgets, the animator and the effects' start
+    // are not among it: they follow the combatant's events. Optional: a bare combatant (the rules'
+    // tests) keeps its rules and shows nothing.
     struct PresentationLinks {
-        engine::Ref<Animation::CharacterAnimator> Animator;
         engine::Ref<UI::DisperseFXAmongRenderers> Effects;
     };
 
@@ -112,7 +109,6 @@ protected:
     void ShowHealth(bool smooth);
     void ShowGuard();
 
-    engine::Ref<Animation::CharacterAnimator> _characterAnimationManager;
     int _maximumHealth = 0;
     int _currentHealth = 0;
     int _currentDefense = 0;

@@ -6,7 +6,6 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/AnalyticsTimer.h"
 #include "combat/characters/CombatantEvents.h"
-#include "combat_ui/animation/PlayerAnimation.h"
 #include "engine/core/Saturating.h"
 #include "hand/HandManager.h"
 #include "progression/ProgressionSystem.h"
@@ -20,7 +19,6 @@ using Util::Timers;
 void Player::Initialize()
 {
     _isPlayer = true;
-    _playerAnimator = dynamic_cast<Animation::PlayerAnimation*>(_characterAnimationManager.Get());
     if (auto* progression = Progression::ProgressionSystem::Instance.Get()) {
         const Progression::Save& run = progression->SaveState();
         SetMaximumHealth(run.MaxHealth);
@@ -155,7 +153,6 @@ void Player::ResetHealth()
     ShowMana();
 }
 
-Animation::PlayerAnimation* Player::GetPlayerAnimation() const { return _playerAnimator.Get(); }
 
 // ---- phases --------------------------------------------------------------------------------------
 

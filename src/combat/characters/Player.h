@@ -13,9 +13,6 @@
 namespace Quorvane::Deck::Card {
 class HandManager;
 }
-namespace Quorvane::Combat::CharacterSystem::Animation {
-class PlayerAnimation;
-}
 
 namespace Quorvane::Combat::CharacterSystem {
 
@@ -82,7 +79,6 @@ public:
     int CurrentMana = 0;
     int MaximumMana() const { return _maximumMana; }
     int MinigameScore() const { return _minigameScore; }
-    Animation::PlayerAnimation* GetPlayerAnimation() const;
     // True while the Play phase waits for the player to end the turn.
     bool IsAwaitingEndOfTurn() const { return static_cast<bool>(storedCallback); }
 
@@ -103,7 +99,6 @@ private:
     // Tells the current and the maximum mana to whoever shows them.
     void ShowMana();
 
-    engine::Ref<Animation::PlayerAnimation> _playerAnimator;
     engine::Ref<Quorvane::Deck::Card::HandManager> _handManager;
     int _maximumMana = DefaultMaxMana;
     int _minigameScore = 0;
