@@ -171,7 +171,8 @@ TEST_F(SpriteAnimation, ASpriteSheetStepsAtMostOncePerRenderedFrame)
 TEST_F(SpriteAnimation, MasksFollowTheirFramesOrTheirRenderer)
 {
     auto pic = [] { return std::make_shared<engine::Sprite>(); };
-    const engine::SpritePtr a = pic(), b = pic(), start = pic();
+    // `followed` is in no frame list, so only the renderer can have put it on a mask.
+    const engine::SpritePtr a = pic(), b = pic(), start = pic(), followed = pic();
     auto* go = engine::GameObject::Create("Masks");
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->sprite = a;
@@ -200,12 +201,15 @@ TEST_F(SpriteAnimation, MasksFollowTheirFramesOrTheirRenderer)
     EXPECT_EQ(timedMask->sprite, a) << "round again";
     EXPECT_EQ(idleMask->sprite, start) << "an empty list leaves the mask alone";
 
-    sr->sprite = b;
+    sr->sprite = followed;
     timed->SetDeriveFromSpriteRenderer(true);
     Seconds(0.6f);
-    EXPECT_EQ(timedMask->sprite, b) << "the flag is read again after a pass";
-    EXPECT_EQ(lateMask->sprite, b);
-    EXPECT_EQ(playerMask->sprite, b);
+    EXPECT_EQ(timedMask->sprite, followed) << "the flag is read again after a pass";
+    EXPECT_EQ(lateMask->sprite, followed);
+    EXPECT_EQ(playerMask->sprite, followed);
+    sr->sprite = b;
+    Frames(1);
+    EXPECT_EQ(timedMask->sprite, b) << "followed frame by frame, not on the list's timing";
 }
 
 } // namespace
