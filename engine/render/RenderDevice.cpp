@@ -528,8 +528,10 @@ bool RenderDevice::DrawGroupPicture(std::uint64_t id, const DrawQuad& quad)
     if (!(_headless || _softwareWindow) || _targetW > 0 || quad.RotationDeg == 0.f ||
         !Place(picture.Width(), picture.Height(), false, quad, p))
         return DrawTexture(picture, quad);
-    if (e.pixelsKey != e.key || e.pixels.empty()) ReadGroupPixels(e);
-    if (e.pixelsKey == e.key && !e.pixels.empty() && quad.Blend != BlendMode::Additive &&
+    // A card standing turned is copied from its turned piece; its picture is read only to turn it.
+    const bool standing = plain && TurnKey(e.key, p, quad.RotationDeg) == e.turnedKey && !e.turnedPixels.empty();
+    if (!standing && (e.pixelsKey != e.key || e.pixels.empty())) ReadGroupPixels(e);
+    if ((standing || (e.pixelsKey == e.key && !e.pixels.empty())) && quad.Blend != BlendMode::Additive &&
         TurnsWell(p, picture.Width(), picture.Height()) && TurnGroupInPlace(e, quad, p, plain))
         return true;
     if (!plain || p.dest.X < 0.f || p.dest.Y < 0.f) return DrawTexture(picture, quad);
@@ -622,6 +624,8 @@ bool RenderDevice::TurnGroupInPlace(GroupEntry& e, const DrawQuad& quad, const P
         ++_drawCalls;
         e.turnedKey = key;
         e.turnedX = box.x, e.turnedY = box.y, e.turnedW = box.w, e.turnedH = box.h;
+        // Standing, the turned piece serves; the picture is read back if it moves again.
+        std::vector<std::uint32_t>().swap(e.pixels);
     }
     const PixelBuffer piece{e.turnedPixels.data(), e.turnedW, e.turnedH, e.turnedW, true};
     TurnedCopyParams copy;
