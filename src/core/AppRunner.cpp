@@ -355,6 +355,9 @@ public:
             _monkey->Feed(engine::Time::WallTimeD() + dt);
             if (_monkey->Done()) lastFrame = true;
         }
+        // A bot or monkey that is done ends the run before the time asked for: its last frame is
+        // then the screenshot's, and it must be drawn (the target would otherwise be saved blank).
+        if (o.headless && lastFrame && !o.screenshot.empty()) _device->SetDrawingEnabled(true);
         const Uint64 workStart = SDL_GetPerformanceCounter();
         const std::clock_t cpuStart = std::clock();
         engine::Engine::Frame(static_cast<float>(dt));

@@ -2,8 +2,12 @@
 // records must tell the same story as its report.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "../support/Program.h"
@@ -144,4 +148,30 @@ TEST(Bot, PlaysTheCardsItChooses)
         ++d;
     }
     EXPECT_LE(meant.size() - played.size(), meant.size() / 10) << "drags that played nothing";
+}
+
+TEST(Bot, ARunThatEndsBeforeItsTimeStillSavesItsLastFrameAsTheScreenshot)
+{
+    // The bot is done when its run is, long before the time asked for: the frame it stops on is the
+    // screenshot's and must be drawn, not a blank target saved as if it were one.
+    const std::string data = FreshDataDir();
+    const std::string shot = data + "/last.png";
+    auto r = RunProgram({"--headless", "--data-dir", data, "--bot", "--runs", "1", "--seed", "9", "--difficulty", "2",
+                         "--accuracy", "0", "--size", "640x360", "--seconds", "100000", "--screenshot", shot,
+                         "--dump-state"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json state = r.State();
+    ASSERT_TRUE(state.is_object()) << r.out;
+    EXPECT_GT(state["render"]["drawCalls"].get<int>(), 0);
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(pixels, nullptr);
+    std::set<Uint32> colours;
+    for (int y = 0; y < pixels->h; y += 4)
+        for (int x = 0; x < pixels->w; x += 4)
+            colours.insert(static_cast<const Uint32*>(pixels->pixels)[y * (pixels->pitch / 4) + x]);
+    SDL_FreeSurface(pixels);
+    EXPECT_GT(colours.size(), 50u) << "the screenshot is (nearly) one colour: nothing was drawn";
 }
