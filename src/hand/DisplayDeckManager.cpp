@@ -92,10 +92,18 @@ void DisplayDeckManager::Awake()
         if (!me) return;
         switch (moment) {
         case Combat::TurnMoment::PlayerTurnBegins: me->DisplayButtonActive(true); break;
-        case Combat::TurnMoment::EnemyTurnBegins:
+        case Combat::TurnMoment::EnemyTurnBegins: me->DisplayButtonActive(false); break;
         case Combat::TurnMoment::FightLost:
         case Combat::TurnMoment::FightWon:
-        case Combat::TurnMoment::BossFightWon: me->DisplayButtonActive(false); break;
+        case Combat::TurnMoment::BossFightWon:
+        // A won fight brought back hides the fight's controls before its client leaves again; the
+        // button goes with them rather than standing alone.
+        case Combat::TurnMoment::WonFightResumed:
+            // The fight is decided: a list left open would stand over the end panels with no button
+            // to close it.
+            if (me->IsDisplayingDeck()) me->HideDeck();
+            me->DisplayButtonActive(false);
+            break;
         case Combat::TurnMoment::EnemyDefeated:
             // The draft adds to the whole deck, so that is what the button shows from now on.
             if (auto* progression = Progression::ProgressionSystem::Instance.Get())
@@ -103,8 +111,7 @@ void DisplayDeckManager::Awake()
             break;
         case Combat::TurnMoment::EnemyEntered:
         case Combat::TurnMoment::PlayerPlayBegins:
-        case Combat::TurnMoment::PlayerTurnEnds:
-        case Combat::TurnMoment::WonFightResumed: break;
+        case Combat::TurnMoment::PlayerTurnEnds: break;
         }
     });
 }

@@ -105,6 +105,24 @@ TEST_P(KilledAfterAWin, ContinueBringsBackTheOwedDraftAndAChoiceIsMadeOnce)
     const nlohmann::json won = StoredRecord(dir, "WonFight");
     EXPECT_TRUE(StoredRecord(dir, "Fight").is_null()) << "a decided fight is not resumed";
 
+    // While the client falls and leaves again the fight's controls are gone, the deck's button with
+    // them (it comes back with the draft), and a list opened before that is closed with it.
+    const ProgramResult leaving =
+        Launch(CopyOfDataDir(dir), std::string(ContinueScript) + "1.6 tap-object Deck Button\n", 3.5, "2340x1080");
+    ASSERT_EQ(leaving.exitCode, 0) << leaving.err;
+    const nlohmann::json whileLeaving = leaving.State();
+    auto offered = [&](const char* control) {
+        for (const auto& c : whileLeaving["ui"]["clickable"])
+            if (c["control"] == control) return true;
+        return false;
+    };
+    ASSERT_EQ(whileLeaving["combat"]["enemy"]["health"], 0);
+    ASSERT_FALSE(offered("Discard Pile Button")) << "the fight's controls are hidden by now";
+    ASSERT_FALSE(offered("Draft Card Left")) << "the draft has not begun";
+    EXPECT_FALSE(offered("Deck Button")) << whileLeaving["ui"]["clickable"];
+    for (const auto& c : whileLeaving["ui"]["clickable"])
+        EXPECT_NE(c["name"], "Deck Frame") << "the list opened before stays open";
+
     // Continue: the client falls again and leaves, the victory panel, then the draft.
     const std::string shown = CopyOfDataDir(dir);
     const ProgramResult draft = Launch(shown, ContinueScript, 12);
