@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #ifndef __EMSCRIPTEN__
 #include <atomic>
 #include <thread>
@@ -90,12 +91,22 @@ std::uint64_t TextureCache::ExactKey(int id, int w, int h)
 
 std::uint64_t TextureCache::BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const
 {
-    const float scale = std::fmax(std::fabs(drawW) / naturalSize.x, std::fabs(drawH) / naturalSize.y);
-    const float longest = std::fmax(naturalSize.x, naturalSize.y);
     // The screen's side, not the bound target's: a group drawn as one picture (a card) is its own
     // target, and a tween that changes its size every frame would make its parts anew each frame.
-    const int bucket = Bucket(longest * scale, _device.ScreenSide());
+    int w, h;
+    const int bucket = BucketSize(naturalSize, drawW, drawH, _device.ScreenSide(), w, h);
     return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
+}
+
+int TextureCache::BucketSize(Vec2 natural, float drawW, float drawH, int screenSide, int& w, int& h)
+{
+    const float scale = std::fmax(std::fabs(drawW) / natural.x, std::fabs(drawH) / natural.y);
+    const float longest = std::fmax(natural.x, natural.y);
+    const int bucket = Bucket(longest * scale, screenSide);
+    const float s = static_cast<float>(bucket) / longest;
+    w = std::max(1, static_cast<int>(std::lround(natural.x * s)));
+    h = std::max(1, static_cast<int>(std::lround(natural.y * s)));
+    return bucket;
 }
 
 const Texture* TextureCache::Find(std::uint64_t key, long frame)
@@ -254,6 +265,103 @@ const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& 
     return Adopt(key, std::move(tex), exact, frame);
 }
 
+namespace {
+// A raster started before the window opened (RasterAhead), in bands made side by side.
+struct Ahead {
+    std::string path;
+    int w = 0, h = 0, rows = 0;
+    bool whole = false; // small enough to be made in one piece
+    std::vector<SDL_Surface*> bands;
+    bool ok = false;
+#ifndef __EMSCRIPTEN__
+    std::thread maker;
+#endif
+    ~Ahead()
+    {
+#ifndef __EMSCRIPTEN__
+        if (maker.joinable()) maker.join();
+#endif
+        for (SDL_Surface* s : bands)
+            if (s) SDL_FreeSurface(s);
+    }
+};
+// Held until taken or dropped; a program that ends first (a window that would not open) waits
+// for the threads as it exits.
+std::unique_ptr<Ahead> g_ahead;
+} // namespace
+
+void TextureCache::RasterAhead(const std::string& path, Vec2 natural, float drawW, float drawH, int screenSide)
+{
+#ifdef __EMSCRIPTEN__
+    (void)path, (void)natural, (void)drawW, (void)drawH, (void)screenSide;
+#else
+    DropAhead();
+    if (!(natural.x > 0.f) || !(natural.y > 0.f)) return;
+    std::string data;
+    if (!Assets::ReadText(path, data)) return;
+    auto a = std::make_unique<Ahead>();
+    a->path = path;
+    if (BucketSize(natural, drawW, drawH, screenSide, a->w, a->h) <= 0) return;
+    // Made as Prepare would make it, in bands or whole, so that it is the very same pixels.
+    a->whole = static_cast<long>(a->w) * a->h < BandedPixels;
+    a->rows = a->whole ? a->h : std::max(16, (BandBytes + 4 * a->w - 1) / (4 * a->w));
+    a->bands.assign(static_cast<size_t>((a->h + a->rows - 1) / a->rows), nullptr);
+    a->maker = std::thread([a = a.get(), data = std::move(data)] {
+        std::atomic<size_t> next{0};
+        std::atomic<bool> ok{true};
+        auto worker = [&] {
+            for (size_t i; (i = next++) < a->bands.size();) {
+                const int y0 = static_cast<int>(i) * a->rows, y1 = std::min(a->h, y0 + a->rows);
+                std::string band, error;
+                SDL_Surface* s = a->whole                                 ? RasterSvg(data, a->w, a->h, error)
+                                 : SvgBand(data, a->w, a->h, y0, y1, band) ? RasterSvg(band, a->w, y1 - y0, error)
+                                                                           : nullptr;
+                a->bands[i] = s;
+                if (!s || s->w != a->w || s->h != y1 - y0) ok = false;
+            }
+        };
+        std::vector<std::thread> helpers;
+        const size_t extra = std::min<size_t>(a->bands.size() - 1, BandsAtOnce - 1);
+        for (size_t i = 0; i < extra; ++i) helpers.emplace_back(worker);
+        worker();
+        for (std::thread& t : helpers) t.join();
+        a->ok = ok;
+    });
+    g_ahead = std::move(a);
+#endif
+}
+
+void TextureCache::DropAhead() { g_ahead.reset(); }
+
+const Texture* TextureCache::TakeAhead(int id, std::uint64_t key, int w, int h, long frame)
+{
+    if (!g_ahead || g_ahead->path != _paths[static_cast<size_t>(id)] || g_ahead->w != w || g_ahead->h != h) return nullptr;
+#ifndef __EMSCRIPTEN__
+    if (g_ahead->maker.joinable()) g_ahead->maker.join();
+#endif
+    if (g_ahead->whole) {
+        SDL_Surface* surface = g_ahead->ok ? g_ahead->bands[0] : nullptr;
+        if (!surface) {
+            DropAhead();
+            return nullptr;
+        }
+        g_ahead->bands[0] = nullptr; // Insert frees it
+        DropAhead();
+        return Insert(id, key, surface, IsOpaque(surface), false, std::string(), frame);
+    }
+    TexturePtr tex;
+    bool ok = g_ahead->ok && (tex = _device.CreateTexture(w, h)) != nullptr, opaque = true;
+    for (size_t i = 0; ok && i < g_ahead->bands.size(); ++i) {
+        ok = _device.UpdateTexture(*tex, static_cast<int>(i) * g_ahead->rows, g_ahead->bands[i]);
+        opaque = opaque && IsOpaque(g_ahead->bands[i]);
+    }
+    DropAhead();
+    if (!ok) return nullptr; // made the usual way
+    tex->SetOpaque(opaque);
+    ++_banded;
+    return Adopt(key, std::move(tex), false, frame);
+}
+
 const Texture* TextureCache::Raster(int id, std::uint64_t key, int w, int h, bool exact, long frame, bool inBands)
 {
     std::string data, error;
@@ -345,20 +453,21 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
         bool queued = false;
         for (const Job& j : jobs) queued = queued || j.key == key;
         if (queued) continue;
-        const float scale = static_cast<float>(bucket) / std::fmax(natural.x, natural.y);
         Job job;
         job.id = id;
         job.key = key;
-        job.w = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
-        job.h = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+        BucketSize(natural, w, h, _device.ScreenSide(), job.w, job.h);
         jobs.push_back(std::move(job));
     }
     // A scene came or went: what this frame does not draw goes before its new pictures are made.
     if (dropOthers) DropUnusedSince(frame);
+    for (Job& j : jobs)
+        if (TakeAhead(j.id, j.key, j.w, j.h, frame)) j.id = -1;
+    DropAhead();
     if (jobs.empty()) return;
     // The big ones (a background) are made in bands of their own (Raster), before the rest.
     for (Job& j : jobs)
-        if (static_cast<long>(j.w) * j.h >= BandedPixels) {
+        if (j.id >= 0 && static_cast<long>(j.w) * j.h >= BandedPixels) {
             Raster(j.id, j.key, j.w, j.h, false, frame, true);
             j.id = -1;
         }

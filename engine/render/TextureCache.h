@@ -57,6 +57,18 @@ public:
     // side, when given, is a step of its own: backgrounds and other full-screen art are drawn at
     // that size, and the next 1.25× step would rasterise and hold up to half as many pixels again.
     static int Bucket(float pixels, int screenSide = 0);
+    // The raster Prepare makes for a picture of `natural` size drawn at drawW × drawH on a screen
+    // whose longest side is `screenSide`: its bucket (0: none) and its size in pixels.
+    static int BucketSize(Vec2 natural, float drawW, float drawH, int screenSide, int& w, int& h);
+
+    // Starts making a picture's raster on threads of its own while the window is still opening
+    // (that takes tens of milliseconds, and the first screen's background as long again): `path`
+    // drawn whole at drawW × drawH on a screen of longest side `screenSide`. The first Prepare that
+    // wants that very raster takes it; any Prepare drops it otherwise, so a guess that was wrong
+    // (another screen size) only costs the work. Does nothing in a browser (no threads there).
+    static void RasterAhead(const std::string& path, Vec2 natural, float drawW, float drawH, int screenSide);
+    // Waits for a raster started ahead and frees it.
+    static void DropAhead();
     static constexpr int MaxTextureSide = 4096;
 
     void SetBudgetBytes(size_t bytes) { _budget = bytes; }
@@ -97,6 +109,8 @@ private:
                           const std::string& error, long frame);
     const Texture* RasterBanded(std::uint64_t key, const std::string& data, int w, int h, bool exact, long frame);
     const Texture* Adopt(std::uint64_t key, TexturePtr tex, bool exact, long frame);
+    // The raster started ahead for this picture at w × h, as a texture; nullptr when there is none.
+    const Texture* TakeAhead(int id, std::uint64_t key, int w, int h, long frame);
     static std::uint64_t ExactKey(int id, int w, int h);
     // How many drawn frames running a picture has been asked for at one exact size, by exact key.
     struct Settling {

@@ -47,6 +47,7 @@
 #include "engine/ui/UI.h"
 #include "hand/HandManager.h"
 #include "scenes/CatalogueWiring.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SceneBuilder.h"
 #include "summon/RuneCatalogue.h"
 
@@ -537,6 +538,8 @@ int RunApp(const Options& o, const std::string& exe)
         }
         device->SetDrawingEnabled(false);
     } else {
+        // The first screen is the menu, its background the biggest piece of its first frame.
+        Scenes::MenuScene::RasterBackgroundAhead(o.width, o.height);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::cerr << "quorvane: cannot start the video system: " << SDL_GetError() << "\n";
             return 1;

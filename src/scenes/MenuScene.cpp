@@ -8,6 +8,7 @@
 #include "core/SettingsManager.h"
 #include "core/ToggleSettingsWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextureCache.h"
 #include "layout/LetterBoxing.h"
 #include "scenes/ScreenLayout.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -386,6 +387,21 @@ HandBuilder::CardParts MenuScene::MakeCardView(GameObject* parent, float width)
 
 // ---- scene 0 ---------------------------------------------------------------------------------------
 
+namespace {
+const char* const MenuBackground = "svg/ui/background_menu.svg";
+} // namespace
+
+void MenuScene::RasterBackgroundAhead(int width, int height)
+{
+    const engine::SpritePtr sprite = engine::Sprites::Load(MenuBackground);
+    if (!sprite || width <= 0 || height <= 0) return;
+    // Drawn to cover the screen (cropToFill): the whole picture at the scale that covers it.
+    const engine::Vec2 natural = sprite->SizePixels;
+    const float scale = std::max(static_cast<float>(width) / natural.x, static_cast<float>(height) / natural.y);
+    engine::TextureCache::RasterAhead(MenuBackground, natural, natural.x * scale, natural.y * scale,
+                                      std::max(width, height));
+}
+
 void MenuScene::Build()
 {
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -396,7 +412,7 @@ void MenuScene::Build()
     camera->backgroundColor = Palette::Coral;
 
     GameObject* canvas = MakeCanvas("Menu Canvas", 0);
-    MakeFullImage("Background", canvas, "svg/ui/background_menu.svg")->GetComponent<Image>()->cropToFill = true;
+    MakeFullImage("Background", canvas, MenuBackground)->GetComponent<Image>()->cropToFill = true;
     // Two salon stations stand either side of the buttons at fixed shares of the width, clear of the
     // title and subtitle above them on every screen shape; at their own proportions.
     for (float side : {-1.f, 1.f}) {

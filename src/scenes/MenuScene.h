@@ -74,6 +74,9 @@ public:
 
     // Builds scene 0 into the scene being loaded.
     static void Build();
+    // Starts making the menu's background for a screen of `width` × `height` pixels while the
+    // window opens, so that the first frame finds it (or most of it) made.
+    static void RasterBackgroundAhead(int width, int height);
     // The deck viewer and the settings panel on the App's overlay canvas.
     static void BuildAppOverlay(engine::GameObject& app, engine::GameObject* overlayCanvas,
                                 Deck::DisplayDeckManager& deckViewer, Core::SettingsManager& settings);

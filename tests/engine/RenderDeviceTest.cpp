@@ -757,6 +757,60 @@ TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
     EXPECT_LT(apart, static_cast<long>(w) * h / 1000) << "channels more than 2 apart";
 }
 
+// The first screen's background is made while the window opens. The fixture takes the picture's
+// file away once that has started: a frame that still finds the picture took the raster made
+// ahead, and it must be the very pixels the frame would have made itself; one made for another
+// size must not be taken.
+TEST_F(RenderDeviceTest, APictureMadeAheadIsTheOneTheFrameWouldMake)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">
+  <rect width="100" height="60" fill="#204060"/>
+  <circle cx="50" cy="30" r="27" fill="#e0a030"/>
+  <path d="M2 10 L50 20 L10 35 Z" fill="#30c080" fill-opacity="0.5"/></svg>)";
+    struct Case {
+        int w, h;   // the screen, which the picture covers
+        int aheadW; // the screen's width the raster was made ahead for
+        bool taken;
+    } cases[] = {
+        {1400, 840, 1400, true}, // over a million pixels: made in bands
+        {300, 180, 300, true},   // made whole
+        {1400, 840, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+        ASSERT_TRUE(_device.OpenOffscreen(c.w, c.h));
+        TempDir::Write(_dir / "ahead.svg", svg);
+        SpritePtr picture = Load("ahead.svg");
+        auto drawn = [&](std::vector<Uint32>& pixels) {
+            _device.BeginFrame(kBackground);
+            _device.Textures().Prepare({{picture.get(), w, h, true}}, false);
+            const Texture* tex = _device.Textures().Get(*picture, w, h);
+            if (tex) {
+                DrawQuad whole = Quad(0, 0, w, h);
+                whole.Blend = BlendMode::None;
+                EXPECT_TRUE(_device.DrawTexture(*tex, whole));
+                pixels.assign(static_cast<size_t>(c.w) * c.h, 0);
+                EXPECT_EQ(SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                               c.w * 4),
+                          0);
+            }
+            _device.EndFrame();
+            return tex != nullptr;
+        };
+        std::vector<Uint32> made, ahead;
+        ASSERT_TRUE(drawn(made));
+        _device.Textures().Clear();
+        const float side = static_cast<float>(c.aheadW);
+        TextureCache::RasterAhead(picture->Path, picture->SizePixels, side, side * 0.6f, c.aheadW);
+        std::filesystem::remove(_dir / "ahead.svg");
+        EXPECT_EQ(drawn(ahead), c.taken);
+        if (c.taken) EXPECT_TRUE(ahead == made);
+        _device.Textures().Clear();
+        Sprites::Clear();
+    }
+}
+
 // A whole screen comes to rest at once: its pictures are made again one a frame, not all in one.
 TEST_F(RenderDeviceTest, PicturesAtRestAreMadeAgainOneAFrame)
 {
