@@ -74,6 +74,9 @@ void CombatManager::BeginCombat()
 
     Player* player = _links.Player.Get();
     if (player) player->Initialize();
+    // A won fight brought back shows the health it was won with from its first frame; the rest of
+    // the win is restored once the client has come in again (RestoreWonFight).
+    if (player && won) player->RestoreState(won->RunHealth, player->MaximumHealth(), 0, false, {});
 
     engine::GameObject* enemyObject = _links.EnemyTemplate ? engine::Instantiate(_links.EnemyTemplate, transform().position()) : nullptr;
     if (enemyObject) enemyObject->transform().localRotation = 0.f;

@@ -105,6 +105,13 @@ TEST_P(KilledAfterAWin, ContinueBringsBackTheOwedDraftAndAChoiceIsMadeOnce)
     const nlohmann::json won = StoredRecord(dir, "WonFight");
     EXPECT_TRUE(StoredRecord(dir, "Fight").is_null()) << "a decided fight is not resumed";
 
+    // From the fight's first frames the player stands at the health she won with, not at the health
+    // she began that fight with.
+    const ProgramResult arriving = Launch(CopyOfDataDir(dir), ContinueScript, 1.6, "2340x1080");
+    ASSERT_EQ(arriving.exitCode, 0) << arriving.err;
+    ASSERT_TRUE(arriving.State()["combat"].is_object()) << arriving.out;
+    EXPECT_EQ(arriving.State()["combat"]["player"]["health"], won["RunHealth"]) << "the fight began " << run["RunHealth"];
+
     // While the client falls and leaves again the fight's controls are gone, the deck's button with
     // them (it comes back with the draft), and a list opened before that is closed with it.
     const ProgramResult leaving =
