@@ -1137,16 +1137,30 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface)
         // In the screen's own channel order: the software renderer otherwise reorders every pixel
         // of every copy (the pictures' rasteriser gives another order). And one that can be read
         // where it lies (TurnInPlace).
-        SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+        // A plain picture is converted straight into the texture's own pixels: a converted copy
+        // beside the source and the texture would be a third copy of a big picture at once (the
+        // fight's background is 9 MB). Others (a colour key, a palette) go through SDL's conversion.
+        const bool plain = !SDL_MUSTLOCK(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) &&
+                           !SDL_HasColorKey(surface);
+        SDL_Surface* converted = plain || surface->format->format == SDL_PIXELFORMAT_ARGB8888
                                      ? nullptr
                                      : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_Surface* argb = converted ? converted : surface;
-        if (argb->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(argb)) {
+        if ((plain || argb->format->format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(argb))
             t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-            if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            const bool ok = SDL_ConvertPixels(argb->w, argb->h, argb->format->format, argb->pixels, argb->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+            SDL_UnlockTexture(t);
+            if (!ok) {
                 SDL_DestroyTexture(t);
                 t = nullptr;
             }
+        } else if (t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
         }
         if (converted) SDL_FreeSurface(converted);
     }

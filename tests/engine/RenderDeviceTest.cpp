@@ -1178,3 +1178,52 @@ TEST_F(RenderDeviceTest, CornersAndResizeAndBadGeometry)
     EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(300, 100)), {0, 1, 0}));
     EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(20, 100)), {1, 0, 0}));
 }
+
+TEST_F(RenderDeviceTest, APictureHoldsItsSurfacesPixelsInTheScreensOrder)
+{
+    // Made without a converted copy in between where the surface allows it; a colour key or a
+    // palette still counts as SDL's conversion counts it.
+    struct Case {
+        const char* what;
+        Uint32 format;
+        bool key;
+    };
+    const Case cases[] = {{"the rasteriser's order", SDL_PIXELFORMAT_ABGR8888, false},
+                          {"the screen's order", SDL_PIXELFORMAT_ARGB8888, false},
+                          {"another order", SDL_PIXELFORMAT_RGBA8888, false},
+                          {"no alpha, a colour key", SDL_PIXELFORMAT_RGB24, true},
+                          {"a palette", SDL_PIXELFORMAT_INDEX8, true}};
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, SDL_BITSPERPIXEL(c.format), c.format);
+        ASSERT_TRUE(s) << c.what;
+        if (s->format->palette) {
+            SDL_Color colours[4] = {{200, 10, 30, 255}, {0, 120, 250, 255}, {90, 90, 90, 255}, {5, 250, 6, 255}};
+            SDL_SetPaletteColors(s->format->palette, colours, 0, 4);
+        }
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const SDL_Rect px{x, y, 1, 1};
+                const Uint8 i = static_cast<Uint8>(x + y * s->w);
+                SDL_FillRect(s, &px, s->format->palette ? i % 4u
+                                                        : SDL_MapRGBA(s->format, static_cast<Uint8>(i * 17),
+                                                                      static_cast<Uint8>(255 - i * 13),
+                                                                      static_cast<Uint8>(i * 7), static_cast<Uint8>(i * 16)));
+            }
+        if (c.key) SDL_SetColorKey(s, SDL_TRUE, s->format->palette ? 2u : SDL_MapRGB(s->format, 17, 242, 7));
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_TRUE(expected) << c.what;
+        TexturePtr t = _device.CreateTexture(s);
+        ASSERT_TRUE(t) << c.what;
+        void* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(t->Handle(), nullptr, &pixels, &pitch), 0) << c.what << ": " << SDL_GetError();
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                EXPECT_EQ(static_cast<const Uint32*>(pixels)[y * pitch / 4 + x],
+                          static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x])
+                    << c.what << " at " << x << "," << y;
+        SDL_UnlockTexture(t->Handle());
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(s);
+    }
+}
