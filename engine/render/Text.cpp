@@ -201,8 +201,10 @@ struct FontState {
 // A font opens from memory in a fraction of a millisecond, but each open size holds its own glyph
 // images and shaping tables (over a hundred kilobytes for the big ones); 32 of them were some four
 // megabytes of a fight's peak. The sizes a screen shows at rest fit in a few, and a size a tween
-// passes through is opened once for the text made at it.
-constexpr size_t kMaxOpenFonts = 8;
+// passes through is opened once for the text made at it. Eight was too few: a fight's layout
+// measures its texts at more sizes than that every frame, and reopening them cost a headless bot
+// run some 15 % of its CPU; sixteen keeps them open for about 1 MiB more.
+constexpr size_t kMaxOpenFonts = 16;
 
 FontState& Fs()
 {
