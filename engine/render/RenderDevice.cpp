@@ -123,6 +123,12 @@ bool Place(int textureW, int textureH, bool pixelExact, const DrawQuad& quad, Pl
     return true;
 }
 
+void ClipTo(TurnedCopyParams& t, const PixelRect& clip)
+{
+    t.clipX0 = static_cast<int>(clip.X), t.clipY0 = static_cast<int>(clip.Y);
+    t.clipX1 = static_cast<int>(clip.Right()), t.clipY1 = static_cast<int>(clip.Bottom());
+}
+
 TurnedCopyParams TurnOf(const Placed& p, const DrawQuad& quad, int srcW, int srcH, const PixelRect& clip)
 {
     TurnedCopyParams t;
@@ -132,8 +138,7 @@ TurnedCopyParams TurnOf(const Placed& p, const DrawQuad& quad, int srcW, int src
     t.flipX = (p.flip & SDL_FLIP_HORIZONTAL) != 0, t.flipY = (p.flip & SDL_FLIP_VERTICAL) != 0;
     t.srcX = p.hasSource ? p.source.x : 0, t.srcY = p.hasSource ? p.source.y : 0, t.srcW = srcW, t.srcH = srcH;
     t.tintR = Byte(quad.Tint.r), t.tintG = Byte(quad.Tint.g), t.tintB = Byte(quad.Tint.b), t.tintA = Byte(quad.Tint.a);
-    t.clipX0 = static_cast<int>(clip.X), t.clipY0 = static_cast<int>(clip.Y);
-    t.clipX1 = static_cast<int>(clip.Right()), t.clipY1 = static_cast<int>(clip.Bottom());
+    ClipTo(t, clip);
     return t;
 }
 
@@ -633,8 +638,7 @@ bool RenderDevice::TurnGroupInPlace(GroupEntry& e, const DrawQuad& quad, const P
     copy.destW = static_cast<float>(e.turnedW), copy.destH = static_cast<float>(e.turnedH);
     copy.centreX = copy.destW * 0.5f, copy.centreY = copy.destH * 0.5f;
     copy.srcW = e.turnedW, copy.srcH = e.turnedH;
-    copy.clipX0 = static_cast<int>(clip.X), copy.clipY0 = static_cast<int>(clip.Y);
-    copy.clipX1 = static_cast<int>(clip.Right()), copy.clipY1 = static_cast<int>(clip.Bottom());
+    ClipTo(copy, clip);
     TurnedCopy(piece, screen, copy);
     ++_drawCalls;
     return true;

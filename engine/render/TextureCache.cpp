@@ -222,12 +222,15 @@ namespace {
 constexpr long BandedPixels = 1L << 20;
 constexpr int BandBytes = (1 << 20) + (64 << 10);
 constexpr int BandsAtOnce = 4;
+// Rows a band of a picture w pixels wide holds. A picture made ahead (RasterAhead) is cut the same
+// way as one made in its frame, or its pixels would not be the same.
+int BandRows(int w) { return std::max(16, (BandBytes + 4 * w - 1) / (4 * w)); }
 } // namespace
 
 const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& data, int w, int h, bool exact,
                                           long frame)
 {
-    const int rows = std::max(16, (BandBytes + 4 * w - 1) / (4 * w));
+    const int rows = BandRows(w);
     const int bands = (h + rows - 1) / rows;
     TexturePtr tex;
     bool opaque = true;
@@ -304,7 +307,7 @@ void TextureCache::RasterAhead(const std::string& path, Vec2 natural, float draw
     if (BucketSize(natural, drawW, drawH, screenSide, a->w, a->h) <= 0) return;
     // Made as Prepare would make it, in bands or whole, so that it is the very same pixels.
     a->whole = static_cast<long>(a->w) * a->h < BandedPixels;
-    a->rows = a->whole ? a->h : std::max(16, (BandBytes + 4 * a->w - 1) / (4 * a->w));
+    a->rows = a->whole ? a->h : BandRows(a->w);
     a->bands.assign(static_cast<size_t>((a->h + a->rows - 1) / a->rows), nullptr);
     a->maker = std::thread([a = a.get(), data = std::move(data)] {
         std::atomic<size_t> next{0};
