@@ -105,6 +105,7 @@ void EventSystem::Process()
         PruneHidden(s.hoverChain);
         s.data.delta = e.position - s.data.position;
         s.data.position = e.position;
+        s.data.finger = e.finger;
         GameObject* hit = RaycastTop(e.position);
         switch (e.kind) {
         case Input::Event::Kind::Move:

@@ -16,6 +16,7 @@ struct PointerEventData {
     PointerButton button = PointerButton::Left;
     GameObject* pointerPress = nullptr; // object that received the press
     bool used = false;
+    bool finger = false; // this event came from a finger rather than a mouse
 };
 
 struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };

@@ -32,7 +32,7 @@ class FirstFightGuide : public engine::Component, public engine::SingleInstance<
 public:
     static constexpr const char* PlayCardHint = "Drag a card above the line to play it.";
     static constexpr const char* IntentHint =
-        "Your client's next move. Touch and hold it to read what's coming.";
+        "Your client's next move. Tap it to read what's coming.";
     static constexpr const char* EndTurnHint = "Out of mana or moves? Tap End Turn.";
     static constexpr const char* RuneHint = "Keep your finger down and trace through every mark, in order.";
     static constexpr const char* BubbleName = "Guide Hint";

@@ -28,10 +28,11 @@ float CardDraggable::RestingScaleFor(Vec2 screenPixels, float baseWidth, float b
 
 Vec2 CardDraggable::LayoutSize(Vec2 screenPixels)
 {
-    constexpr float ReferenceHeight = 1536.f, WidestCounted = 16.f / 9.f - 0.01f;
-    if (screenPixels.x <= 0.f || screenPixels.y <= 0.f || screenPixels.x / screenPixels.y > WidestCounted)
-        return screenPixels;
-    return screenPixels * (ReferenceHeight / screenPixels.y);
+    constexpr float ReferenceHeight = 1536.f, WidestCounted = 16.f / 9.f - 0.01f, LowestWide = 1080.f;
+    if (screenPixels.x <= 0.f || screenPixels.y <= 0.f) return screenPixels;
+    if (screenPixels.x / screenPixels.y <= WidestCounted) return screenPixels * (ReferenceHeight / screenPixels.y);
+    if (screenPixels.y < LowestWide) return screenPixels * (LowestWide / screenPixels.y);
+    return screenPixels;
 }
 
 void CardDraggable::Awake()

@@ -42,7 +42,9 @@ public:
     // 16:9 counts as 1536 pixels high, the 4:3 height those numbers were made for, so that it lays
     // its hand out alike at any pixel count and never wider than a 4:3 one: a 1024 × 768 screen
     // fanned the cards so tightly that only the last was readable, a 2732 × 2048 one, a 16:10 or a
-    // 3:2 one so widely that the first lay on the discard pile's button. Others count as they are.
+    // 3:2 one so widely that the first lay on the discard pile's button. A wider one less than 1080
+    // pixels high counts as 1080 high (a 1280 × 720 screen fanned its cards over each other's names);
+    // others count as they are.
     static engine::Vec2 LayoutSize(engine::Vec2 screenPixels);
 
     void Awake() override;

@@ -20,6 +20,14 @@ void ScreenBox(engine::RectTransform& rect, engine::Vec2& min, engine::Vec2& max
 }
 } // namespace
 
+void GiveWay::AlsoWhileShown(engine::GameObject* panel)
+{
+    auto& shown = _links.WhileShown;
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [](const engine::Ref<engine::GameObject>& g) { return !g; }),
+                shown.end());
+    shown.emplace_back(panel);
+}
+
 void GiveWay::LateUpdate()
 {
     bool hide = false;
@@ -42,7 +50,10 @@ void GiveWay::LateUpdate()
             }
     if (hide == _hidden) return;
     _hidden = hide;
-    for (engine::Graphic* graphic : gameObject()->GetComponents<engine::Graphic>()) graphic->SetEnabled(!hide);
+    const std::vector<engine::Graphic*> graphics = _links.WithChildren
+                                                       ? gameObject()->GetComponentsInChildren<engine::Graphic>(true)
+                                                       : gameObject()->GetComponents<engine::Graphic>();
+    for (engine::Graphic* graphic : graphics) graphic->SetEnabled(!hide);
 }
 
 } // namespace Quorvane::AspectRatio

@@ -17,8 +17,13 @@ public:
         std::vector<engine::Ref<engine::GameObject>> WhileShown;
         std::vector<engine::Ref<engine::Component>> WhileEnabled;
         std::vector<engine::Ref<engine::RectTransform>> WhileOver;
+        // A button steps aside whole: its face and everything drawn on it.
+        bool WithChildren = false;
     };
     void Wire(Links links) { _links = std::move(links); }
+    // For an object that outlives the scenes: each new scene adds its own panel, and the panels of
+    // scenes gone are dropped.
+    void AlsoWhileShown(engine::GameObject* panel);
 
     void LateUpdate() override;
     bool GivingWay() const { return _hidden; }

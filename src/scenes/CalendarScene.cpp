@@ -149,6 +149,9 @@ void CalendarScene::Build()
     GameObject* icon = MakeImage("Difficulty Picture", slider->gameObject(), "svg/ui/heart.svg", {0, 0.5f}, {-80, 0},
                                  {96, 96});
     icon->GetComponent<Image>()->preserveAspect = true;
+    // The switch's own word names the level only; this one says what is being chosen.
+    MakeLabel("Difficulty Label", slider->gameObject(), "Difficulty", {0, 0.5f}, {-330, 0}, {300, 70}, 44,
+              Palette::Cream, false, TextAnchor::MiddleRight);
     Label* levelText = MakeLabel("Difficulty Text", slider->gameObject(), SwitchHandle::EasyText, {0.5f, 1}, {0, 62},
                                  {700, 70}, 54, Color(0.47f, 0.86f, 0.62f, 1), true);
     handle->Wire({.Easy = Sprite("svg/ui/heart.svg"),

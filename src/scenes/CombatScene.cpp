@@ -1282,6 +1282,11 @@ void CombatScene::BuildCloseUp(HandManager* hand)
     for (Graphic* g : panel->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
     closeUp->Wire({hand, panel, view.Formatter});
     panel->SetActive(false);
+    // The app's corner buttons are drawn above every scene: they step aside rather than stand bright
+    // over the dimmed fight (nothing can be tapped while a finger rests on a card anyway).
+    for (const char* name : {MenuScene::DeckButtonName, MenuScene::GearName})
+        if (GameObject* button = engine::FindObjectByName(name, true))
+            if (auto* giveWay = button->GetComponent<AspectRatio::GiveWay>()) giveWay->AlsoWhileShown(panel);
 }
 
 // Between the fight's parts, once they all exist.

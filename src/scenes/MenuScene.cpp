@@ -9,6 +9,7 @@
 #include "core/ToggleSettingsWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
+#include "layout/GiveWay.h"
 #include "layout/LetterBoxing.h"
 #include "scenes/ScreenLayout.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -568,6 +569,14 @@ void MenuScene::BuildAppOverlay(GameObject& app, GameObject* overlayCanvas, Disp
     auto* access = app.GetComponent<Core::Accessibility>();
     if (!access) access = app.AddComponent<Core::Accessibility>();
     BuildSettingsPanel(overlayCanvas, settings, *access);
+    // The Deck button sits in the corner the settings window nearly reaches on a 16:9 screen: dimmed
+    // under the backdrop it would still peek out below the window's edge. The gear stays, as it closes
+    // the panel; both step aside for a fight's card close-up (the fight adds its panel).
+    GameObject* open = engine::FindObjectByName(MenuScene::DeckButtonName, true);
+    GameObject* panel = engine::FindObjectByName(MenuScene::SettingsPanelName, true);
+    GameObject* gear = engine::FindObjectByName(MenuScene::GearName, true);
+    if (open && panel) open->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileShown = {panel}, .WithChildren = true});
+    if (gear) gear->AddComponent<AspectRatio::GiveWay>()->Wire({.WithChildren = true});
 }
 
 } // namespace Quorvane::Scenes

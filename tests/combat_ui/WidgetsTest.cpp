@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../combat/FightFixture.h"
+#include "combat_ui/ATooltip.h"
 #include "combat_ui/EnemyIndicatorTooltip.h"
 #include "../support/ReducedMotion.h"
 #include "combat_ui/FloatingChangeLabel.h"
@@ -64,12 +65,21 @@ protected:
         auto* g = engine::FindObjectByName(CombatScene::TooltipName, true);
         return g ? g->GetComponent<HoverTooltip>() : nullptr;
     }
-    void Touch(engine::Input::Event::Kind kind, const std::string& name)
+    // A finger (or, with `finger` false, the mouse) on the named widget's centre.
+    void Touch(engine::Input::Event::Kind kind, const std::string& name, bool finger = true)
     {
         engine::GameObject* g = engine::FindObjectByName(name);
         ASSERT_NE(g, nullptr) << name;
-        engine::Input::Push({engine::Input::Event::Kind::Move, g->transform().rect()->ScreenCenter()});
-        engine::Input::Push({kind, g->transform().rect()->ScreenCenter()});
+        const engine::Vec2 at = g->transform().rect()->ScreenCenter();
+        engine::Input::Push({engine::Input::Event::Kind::Move, at, engine::PointerButton::Left, finger});
+        engine::Input::Push({kind, at, engine::PointerButton::Left, finger});
+        Frames(2);
+    }
+    // A quick tap of a finger on an empty corner of the screen.
+    void TapElsewhere()
+    {
+        for (auto kind : {engine::Input::Event::Kind::Down, engine::Input::Event::Kind::Up})
+            engine::Input::Push({kind, {5, 5}, engine::PointerButton::Left, true});
         Frames(2);
     }
 };
@@ -380,7 +390,9 @@ TEST_F(WidgetsTest, EveryIntentHasItsNumberAndItsWordsOnTouch)
         EXPECT_EQ(words.substr(0, words.find('\n')), intent->IntentDescription());
         if (r.words) EXPECT_EQ(words, r.words);
         Touch(engine::Input::Event::Kind::Up, "Enemy Intent");
-        EXPECT_FALSE(Popup()->IsShown()) << "lifting the finger hides it";
+        EXPECT_TRUE(Popup()->IsShown()) << "a tap's text stays to be read";
+        TapElsewhere();
+        EXPECT_FALSE(Popup()->IsShown()) << "the next touch puts it away";
     }
 }
 
@@ -397,6 +409,8 @@ TEST_F(WidgetsTest, BadgesAndTheDemonExplainThemselvesWhileTheFingerStays)
         EXPECT_TRUE(Popup()->IsShown());
         EXPECT_EQ(Popup()->Text(), HoverTooltip::GetStringByEffectType(kind));
         Touch(engine::Input::Event::Kind::Up, "Enemy Status Icon " + std::to_string(slot));
+        EXPECT_TRUE(Popup()->IsShown());
+        TapElsewhere();
         EXPECT_FALSE(Popup()->IsShown());
     }
 
@@ -405,11 +419,12 @@ TEST_F(WidgetsTest, BadgesAndTheDemonExplainThemselvesWhileTheFingerStays)
     Touch(engine::Input::Event::Kind::Down, "Player Guard Icon");
     EXPECT_EQ(Popup()->Text(), "<b>Guard X:</b> Prevent the next X damage taken this turn");
     // Sliding off the badge hides it too.
-    engine::Input::Push({engine::Input::Event::Kind::Move, {5, 5}});
+    engine::Input::Push({engine::Input::Event::Kind::Move, {5, 5}, engine::PointerButton::Left, true});
     Frames(2);
     EXPECT_FALSE(Popup()->IsShown());
-    engine::Input::Push({engine::Input::Event::Kind::Up, {5, 5}});
+    engine::Input::Push({engine::Input::Event::Kind::Up, {5, 5}, engine::PointerButton::Left, true});
     Frames(1);
+    EXPECT_FALSE(Popup()->IsShown()) << "a finger that slid off and lifted elsewhere brings nothing back";
 
     // The demon's icon: what it raises and lowers.
     struct Row {
@@ -431,7 +446,41 @@ TEST_F(WidgetsTest, BadgesAndTheDemonExplainThemselvesWhileTheFingerStays)
         Touch(engine::Input::Event::Kind::Down, "Player Summon");
         EXPECT_EQ(Popup()->Text(), d.text);
         Touch(engine::Input::Event::Kind::Up, "Player Summon");
+        TapElsewhere();
     }
+}
+
+// A phone's player taps first: the text a tap showed outstays the lifted finger for a moment, and
+// goes at once on the next touch elsewhere (above). A mouse shows it for as long as it rests there.
+TEST_F(WidgetsTest, ATappedWidgetsTextStaysAMomentAndAMouseKeepsItWhileItRests)
+{
+    Guard()->UpdateDefense(4);
+    Seconds(0.6f);
+    Touch(engine::Input::Event::Kind::Down, "Player Guard Icon");
+    Touch(engine::Input::Event::Kind::Up, "Player Guard Icon");
+    Seconds(Quorvane::Combat::UI::ATooltip::LingerSeconds - 0.5f);
+    EXPECT_TRUE(Popup()->IsShown()) << "still there to be read";
+    Seconds(0.6f);
+    EXPECT_FALSE(Popup()->IsShown()) << "gone on its own";
+
+    // Tapped twice: the second tap shows it afresh and starts its own moment.
+    Touch(engine::Input::Event::Kind::Down, "Player Guard Icon");
+    Touch(engine::Input::Event::Kind::Up, "Player Guard Icon");
+    Seconds(Quorvane::Combat::UI::ATooltip::LingerSeconds - 0.5f);
+    Touch(engine::Input::Event::Kind::Down, "Player Guard Icon");
+    Touch(engine::Input::Event::Kind::Up, "Player Guard Icon");
+    Seconds(1.f);
+    EXPECT_TRUE(Popup()->IsShown());
+    TapElsewhere();
+
+    // The mouse: a click leaves the text while the pointer rests; leaving takes it.
+    Touch(engine::Input::Event::Kind::Down, "Player Guard Icon", false);
+    Touch(engine::Input::Event::Kind::Up, "Player Guard Icon", false);
+    Seconds(Quorvane::Combat::UI::ATooltip::LingerSeconds + 1.f);
+    EXPECT_TRUE(Popup()->IsShown());
+    engine::Input::Push({engine::Input::Event::Kind::Move, {5, 5}});
+    Frames(2);
+    EXPECT_FALSE(Popup()->IsShown());
 }
 
 } // namespace

@@ -79,6 +79,23 @@ TEST(CardScales, RestingScaleFromTheScreen)
     for (const Case& c : cases) EXPECT_NEAR(CardDraggable::RestingScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x;
 }
 
+// The screen the hand is laid out on: a 4:3 one at any pixel count as 2048 x 1536, a 16:9 or wider
+// one below 1080 pixels high as 1080 high, so that its fan is as open as on a 1080p screen.
+TEST(CardScales, TheHandIsLaidOutAlikeAtAnyPixelCount)
+{
+    struct Case {
+        Vec2 screen, counted;
+    };
+    const Case cases[] = {{{1024, 768}, {2048, 1536}}, {{2048, 1536}, {2048, 1536}}, {{1280, 720}, {1920, 1080}},
+                          {{1920, 1080}, {1920, 1080}}, {{2340, 1080}, {2340, 1080}}, {{1560, 720}, {2340, 1080}},
+                          {{2560, 1440}, {2560, 1440}}};
+    for (const Case& c : cases) {
+        const Vec2 got = CardDraggable::LayoutSize(c.screen);
+        EXPECT_NEAR(got.x, c.counted.x, 0.01f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(got.y, c.counted.y, 0.01f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(Pointer, ScalesOffsetAndPlayLineOnA1080pScreen)
 {
     EXPECT_FLOAT_EQ(CardDraggable::OriginalScale, 0.8f);

@@ -62,7 +62,10 @@ TEST(ProgramWidgets, APlayedCardsChangeFloatsAndTheIntentExplainsItselfUnderTheF
     EXPECT_EQ(words.rfind("This enemy will", 0), 0u) << fight["widgets"].dump();
     EXPECT_NE(words.find("Next: "), std::string::npos) << "and what it does, in words";
 
-    // Lifted, it goes.
-    const nlohmann::json lifted = RunFightAt(script + "8.3 up " + std::to_string(x) + " " + std::to_string(y) + "\n", "8.6");
-    EXPECT_TRUE(lifted["combat"]["widgets"]["tooltip"].is_null());
+    // Lifted, its words stay a moment to be read; the next touch elsewhere puts them away.
+    const std::string lift = script + "8.3 up " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    const nlohmann::json lifted = RunFightAt(lift, "8.6");
+    EXPECT_EQ(lifted["combat"]["widgets"]["tooltip"], fight["widgets"]["tooltip"]);
+    const nlohmann::json elsewhere = RunFightAt(lift + "9.0 tap 0.05 0.5\n", "9.2");
+    EXPECT_TRUE(elsewhere["combat"]["widgets"]["tooltip"].is_null());
 }
