@@ -429,11 +429,11 @@ void DrawPiece(RenderDevice& dev, const DrawList& list, const Frame* frame, cons
     }
 }
 
-// Every piece of the frame, back to front, its pictures looked up.
-void PlanFrame(RenderDevice& dev, const DrawList& list, float h, Frame& f)
+// Every piece of the frame from item `first` on, back to front, its pictures looked up.
+void PlanFrame(RenderDevice& dev, const DrawList& list, float h, Frame& f, size_t first)
 {
-    f.pieces.reserve(list.items.size());
-    for (size_t i = 0; i < list.items.size(); ++i) {
+    f.pieces.reserve(list.items.size() - first);
+    for (size_t i = first; i < list.items.size(); ++i) {
         const DrawItem& d = list.items[i];
         if (d.group >= 0) {
             const DrawGroup& g = list.groups[static_cast<size_t>(d.group)];
@@ -484,6 +484,21 @@ std::uint64_t FrameKey(const DrawList& list)
     return key.value;
 }
 
+size_t HiddenBelow(const DrawList& list, const RenderDevice& dev)
+{
+    const float w = static_cast<float>(dev.Width()), h = static_cast<float>(dev.Height());
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& d = list.items[i];
+        // A plain fill, upright (drawn as a rectangle, see Quad), that the device draws without
+        // letting anything through, over every pixel of the screen.
+        if (d.kind != DrawItem::Kind::Rect || d.group >= 0 || !RenderDevice::FillsOpaque(d.color)) continue;
+        DrawQuad q;
+        if (!QuadOf(d.corners, {0, 0}, {1, 1}, d.color, h, d.blend, q) || std::fabs(q.RotationDeg) >= 0.01f) continue;
+        if (q.Dest.X <= 0.f && q.Dest.Y <= 0.f && q.Dest.Right() >= w && q.Dest.Bottom() >= h) return i;
+    }
+    return 0;
+}
+
 bool Present(const DrawList& list, RenderDevice& dev)
 {
     if (!dev.DrawingEnabled()) return false;
@@ -491,13 +506,18 @@ bool Present(const DrawList& list, RenderDevice& dev)
     if (!keeps && dev.KeepShownFrame(FrameKey(list))) return false;
     const float h = list.screen.y;
     dev.StartFrame();
+    // Under a curtain that hides the whole screen nothing shows: a screen's first frame (its
+    // fade-in not yet begun) draws the curtain alone, and its pictures and texts are made by the
+    // frame that shows them.
+    const size_t first = HiddenBelow(list, dev);
+    if (first > 0) dev.HidScenes();
     std::vector<TextureCache::Request> wanted;
-    wanted.reserve(list.items.size());
-    for (const DrawItem& d : list.items)
-        if (d.sprite) wanted.push_back(PictureOf(d));
-    dev.Textures().Prepare(wanted, dev.ScenesChangedSinceDrawn());
+    wanted.reserve(list.items.size() - first);
+    for (size_t i = first; i < list.items.size(); ++i)
+        if (list.items[i].sprite) wanted.push_back(PictureOf(list.items[i]));
+    dev.Textures().Prepare(wanted, first == 0 && dev.ScenesChangedSinceDrawn(), first > 0);
     Frame frame;
-    PlanFrame(dev, list, h, frame);
+    PlanFrame(dev, list, h, frame, first);
     const PixelRect screen(0.f, 0.f, static_cast<float>(dev.Width()), static_cast<float>(dev.Height()));
     std::vector<PixelRect> regions{screen};
     if (keeps) {

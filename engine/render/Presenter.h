@@ -1,6 +1,7 @@
 // Hands a frame's draw list to the device: sprites rasterised at their drawn size, labels through
 // the text cache, plain rectangles and geometry, in list order.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,9 @@ class RenderDevice;
 bool Present(const DrawList& list, RenderDevice& device);
 // What the frame looks like, as one number: equal numbers, equal pictures on the screen.
 std::uint64_t FrameKey(const DrawList& list);
+// The first item of the list that can show: the last plain upright fill that covers the whole
+// screen and lets nothing through (a curtain), whatever lies under it is hidden; 0 when there is none.
+size_t HiddenBelow(const DrawList& list, const RenderDevice& device);
 
 // How a label of the draw list is set: its text style at the drawn size and its box in whole
 // pixels. False when the label is too small to be drawn at all.

@@ -413,6 +413,8 @@ bool RenderDevice::KeepShownFrame(std::uint64_t frameKey)
 void RenderDevice::EndFrame()
 {
     _cost.showMs = 0;
+    const bool hid = _hidScenes;
+    _hidScenes = false;
     if (_keeping) {
         _keeping = false;
         _cost.drawnShare = 0;
@@ -445,7 +447,7 @@ void RenderDevice::EndFrame()
                    static_cast<double>(SDL_GetPerformanceFrequency());
     // The first frame drawn after a scene came or went holds what the screen now needs; pictures
     // and texts that frame did not draw belonged to the scene that is gone.
-    if (DrawingEnabled()) {
+    if (DrawingEnabled() && !hid) {
         std::vector<int> scenes = SceneManager::SceneHandles();
         if (scenes != _scenesDrawn) {
             if (!_scenesDrawn.empty()) {
@@ -943,6 +945,8 @@ bool RenderDevice::DrawSpriteCorners(const Sprite& sprite, const Vec2 corners[4]
     }
     return DrawTextureCorners(*tex, corners, uvMin, uvMax, tint, clip, blend);
 }
+
+bool RenderDevice::FillsOpaque(Color color) { return Byte(color.a) == 255; }
 
 bool RenderDevice::DrawRect(const PixelRect& rect, bool filled, Color color, const PixelRect* clip)
 {

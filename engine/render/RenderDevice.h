@@ -118,6 +118,9 @@ public:
         _keptValid = false;
     }
     long FrameNumber() const { return _frame; }
+    // This frame hides what the scenes show under a curtain (Present): it draws none of their
+    // pictures, and the caches keep them for the frame that does.
+    void HidScenes() { _hidScenes = true; }
     // Whether the set of loaded scenes differs from the one when a frame was last drawn (not
     // counting the very first frame): what the screen shows now is largely new.
     bool ScenesChangedSinceDrawn() const;
@@ -157,6 +160,9 @@ public:
     // region (SetRegion) as when the whole quad is drawn: a scaled upright copy does not (cut, it
     // is sampled afresh from the cut's edge).
     static bool CutExactly(int textureW, int textureH, bool pixelExact, const DrawQuad& quad);
+    // Whether a fill of this colour is drawn with nothing under it showing through (its alpha
+    // rounds to a whole byte).
+    static bool FillsOpaque(Color color);
     // Rasterises (or reuses) the sprite at the size it is drawn and draws its region.
     bool DrawSprite(const Sprite& sprite, DrawQuad quad);
     // A picture on any four corners (a skewed or mirrored quad): the picture's top-left, top-right,
@@ -303,6 +309,7 @@ private:
     std::unordered_map<std::uint64_t, GroupEntry> _groups;
     int _targetW = 0, _targetH = 0; // the screen's size while a target is bound
     ShownFrame _shown;
+    bool _hidScenes = false;
     bool _keeping = false; // this frame keeps the shown one: EndFrame has nothing to do
     bool _headless = false;
     bool _drawing = true;

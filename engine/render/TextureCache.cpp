@@ -415,7 +415,7 @@ const Texture* TextureCache::Adopt(std::uint64_t key, TexturePtr tex, bool exact
     return _lru.front().Tex.get();
 }
 
-void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers)
+void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers, bool hiddenMore)
 {
     if (!_device.DrawingEnabled()) return;
     const long frame = _device.FrameNumber();
@@ -466,7 +466,7 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
     if (dropOthers) DropUnusedSince(frame);
     for (Job& j : jobs)
         if (TakeAhead(j.id, j.key, j.w, j.h, frame)) j.id = -1;
-    DropAhead();
+    if (!hiddenMore) DropAhead();
     if (jobs.empty()) return;
     // The big ones (a background) are made in bands of their own (Raster), before the rest.
     for (Job& j : jobs)

@@ -50,7 +50,9 @@ public:
     // up its first picture); with `dropOthers` (a scene came or went) every texture this frame
     // does not draw goes first, so the old screen's pictures and the new one's are not all held
     // at once.
-    void Prepare(const std::vector<Request>& requests, bool dropOthers);
+    // With `hiddenMore`, the frame hides pictures it will show later: one made ahead (RasterAhead)
+    // that it did not ask for is kept for them.
+    void Prepare(const std::vector<Request>& requests, bool dropOthers, bool hiddenMore = false);
 
     // The raster size used for a longest side of `pixels`: a multiple of 8 up to 64, of 32 up to
     // 256, then steps of 1.25× (rounded up to 32); at most MaxTextureSide. The screen's longest

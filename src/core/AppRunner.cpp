@@ -334,7 +334,11 @@ public:
         if (!o.headless) {
             PumpWindowEvents(*_device, _quit);
             Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::min(0.1, static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            // The first frame shows the game's first moment: the screen's fade-in has not begun, its
+            // curtain is whole, and nothing under it needs drawing (Present) while the window opens.
+            dt = _frame == 0 ? 0.0
+                             : std::min(0.1, static_cast<double>(now - _last) /
+                                                 static_cast<double>(SDL_GetPerformanceFrequency()));
             _last = now;
         }
         bool lastFrame = (_limitFrames >= 0 && _frame + 1 >= _limitFrames) ||

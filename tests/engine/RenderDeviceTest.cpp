@@ -1227,3 +1227,117 @@ TEST_F(RenderDeviceTest, APictureHoldsItsSurfacesPixelsInTheScreensOrder)
         SDL_FreeSurface(s);
     }
 }
+
+namespace {
+// A screen-sized list: a picture under a fill of `curtain` that covers [x0, x1] × [0, 360], turned
+// about its centre by `turnDeg`.
+DrawList ListUnderACurtain(const SpritePtr& picture, Color curtain, float x0 = 0, float x1 = 640, float turnDeg = 0)
+{
+    DrawList l;
+    l.screen = {640, 360};
+    DrawItem sprite;
+    sprite.kind = DrawItem::Kind::Sprite;
+    sprite.sprite = picture;
+    const Vec2 box[4] = {{40, 40}, {40, 200}, {240, 200}, {240, 40}};
+    std::copy(box, box + 4, sprite.corners);
+    DrawItem fill;
+    fill.kind = DrawItem::Kind::Rect;
+    fill.color = curtain;
+    const float a = turnDeg * PI / 180.f, cx = (x0 + x1) / 2, cy = 180;
+    const Vec2 corners[4] = {{x0, 0}, {x0, 360}, {x1, 360}, {x1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 d = corners[i] - Vec2{cx, cy};
+        fill.corners[i] = {cx + d.x * std::cos(a) - d.y * std::sin(a), cy + d.x * std::sin(a) + d.y * std::cos(a)};
+    }
+    l.items = {sprite, fill};
+    return l;
+}
+} // namespace
+
+TEST_F(RenderDeviceTest, OnlyAnOpaqueUprightFillOverTheWholeScreenHidesWhatIsUnderIt)
+{
+    const SpritePtr picture = std::make_shared<Sprite>();
+    const Color ink(0.23f, 0.12f, 0.17f, 1.f);
+    struct Case {
+        const char* what;
+        DrawList list;
+        size_t first;
+    };
+    DrawList inGroup = ListUnderACurtain(picture, ink);
+    inGroup.groups.push_back(DrawGroup{1, {}, 1, 1, true});
+    inGroup.items[1].group = 0;
+    DrawList asPicture = ListUnderACurtain(picture, ink);
+    asPicture.items[1].kind = DrawItem::Kind::Sprite;
+    asPicture.items[1].sprite = picture;
+    DrawList twoCurtains = ListUnderACurtain(picture, ink);
+    twoCurtains.items.push_back(twoCurtains.items[0]);
+    twoCurtains.items.push_back(twoCurtains.items[1]);
+    twoCurtains.items.push_back(twoCurtains.items[0]);
+    const std::vector<Case> cases = {
+        {"an opaque curtain", ListUnderACurtain(picture, ink), 1},
+        {"one that rounds to a whole byte", ListUnderACurtain(picture, ink.WithAlpha(0.999f)), 1},
+        {"one that lets a little through", ListUnderACurtain(picture, ink.WithAlpha(0.99f)), 0},
+        {"one a pixel short of the edge", ListUnderACurtain(picture, ink, 0, 639), 0},
+        {"one larger than the screen", ListUnderACurtain(picture, ink, -50, 700), 1},
+        {"one turned a degree", ListUnderACurtain(picture, ink, -50, 700, 1.f), 0},
+        {"one drawn into a group's picture", inGroup, 0},
+        {"a picture, whatever its pixels", asPicture, 0},
+        {"the last of two, with a picture over it", twoCurtains, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HiddenBelow(c.list, _device), c.first) << c.what;
+}
+
+// Under a whole curtain (a screen before its fade-in) the frame draws the curtain alone: no picture
+// or text is made for it, and a picture made ahead waits for the frame that shows it. That frame,
+// with the curtain opening, draws everything, as it would have without the hidden one before it.
+TEST_F(RenderDeviceTest, AFrameUnderAWholeCurtainDrawsItAloneAndTheNextShowsEverything)
+{
+    SpritePtr red = Load("red.svg"), back = Load("halves.svg");
+    ASSERT_TRUE(red && back);
+    Label label;
+    label.text = "Five days";
+    auto list = [&](float curtain) {
+        DrawList l = ListUnderACurtain(red, Color(0.23f, 0.12f, 0.17f, curtain));
+        DrawItem background = l.items[0];
+        background.sprite = back;
+        const Vec2 whole[4] = {{0, 0}, {0, 360}, {640, 360}, {640, 0}};
+        std::copy(whole, whole + 4, background.corners);
+        DrawItem text = l.items[0];
+        text.kind = DrawItem::Kind::Text;
+        text.sprite = nullptr;
+        text.label = &label;
+        text.fontPixels = 30;
+        const Vec2 box[4] = {{300, 250}, {300, 300}, {600, 300}, {600, 250}};
+        std::copy(box, box + 4, text.corners);
+        l.items.insert(l.items.begin(), background);
+        l.items.insert(l.items.end() - 1, text);
+        return l;
+    };
+    auto pixels = [&] {
+        std::vector<Uint32> p(640 * 360);
+        EXPECT_EQ(SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.data(), 640 * 4), 0);
+        return p;
+    };
+    const DrawList opening = list(0.5f);
+    ASSERT_TRUE(Present(opening, _device));
+    const std::vector<Uint32> drawnAtOnce = pixels();
+    _device.EndFrame();
+    _device.Textures().Clear();
+    _device.Texts().Clear();
+
+    _device.SetKeepPixels(true); // as a software window, which draws again only where a frame changed
+    TextureCache::RasterAhead(back->Path, back->SizePixels, 640, 360, 640);
+    std::filesystem::remove(_dir / "halves.svg"); // from now on only the raster made ahead can show it
+    const long rasters = _device.Textures().RasterCount(), texts = _device.Texts().RenderCount();
+    ASSERT_TRUE(Present(list(1.f), _device));
+    EXPECT_EQ(_device.DrawCallCount(), 1) << "the curtain alone";
+    EXPECT_EQ(_device.Textures().RasterCount(), rasters);
+    EXPECT_EQ(_device.Texts().RenderCount(), texts);
+    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(100, 100)), {0.23f, 0.12f, 0.17f}));
+    _device.EndFrame();
+
+    ASSERT_TRUE(Present(opening, _device));
+    EXPECT_EQ(_device.DrawCallCount(), 4);
+    EXPECT_TRUE(pixels() == drawnAtOnce) << "the picture made ahead, the red one and the text all show";
+    _device.EndFrame();
+}

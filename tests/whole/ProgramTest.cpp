@@ -101,3 +101,28 @@ TEST(Program, HelpVersionAndUnwritableDataDir)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("data directory"), std::string::npos) << r.err;
 }
+
+// A window's first frame is the game's first moment: the menu's fade-in has not begun, so the
+// curtain hides the whole screen and is all that is drawn (the menu's pictures are made for the
+// next frame, which shows them through the opening curtain).
+TEST(ProgramStartUp, AWindowsFirstFrameIsTheCurtainAloneAndTheNextShowsTheMenu)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Case {
+        const char* frames;
+        bool menuDrawn;
+    };
+    for (const Case& c : {Case{"1", false}, Case{"2", true}}) {
+        auto run = RunProgram({"--size", "640x360", "--data-dir", FreshDataDir(), "--frames", c.frames, "--dump-state"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const int calls = run.State()["render"]["drawCalls"].get<int>();
+        if (c.menuDrawn) {
+            EXPECT_GT(calls, 5) << "frame " << c.frames;
+        } else {
+            EXPECT_EQ(calls, 1) << "frame " << c.frames;
+        }
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+}
