@@ -109,6 +109,13 @@ int TextureCache::BucketSize(Vec2 natural, float drawW, float drawH, int screenS
     return bucket;
 }
 
+bool TextureCache::KeepsProportions(Vec2 natural, int w, int h)
+{
+    const float fit = std::fmin(w / natural.x, h / natural.y);
+    return std::abs(static_cast<int>(std::ceil(natural.x * fit)) - w) <= 1 &&
+           std::abs(static_cast<int>(std::ceil(natural.y * fit)) - h) <= 1;
+}
+
 const Texture* TextureCache::Find(std::uint64_t key, long frame)
 {
     auto found = _entries.find(key);
@@ -137,10 +144,7 @@ const Texture* TextureCache::GetPicture(const std::string& path, Vec2 naturalSiz
         s.lastFrame = frame;
         // The rasteriser keeps the picture's proportions: one drawn out of them (a stretched
         // button) cannot be made at its drawn size, and the scaled copy serves.
-        const float fit = std::fmin(ew / naturalSize.x, eh / naturalSize.y);
-        if (s.frames >= SettleFrames && (std::abs(static_cast<int>(std::ceil(naturalSize.x * fit)) - ew) > 1 ||
-                                         std::abs(static_cast<int>(std::ceil(naturalSize.y * fit)) - eh) > 1))
-            s.frames = -(1 << 30);
+        if (s.frames >= SettleFrames && !KeepsProportions(naturalSize, ew, eh)) s.frames = -(1 << 30);
         if (s.frames >= SettleFrames) {
             if (const Texture* t = Find(exactKey, frame)) return t;
         }
@@ -425,7 +429,7 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
         int w = 0, h = 0;
         std::string data, error;
         SDL_Surface* surface = nullptr;
-        bool opaque = false;
+        bool opaque = false, exact = false;
     };
     std::vector<Job> jobs;
     for (const Request& r : requests) {
@@ -450,16 +454,26 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
                 r.upright && s != _settling.end() && s->second.frames >= SettleFrames - 1)
                 continue;
         }
-        const std::uint64_t key = BucketKey(id, natural, w, h);
+        std::uint64_t key = BucketKey(id, natural, w, h);
         const int bucket = static_cast<int>(key & 0xffffffffu);
         if (bucket <= 0 || Find(key, frame)) continue;
+        Job job;
+        job.id = id;
+        BucketSize(natural, w, h, _device.ScreenSide(), job.w, job.h);
+        // A big picture drawn whole and upright (a background drawn a little larger than the screen,
+        // so the shake never shows its edge) is made at its drawn size at once: its bucketed raster
+        // would be up to half as many pixels again, scaled on every frame until the picture has come
+        // to rest, and then held beside the exact one while that is made.
+        if (r.upright && !sp.HasRegion() && static_cast<long>(ew) * eh >= BandedPixels && ew <= MaxTextureSide &&
+            eh <= MaxTextureSide && (std::abs(job.w - ew) > 1 || std::abs(job.h - eh) > 1) &&
+            KeepsProportions(natural, ew, eh)) {
+            key = ExactKey(id, ew, eh);
+            job.w = ew, job.h = eh, job.exact = true;
+        }
         bool queued = false;
         for (const Job& j : jobs) queued = queued || j.key == key;
         if (queued) continue;
-        Job job;
-        job.id = id;
         job.key = key;
-        BucketSize(natural, w, h, _device.ScreenSide(), job.w, job.h);
         jobs.push_back(std::move(job));
     }
     // A scene came or went: what this frame does not draw goes before its new pictures are made.
@@ -468,10 +482,12 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
         if (TakeAhead(j.id, j.key, j.w, j.h, frame)) j.id = -1;
     if (!hiddenMore) DropAhead();
     if (jobs.empty()) return;
-    // The big ones (a background) are made in bands of their own (Raster), before the rest.
+    // The big ones (a background) are made in bands of their own (Raster), before the rest; one made
+    // at its drawn size is made whole, the very raster it would come to rest with (bands round the
+    // smoothing of slanted edges a little differently).
     for (Job& j : jobs)
         if (j.id >= 0 && static_cast<long>(j.w) * j.h >= BandedPixels) {
-            Raster(j.id, j.key, j.w, j.h, false, frame, true);
+            Raster(j.id, j.key, j.w, j.h, j.exact, frame, !j.exact);
             j.id = -1;
         }
     for (Job& j : jobs)

@@ -114,6 +114,9 @@ private:
     // The raster started ahead for this picture at w × h, as a texture; nullptr when there is none.
     const Texture* TakeAhead(int id, std::uint64_t key, int w, int h, long frame);
     static std::uint64_t ExactKey(int id, int w, int h);
+    // The rasteriser keeps a picture's proportions: one drawn out of them (a stretched button)
+    // cannot be made at its drawn size within a pixel, and a scaled copy serves.
+    static bool KeepsProportions(Vec2 natural, int w, int h);
     // How many drawn frames running a picture has been asked for at one exact size, by exact key.
     struct Settling {
         long lastFrame;

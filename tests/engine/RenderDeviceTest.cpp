@@ -143,6 +143,27 @@ protected:
         q.Dest = PixelRect(x, y, w, h);
         return q;
     }
+    // The screen of sw × sh pixels with the picture copied onto it at its own size; ends the frame.
+    std::vector<Uint32> ShownWhole(const Texture& tex, int sw, int sh)
+    {
+        DrawQuad whole = Quad(0, 0, static_cast<float>(tex.Width()), static_cast<float>(tex.Height()));
+        whole.Blend = BlendMode::None;
+        EXPECT_TRUE(_device.DrawTexture(tex, whole));
+        std::vector<Uint32> shown(static_cast<size_t>(sw) * sh);
+        EXPECT_EQ(SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), sw * 4), 0);
+        _device.EndFrame();
+        return shown;
+    }
+    // The picture made whole at w × h by the image library itself, in the screen's order.
+    static SDL_Surface* MadeWhole(const std::string& svg, int w, int h)
+    {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* made = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        SDL_Surface* converted = made ? SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (made) SDL_FreeSurface(made);
+        return converted;
+    }
 
     TempDir _dir;
     std::string _oldRoot;
@@ -724,19 +745,9 @@ TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
     ASSERT_EQ(tex->Width(), w);
     ASSERT_EQ(tex->Height(), h);
     EXPECT_TRUE(tex->Opaque());
-    DrawQuad whole = Quad(0, 0, static_cast<float>(w), static_cast<float>(h));
-    whole.Blend = BlendMode::None;
-    EXPECT_TRUE(_device.DrawTexture(*tex, whole));
-    std::vector<Uint32> shown(static_cast<size_t>(w) * h);
-    ASSERT_EQ(SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4), 0);
-    _device.EndFrame();
+    const std::vector<Uint32> shown = ShownWhole(*tex, w, h);
 
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* made = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    ASSERT_TRUE(made);
-    SDL_Surface* reference = SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(made);
+    SDL_Surface* reference = MadeWhole(svg, w, h);
     ASSERT_TRUE(reference && reference->w == w && reference->h == h);
     int worst = 0, worstX = 0, worstY = 0;
     long apart = 0;
@@ -755,6 +766,70 @@ TEST_F(RenderDeviceTest, ABigPictureMadeInBandsIsThePictureMadeWhole)
     // differently); a band out of place or a seam would part whole rows.
     EXPECT_LE(worst, 64) << "at " << worstX << ", " << worstY;
     EXPECT_LT(apart, static_cast<long>(w) * h / 1000) << "channels more than 2 apart";
+}
+
+// A background drawn a little larger than the screen (the fight's, so that the shake never shows
+// its edge) is made at its drawn size on its first frame, the very raster it would have come to
+// rest with, instead of a bigger bucketed one scaled for twenty frames and then held beside it.
+// Small or turned pictures still wait for their rest.
+TEST_F(RenderDeviceTest, ABigUprightPictureIsMadeAtItsDrawnSizeFromItsFirstFrame)
+{
+    const std::string svg = R"(<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">
+  <rect width="100" height="60" fill="#204060"/>
+  <circle cx="50" cy="30" r="27" fill="#e0a030"/>
+  <path d="M2 10 L50 20 L10 35 Z" fill="#30c080" fill-opacity="0.5"/>
+</svg>)";
+    TempDir::Write(_dir / "wide.svg", svg);
+    const int sw = 1400, sh = 840;
+    ASSERT_TRUE(_device.OpenOffscreen(sw, sh));
+    SpritePtr wide = Load("wide.svg");
+    TextureCache& cache = _device.Textures();
+    struct Case {
+        const char* what;
+        int w, h;
+        bool upright, exactAtOnce;
+    };
+    const Case cases[] = {
+        {"big, upright", 1512, 907, true, true},
+        {"big, turned", 1512, 907, false, false},
+        {"small, upright", 300, 180, true, false},
+    };
+    for (const Case& c : cases) {
+        cache.Clear();
+        const long before = cache.RasterCount();
+        _device.BeginFrame(kBackground);
+        cache.Prepare({{wide.get(), static_cast<float>(c.w), static_cast<float>(c.h), c.upright}}, false);
+        const Texture* tex = cache.Get(*wide, static_cast<float>(c.w), static_cast<float>(c.h), c.upright);
+        ASSERT_TRUE(tex) << c.what;
+        EXPECT_EQ(tex->PixelExact(), c.exactAtOnce) << c.what;
+        EXPECT_EQ(cache.RasterCount() - before, 1) << c.what;
+        if (!c.exactAtOnce) {
+            _device.EndFrame();
+            continue;
+        }
+        ASSERT_EQ(tex->Width(), c.w);
+        ASSERT_EQ(tex->Height(), c.h);
+        const std::vector<Uint32> shown = ShownWhole(*tex, sw, sh);
+        // The raster a picture comes to rest with is made whole at its drawn size.
+        SDL_Surface* reference = MadeWhole(svg, c.w, c.h);
+        ASSERT_TRUE(reference);
+        long apart = 0;
+        for (int y = 0; y < sh; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(reference->pixels) + y * reference->pitch);
+            for (int x = 0; x < sw; ++x) apart += (row[x] | 0xFF000000u) != shown[static_cast<size_t>(y) * sw + x];
+        }
+        SDL_FreeSurface(reference);
+        EXPECT_EQ(apart, 0) << c.what;
+        // Coming to rest, it is not made again.
+        for (int i = 0; i < TextureCache::SettleFrames + 2; ++i) {
+            _device.BeginFrame(kBackground);
+            EXPECT_EQ(cache.Get(*wide, static_cast<float>(c.w), static_cast<float>(c.h), true), tex) << c.what;
+            _device.EndFrame();
+        }
+        EXPECT_EQ(cache.RasterCount() - before, 1) << c.what;
+        EXPECT_EQ(cache.Count(), 1) << c.what;
+    }
 }
 
 // The first screen's background is made while the window opens. The fixture takes the picture's
