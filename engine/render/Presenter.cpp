@@ -535,7 +535,7 @@ bool Present(const DrawList& list, RenderDevice& dev)
     for (const PixelRect& r : regions) {
         const bool whole = r == screen;
         dev.SetRegion(whole ? nullptr : &r);
-        dev.ClearRegion(list.clear);
+        if (first == 0) dev.ClearRegion(list.clear); // a curtain over the whole screen covers it
         for (const Piece& p : frame.pieces)
             if (whole || p.shown.box.Overlaps(r)) DrawPiece(dev, list, &frame, p, h);
     }

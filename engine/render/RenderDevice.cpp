@@ -213,6 +213,12 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, b
     }
     _headless = false;
     _atlasOn = !_softwareWindow;
+#ifndef __EMSCRIPTEN__
+    if (SDL_Surface* surface = _softwareWindow ? SDL_GetWindowSurface(_window) : nullptr)
+        _surfaceToucher = std::thread([pixels = surface->pixels, bytes = static_cast<size_t>(surface->pitch) * surface->h] {
+            std::memset(pixels, 0, bytes); // shows nowhere: the first frame fills it before it is presented
+        });
+#endif
     _rendererLife = std::make_shared<int>(0);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _drawBlend = BlendMode::Alpha;
@@ -257,6 +263,7 @@ bool RenderDevice::CreateOffscreenTarget(int width, int height)
 
 void RenderDevice::DestroyTarget()
 {
+    SurfaceTouched();
     // Textures first: they belong to the renderer.
     _groups.clear();
     ShowAgain();
@@ -312,6 +319,7 @@ void RenderDevice::UpdateSize()
 
 void RenderDevice::Resize(int width, int height)
 {
+    SurfaceTouched();
     if (!_renderer) return;
     if (!_headless) {
         ShowAgain();
@@ -346,6 +354,7 @@ void RenderDevice::BeginFrame(Color clear)
 
 void RenderDevice::StartFrame()
 {
+    SurfaceTouched();
     ++_frame;
     _drawCalls = 0;
     _batched = 0;
@@ -955,7 +964,11 @@ bool RenderDevice::DrawRect(const PixelRect& rect, bool filled, Color color, con
     if (!rect.Overlaps(screen) || (clip && !rect.Overlaps(*clip))) return false;
     FlushBatch();
     ApplyClip(clip);
-    ApplyBlend(_renderer, BlendMode::Alpha);
+    // An opaque fill replaces what lies under it. SDL's software renderer blends it a pixel at a
+    // time all the same (a whole-screen curtain cost some 6 ms at 1080p), where replacing stores
+    // the very same colour.
+    const bool replaces = filled && (_softwareWindow || _headless) && FillsOpaque(color);
+    ApplyBlend(_renderer, replaces ? BlendMode::None : BlendMode::Alpha);
     SDL_SetRenderDrawColor(_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     const SDL_FRect r{rect.X, rect.Y, rect.W, rect.H};
     const int rc = filled ? SDL_RenderFillRectF(_renderer, &r) : SDL_RenderDrawRectF(_renderer, &r);
@@ -1030,6 +1043,7 @@ bool RenderDevice::DrawGeometry(const Vertex* vertices, int vertexCount, const i
 
 bool RenderDevice::SavePNG(const std::string& path)
 {
+    SurfaceTouched();
     _lastSaveOk = false;
     if (!_renderer || _width <= 0 || _height <= 0) {
         Log::Error("Cannot save " + path + ": nothing is open to draw on");

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -309,6 +310,14 @@ private:
     std::unordered_map<std::uint64_t, GroupEntry> _groups;
     int _targetW = 0, _targetH = 0; // the screen's size while a target is bound
     ShownFrame _shown;
+    // The window's surface is shared memory that the system maps a page at a time as it is first
+    // written: some 8 ms at 1080p, which the first frame paid. A thread writes it once while the
+    // first screen is set up; whatever uses the surface first waits for it (SurfaceTouched).
+    std::thread _surfaceToucher;
+    void SurfaceTouched()
+    {
+        if (_surfaceToucher.joinable()) _surfaceToucher.join();
+    }
     bool _hidScenes = false;
     bool _keeping = false; // this frame keeps the shown one: EndFrame has nothing to do
     bool _headless = false;

@@ -1408,7 +1408,9 @@ TEST_F(RenderDeviceTest, AFrameUnderAWholeCurtainDrawsItAloneAndTheNextShowsEver
     EXPECT_EQ(_device.DrawCallCount(), 1) << "the curtain alone";
     EXPECT_EQ(_device.Textures().RasterCount(), rasters);
     EXPECT_EQ(_device.Texts().RenderCount(), texts);
-    EXPECT_TRUE(HasColor(ToRgb(_device.ReadPixel(100, 100)), {0.23f, 0.12f, 0.17f}));
+    const auto byte = [](float v) { return static_cast<Uint32>(std::lround(v * 255.f)); };
+    const Uint32 ink = 0xff000000u | byte(0.23f) << 16 | byte(0.12f) << 8 | byte(0.17f);
+    EXPECT_TRUE(pixels() == std::vector<Uint32>(640 * 360, ink)) << "every pixel is the curtain's colour, exactly";
     _device.EndFrame();
 
     ASSERT_TRUE(Present(opening, _device));
