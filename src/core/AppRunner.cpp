@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -380,6 +381,10 @@ public:
             // the game clock all the same, and the menu music joins in at its place when it opens.
             if (!o.headless) engine::AudioDevice::Open();
         }
+        if (!o.holdWhen.empty() && HoldsNow()) {
+            Hold();
+            return false;
+        }
         if (lastFrame) return false;
         // A browser paces the frames itself. A window holds the display's pace: it sleeps what is left
         // of this frame's interval (vsync, where the driver has it, already took most of it). The
@@ -424,6 +429,35 @@ public:
     }
 
 private:
+    // Whether every --hold-when fact holds; only the sections they name are built.
+    bool HoldsNow() const
+    {
+        std::map<std::string, nlohmann::json> sections;
+        for (const HoldCondition& c : _o.holdWhen) {
+            const std::string name = c.pointer.substr(1, c.pointer.find('/', 1) - 1);
+            auto at = sections.find(name);
+            if (at == sections.end()) {
+                const auto provider = DumpState::Section(name);
+                at = sections.emplace(name, nlohmann::json{{name, provider ? provider() : nullptr}}).first;
+            }
+            const nlohmann::json::json_pointer ptr(c.pointer);
+            const nlohmann::json value = at->second.contains(ptr) ? at->second.at(ptr) : nlohmann::json();
+            if ((value == nlohmann::json::parse(c.value)) != c.equal) return false;
+        }
+        return true;
+    }
+
+    // The game stands still with everything it stored on the disk, for a test to kill it there. One
+    // that is never killed ends after ten minutes, so a test that died first leaves no process behind.
+    void Hold()
+    {
+        engine::PrefsStore::Flush();
+        std::fprintf(stderr, "quorvane: holding at frame %ld\n", _frame);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        while (std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
     void LogFrame(Uint64 workStart, std::clock_t cpuStart, double dt)
     {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

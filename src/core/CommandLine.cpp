@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 namespace Quorvane::Core {
 
 namespace {
@@ -72,6 +74,21 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             accuracyGiven = true;
         } else if (a == "--monkey") {
             o.monkey = static_cast<long>(ParseInt("--monkey", value(), 1, 100000000));
+        } else if (a == "--hold-when") {
+            const std::string& v = value();
+            const auto eq = v.find('=');
+            HoldCondition c;
+            c.equal = !(eq != std::string::npos && eq > 0 && v[eq - 1] == '!');
+            c.pointer = eq == std::string::npos ? v : v.substr(0, c.equal ? eq : eq - 1);
+            c.value = eq == std::string::npos ? std::string() : v.substr(eq + 1);
+            if (c.pointer.empty() || c.pointer[0] != '/' || !nlohmann::json::accept(c.value))
+                throw UsageError("--hold-when: expected /POINTER=JSON or /POINTER!=JSON, got \"" + v + "\"");
+            try {
+                (void)nlohmann::json::json_pointer(c.pointer);
+            } catch (const nlohmann::json::exception&) {
+                throw UsageError("--hold-when: not a JSON pointer: \"" + c.pointer + "\"");
+            }
+            o.holdWhen.push_back(std::move(c));
         } else if (a == "--assets") o.assetDir = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -89,7 +106,7 @@ std::string UsageText()
     return "usage: quorvane [--headless] [--data-dir DIR] [--size WxH] [--seed N] [--fps N]\n"
            "                [--seconds S | --frames N] [--input FILE] [--screenshot FILE.png] [--dump-state]\n"
            "                [--bot [--runs N] [--difficulty D] [--accuracy A]] [--monkey EVENTS]\n"
-           "                [--assets DIR] [--help] [--version]\n"
+           "                [--assets DIR] [--hold-when /POINTER=JSON]... [--help] [--version]\n"
            "\n"
            "  --headless         no window and no sound; a virtual clock steps 1/fps per frame\n"
            "  --data-dir DIR     where saves live (default: the per-user data folder)\n"
@@ -105,7 +122,10 @@ std::string UsageText()
            "  --bot              let the game play itself and print a JSON report\n"
            "  --monkey EVENTS    send EVENTS random pointer events (seeded by --seed), watch for a\n"
            "                     screen that cannot be left, and print a JSON report\n"
-           "  --assets DIR       the game's asset folder (default: next to the executable)\n";
+           "  --assets DIR       the game's asset folder (default: next to the executable)\n"
+           "  --hold-when C      (tests) once every such fact of the --dump-state object holds\n"
+           "                     (/POINTER=JSON or /POINTER!=JSON; a missing value is null), put\n"
+           "                     everything stored on the disk and stand still until killed\n";
 }
 
 } // namespace Quorvane::Core

@@ -7,6 +7,14 @@
 
 namespace Quorvane::Core {
 
+// One fact of the --dump-state object: the value at a JSON pointer (null when it is not there)
+// equal, or not equal, to a JSON value.
+struct HoldCondition {
+    std::string pointer;
+    std::string value; // JSON text
+    bool equal = true;
+};
+
 struct Options {
     bool headless = false;
     std::string dataDir;        // empty: the platform's per-user folder
@@ -25,6 +33,9 @@ struct Options {
     long monkey = 0; // events of a pointer storm; 0: none
     bool help = false, version = false;
     std::string assetDir; // where assets live (defaults next to the executable)
+    // Once all of these hold after a frame, everything stored is put on the disk and the game
+    // stands still until it is killed: a test can kill it at a game moment, whatever the machine's pace.
+    std::vector<HoldCondition> holdWhen;
 };
 
 // A bad option or value; its message is one line for the user.

@@ -105,6 +105,12 @@ void KillProgram(int pid)
     waitpid(pid, &status, 0);
 }
 
+bool ProgramEnded(int pid)
+{
+    int status = 0;
+    return pid <= 0 || waitpid(pid, &status, WNOHANG) != 0;
+}
+
 std::string WriteTempFile(const std::string& name, const std::string& content)
 {
     std::string path = TempBase() + "/" + name;

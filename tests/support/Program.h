@@ -17,6 +17,8 @@ ProgramResult RunProgram(const std::vector<std::string>& args);
 // kills an app: SIGKILL, no chance to write anything more. Returns its process id.
 int StartProgram(const std::vector<std::string>& args);
 void KillProgram(int pid);
+// Whether the program started so has ended by itself (it is then reaped).
+bool ProgramEnded(int pid);
 std::string WriteTempFile(const std::string& name, const std::string& content);
 std::string FreshDataDir();
 

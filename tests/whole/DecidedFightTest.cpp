@@ -26,13 +26,18 @@ namespace {
 using Check = std::function<bool(const std::string& dir)>;
 
 // Starts the program and kills it once `when` holds for its data folder; false if it never did.
+// Where the program is told to hold at the moment (--hold-when), it stands still there with the
+// store on the disk, so the kill lands on that moment however slow the machine is; the time-out only
+// bounds a run that hangs.
 bool KillWhen(const std::vector<std::string>& args, const std::string& dir, const Check& when, double afterSeconds = 0)
 {
     const int pid = StartProgram(args);
     bool seen = false;
-    for (int i = 0; i < 30000 && !seen; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
         seen = when(dir);
-        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (seen || ProgramEnded(pid)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (seen && afterSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(afterSeconds));
     KillProgram(pid);
@@ -73,16 +78,26 @@ std::vector<std::string> NamesOf(const nlohmann::json& keys)
 // A day whose draft offers cards (the fourth offers special rewards).
 bool WonOnACardDay(const nlohmann::json& won) { return won.is_object() && won["Day"] >= 1 && won["Day"] <= 3; }
 
-// A seeded bot plays one run; the virtual clock steps 1 ms a frame so that the moments a kill is
-// aimed at last long enough in wall time to be seen in the store.
-std::vector<std::string> BotRun(const std::string& dir)
+// A seeded bot plays one run and holds once the stored records show every one of `moment`'s facts
+// (pointers into --dump-state's "records").
+std::vector<std::string> BotRun(const std::string& dir, const std::vector<std::string>& moment)
 {
-    return {"--headless", "--data-dir", dir, "--seed", "17", "--fps", "1000", "--bot", "--runs", "1", "--seconds", "100000"};
+    std::vector<std::string> args{"--headless", "--data-dir", dir, "--seed", "17", "--bot", "--runs", "1", "--seconds", "100000"};
+    for (const std::string& fact : moment) {
+        args.push_back("--hold-when");
+        args.push_back("/records/" + fact);
+    }
+    return args;
 }
+
+// The first day won, its draft's offers not yet made; and then shown, none taken.
+const std::vector<std::string> WonLeaving{"WonFight/Day=1", "WonFight/Offers=[]"};
+const std::vector<std::string> WonOnTheDraft{"WonFight/Day=1", "WonFight/Offers!=[]", "WonFight/Picked=false"};
 
 struct WonCase {
     const char* name;
-    Check stage; // the stored state the kill must find
+    std::vector<std::string> moment; // where the bot's run holds
+    Check stage;                     // the stored state the kill must find
 };
 
 class KilledAfterAWin : public ::testing::TestWithParam<WonCase> {};
@@ -91,16 +106,9 @@ class KilledAfterAWin : public ::testing::TestWithParam<WonCase> {};
 TEST_P(KilledAfterAWin, ContinueBringsBackTheOwedDraftAndAChoiceIsMadeOnce)
 {
     const WonCase& c = GetParam();
-    std::string dir;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        dir = FreshDataDir();
-        const bool seen = KillWhen(BotRun(dir),
-                                   dir, c.stage);
-        ASSERT_TRUE(seen) << "the store never showed the stage";
-        if (c.stage(dir)) break; // still there after the kill: the game had not gone on
-        dir.clear();
-    }
-    ASSERT_FALSE(dir.empty()) << "the game always went on past the stage before it was killed";
+    const std::string dir = FreshDataDir();
+    ASSERT_TRUE(KillWhen(BotRun(dir, c.moment), dir, c.stage)) << "the store never showed the stage";
+    ASSERT_TRUE(c.stage(dir)) << "the game went on past the stage before it was killed";
     const nlohmann::json run = StoredRecord(dir, "Progression");
     const nlohmann::json won = StoredRecord(dir, "WonFight");
     EXPECT_TRUE(StoredRecord(dir, "Fight").is_null()) << "a decided fight is not resumed";
@@ -172,12 +180,12 @@ TEST_P(KilledAfterAWin, ContinueBringsBackTheOwedDraftAndAChoiceIsMadeOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Kills, KilledAfterAWin,
-    ::testing::Values(WonCase{"WhileTheClientLeaves",
+    ::testing::Values(WonCase{"WhileTheClientLeaves", WonLeaving,
                               [](const std::string& d) {
                                   const auto w = StoredRecord(d, "WonFight");
                                   return WonOnACardDay(w) && w["Offers"].empty();
                               }},
-                      WonCase{"OnTheDraftPanel",
+                      WonCase{"OnTheDraftPanel", WonOnTheDraft,
                               [](const std::string& d) {
                                   const auto w = StoredRecord(d, "WonFight");
                                   return WonOnACardDay(w) && !w["Offers"].empty() && !w["Picked"].get<bool>();
@@ -189,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KilledAfterAWinFixture, AChoiceAlreadyStoredGoesOnToTheNextDay)
 {
     const std::string dir = FreshDataDir();
-    ASSERT_TRUE(KillWhen(BotRun(dir),
+    ASSERT_TRUE(KillWhen(BotRun(dir, WonOnTheDraft),
                          dir, [](const std::string& d) {
                              const auto w = StoredRecord(d, "WonFight");
                              return WonOnACardDay(w) && !w["Offers"].empty();
@@ -234,7 +242,7 @@ TEST(KilledAfterAWinFixture, AChoiceAlreadyStoredGoesOnToTheNextDay)
 TEST(KilledAfterAWinFixture, TheRemovalRewardTakenComesBackAtTheRemoval)
 {
     const std::string dir = FreshDataDir();
-    ASSERT_TRUE(KillWhen(BotRun(dir), dir, [](const std::string& d) {
+    ASSERT_TRUE(KillWhen(BotRun(dir, {"WonFight/Day=4", "WonFight/Offers!=[]"}), dir, [](const std::string& d) {
         const auto w = StoredRecord(d, "WonFight");
         return w.is_object() && w["Day"] == 4 && !w["Offers"].empty();
     })) << "the bot's run never won its fourth day";
@@ -262,7 +270,7 @@ TEST(KilledAfterAWinFixture, TheRemovalRewardTakenComesBackAtTheRemoval)
 TEST(KilledAfterAWinFixture, ADamagedWonFightFallsBackToTheCalendarWithOneWarning)
 {
     const std::string base = FreshDataDir();
-    ASSERT_TRUE(KillWhen(BotRun(base),
+    ASSERT_TRUE(KillWhen(BotRun(base, WonOnTheDraft),
                          base, [](const std::string& d) {
                              const auto w = StoredRecord(d, "WonFight");
                              return WonOnACardDay(w) && !w["Offers"].empty();
@@ -355,21 +363,15 @@ TEST(KilledOnTheDefeatPanel, TheLostRunIsOverAndCountedOnce)
 // save from before the order was kept loads, plays on and keeps the order from then on.
 TEST(ClientsToCome, ARestartKeepsTheOrderOfEveryLaterDay)
 {
-    // The kill must land on the second day's calendar; the bot may walk on into the fight before
-    // the kill does, so the stage is looked at again after it, and a run that went on is tried anew.
+    // The kill lands on the second day's calendar, where the bot's run holds.
     const Check onTheSecondCalendar = [](const std::string& d) {
         const auto run = StoredRecord(d, "Progression");
         return run.is_object() && run["Day"] == 2 && StoredRecord(d, "Fight").is_null() &&
                StoredRecord(d, "WonFight").is_null();
     };
-    std::string dir;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        dir = FreshDataDir();
-        ASSERT_TRUE(KillWhen(BotRun(dir), dir, onTheSecondCalendar)) << "the store never showed the second calendar";
-        if (onTheSecondCalendar(dir)) break;
-        dir.clear();
-    }
-    ASSERT_FALSE(dir.empty()) << "the game always went on past the second calendar before it was killed";
+    const std::string dir = FreshDataDir();
+    ASSERT_TRUE(KillWhen(BotRun(dir, {"Progression/Day=2", "Fight=null", "WonFight=null"}), dir, onTheSecondCalendar))
+        << "the store never showed the second calendar";
     auto order = [](const nlohmann::json& state) {
         return nlohmann::json{state["run"]["enemies"], state["run"]["enemyPool"], state["run"]["bossPool"]};
     };

@@ -77,6 +77,9 @@ TEST(Program, RefusesBadArgumentsAndScriptsBeforeRunning)
         {{"--headless", "--input", folder}, "not a regular file"},
         {{"--headless", "--assets", folder + "/no-such-folder"}, "--assets"},
         {{"--monkey", "10", "--bot"}, "--monkey"},
+        {{"--hold-when", "records/Day=1"}, "--hold-when"},
+        {{"--hold-when", "/records/Day=one"}, "--hold-when"},
+        {{"--hold-when", "/records/a~9=1"}, "not a JSON pointer"},
     };
     for (auto& c : cases) {
         auto r = RunProgram(c.args);
