@@ -142,6 +142,10 @@ TurnedCopyParams TurnOf(const Placed& p, const DrawQuad& quad, int srcW, int src
     return t;
 }
 
+// A picture drawn scaled to at least this many pixels (a background) is scaled by TurnedCopy in
+// software, in bands side by side; a smaller one SDL scales about as fast on one thread.
+constexpr float BigScaledPixels = 400000.f;
+
 // Shrunk to less than half, bilinear filtering would skip pixels that SDL's scaling averages.
 bool TurnsWell(const Placed& p, int srcW, int srcH)
 {
@@ -796,6 +800,12 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     const bool upright = quad.RotationDeg == 0.f && !quad.HasSource;
     BlendMode blend = quad.Blend;
     if (blend == BlendMode::Alpha && texture.Opaque() && upright && quad.Tint.a >= 1.f) blend = BlendMode::None;
+    // So does one whose soft rim lies off the screen (a background made a little larger than the
+    // screen): only its covered pixels reach the screen.
+    if (blend == BlendMode::Alpha && upright && quad.Tint.a >= 1.f && p.copy && _targetW == 0 &&
+        p.dest.X + 1.f <= 0.f && p.dest.Y + 1.f <= 0.f && p.dest.Right() - 1.f >= static_cast<float>(_width) &&
+        p.dest.Bottom() - 1.f >= static_cast<float>(_height) && OpaqueInside(texture))
+        blend = BlendMode::None;
     SDL_Texture* t = texture.Handle();
     ApplyClip(quad.HasClip ? &quad.Clip : nullptr);
 
@@ -835,7 +845,16 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
         return true;
     }
     FlushBatch();
-    if (quad.RotationDeg != 0.f && !page && TurnInPlace(texture, quad, p, blend)) {
+    // SDL's software renderer scales a big picture pixel by pixel through its slowest blitter (the
+    // fight's background 15-25 ms a frame until its raster at the screen's size is made); the turned
+    // copy scales it filtered, in bands.
+    const bool bigScaled = quad.RotationDeg == 0.f && !p.copy && p.dest.W * p.dest.H >= BigScaledPixels &&
+                           (p.dest.W != static_cast<float>(texture.Width()) || p.dest.H != static_cast<float>(texture.Height()));
+    if (blend == BlendMode::None && upright && !page && CopyInPlace(texture, quad, p)) {
+        ++_drawCalls;
+        return true;
+    }
+    if ((quad.RotationDeg != 0.f || bigScaled) && !page && TurnInPlace(texture, quad, p, blend)) {
         ++_drawCalls;
         return true;
     }
@@ -852,6 +871,73 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     if (rc != 0) return false;
     ++_drawCalls;
     CountGpuDraw(t, blend);
+    return true;
+}
+
+bool RenderDevice::LockPicture(const Texture& texture, PixelBuffer& pixels)
+{
+    // Only a software picture's pixels can be read where they lie: locking a streaming picture of
+    // the software renderer hands out its own pixels.
+    Uint32 format = 0;
+    int access = 0;
+    void* at = nullptr;
+    int pitch = 0;
+    if (!SoftwareRenderer() || texture.Page() || SDL_QueryTexture(texture.Handle(), &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_LockTexture(texture.Handle(), nullptr, &at, &pitch) != 0)
+        return false;
+    pixels = PixelBuffer{static_cast<std::uint32_t*>(at), texture.Width(), texture.Height(), pitch / 4, true};
+    return true;
+}
+
+bool RenderDevice::OpaqueInside(const Texture& texture)
+{
+    if (texture.OpaqueInside() < 0) {
+        bool opaque = false;
+        PixelBuffer src;
+        if (texture.Width() > 2 && texture.Height() > 2 && LockPicture(texture, src)) {
+            opaque = true;
+            for (int y = 1; opaque && y < src.h - 1; ++y) {
+                const std::uint32_t* row = src.pixels + static_cast<long>(y) * src.pitch;
+                for (int x = 1; x < src.w - 1; ++x)
+                    if (row[x] < 0xFF000000u) {
+                        opaque = false;
+                        break;
+                    }
+            }
+            SDL_UnlockTexture(texture.Handle());
+        }
+        texture.SetOpaqueInside(opaque);
+    }
+    return texture.OpaqueInside() == 1;
+}
+
+bool RenderDevice::CopyInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p)
+{
+    // Copied untinted and unblended pixel for pixel, a picture's rows go to the screen as they
+    // are: SDL's software renderer converts each pixel between the two formats (a background costs
+    // it some 5 ms a frame at 1080p).
+    if (!p.copy || p.flip != SDL_FLIP_NONE || quad.HasClip || quad.Tint.r < 1.f || quad.Tint.g < 1.f ||
+        quad.Tint.b < 1.f || quad.Tint.a < 1.f)
+        return false;
+    PixelBuffer screen, src;
+    PixelRect clip;
+    if (!ScreenPixels(screen, clip, quad)) return false;
+    const int dx = static_cast<int>(p.dest.X), dy = static_cast<int>(p.dest.Y);
+    const int x0 = std::max(static_cast<int>(clip.X), dx), x1 = std::min(static_cast<int>(clip.Right()), dx + texture.Width());
+    const int y0 = std::max(static_cast<int>(clip.Y), dy), y1 = std::min(static_cast<int>(clip.Bottom()), dy + texture.Height());
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (!LockPicture(texture, src)) return false;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* from = src.pixels + static_cast<long>(y - dy) * src.pitch + (x0 - dx);
+        std::uint32_t* to = screen.pixels + static_cast<long>(y) * screen.pitch + x0;
+        if (screen.alpha) {
+            std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4u);
+        } else {
+            for (int i = 0; i < x1 - x0; ++i) to[i] = (to[i] & 0xFF000000u) | (from[i] & 0xFFFFFFu);
+        }
+    }
+    SDL_UnlockTexture(texture.Handle());
     return true;
 }
 
@@ -885,19 +971,9 @@ bool RenderDevice::TurnInPlace(const Texture& texture, const DrawQuad& quad, con
     if (blend == BlendMode::Additive || p.hasSource) return false;
     const int sw = p.hasSource ? p.source.w : texture.Width(), sh = p.hasSource ? p.source.h : texture.Height();
     if (!TurnsWell(p, sw, sh)) return false;
-    Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(texture.Handle(), &format, &access, nullptr, nullptr) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
-    PixelBuffer screen;
+    PixelBuffer screen, src;
     PixelRect clip;
-    if (!ScreenPixels(screen, clip, quad)) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    // Locking a streaming picture of the software renderer hands out its own pixels.
-    if (SDL_LockTexture(texture.Handle(), nullptr, &pixels, &pitch) != 0) return false;
-    const PixelBuffer src{static_cast<std::uint32_t*>(pixels), texture.Width(), texture.Height(), pitch / 4, true};
+    if (!ScreenPixels(screen, clip, quad) || !LockPicture(texture, src)) return false;
     TurnedCopyParams t = TurnOf(p, quad, sw, sh, clip);
     t.blend = blend == BlendMode::Alpha;
     TurnedCopy(src, screen, t);

@@ -262,6 +262,13 @@ private:
     // SDL's software renderer draws: off-screen, or into a software window's surface.
     bool SoftwareRenderer() const { return _headless || _softwareWindow; }
     bool TurnInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p, BlendMode blend);
+    // Whether all but the outermost rows and columns of a picture are fully covered (known once).
+    bool OpaqueInside(const Texture& texture);
+    // A software picture's own pixels, locked (SDL_UnlockTexture when done); false where they
+    // cannot be read so.
+    bool LockPicture(const Texture& texture, PixelBuffer& pixels);
+    // An upright picture copied pixel for pixel, unblended, straight into the screen's pixels.
+    bool CopyInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p);
     // The screen's pixels and what a draw there may touch (the region, the quad's clip); false
     // where the screen is not plain memory or a picture is being drawn into.
     bool ScreenPixels(PixelBuffer& screen, PixelRect& clip, const DrawQuad& quad);

@@ -35,6 +35,11 @@ public:
     // Every pixel fully covered: drawn untinted and unrotated it needs no blending.
     bool Opaque() const { return _opaque; }
     void SetOpaque(bool opaque) { _opaque = opaque; }
+    // Every pixel but those of its outermost rows and columns fully covered (a picture rasterised
+    // to a fraction of a pixel has a soft rim): -1 while not known, else 0 or 1. Found out where it
+    // is drawn (RenderDevice::DrawTexture), once.
+    int OpaqueInside() const { return _opaqueInside; }
+    void SetOpaqueInside(bool opaque) const { _opaqueInside = opaque ? 1 : 0; }
     // Made for one size on screen: copied there pixel for pixel, sampled nearest on whole pixels;
     // drawn turned (the screen's shake) or scaled it is filtered as any other (RenderDevice::DrawTexture).
     bool PixelExact() const { return _pixelExact; }
@@ -49,6 +54,7 @@ private:
     std::uint64_t _serial;
     bool _opaque = false, _pixelExact = false;
     mutable bool _nearest = false;
+    mutable signed char _opaqueInside = -1;
     std::weak_ptr<void> _owner;
     const Texture* _page = nullptr;
     int _pageX = 0, _pageY = 0;

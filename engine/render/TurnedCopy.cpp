@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -10,19 +11,18 @@ namespace engine {
 namespace {
 constexpr std::uint32_t Lanes = 0x00FF00FFu; // two 8-bit channels a 16-bit lane apart
 
-// Two lanes of a and b mixed, f of 256 towards b.
-inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f)
-{
-    return ((a * (256u - f) + b * f) >> 8) & Lanes;
-}
-
+// The four pixels about a sample weighed by how near it lies to each (fx, fy of 256 towards the
+// right and lower ones). The weights sum to 256 exactly, so a covered picture stays covered; two
+// 8-bit channels a 16-bit lane apart are weighed at once.
 inline std::uint32_t Bilinear(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11,
                               std::uint32_t fx, std::uint32_t fy)
 {
-    const std::uint32_t rb = Mix(Mix(c00 & Lanes, c10 & Lanes, fx), Mix(c01 & Lanes, c11 & Lanes, fx), fy);
-    const std::uint32_t ag =
-        Mix(Mix(c00 >> 8 & Lanes, c10 >> 8 & Lanes, fx), Mix(c01 >> 8 & Lanes, c11 >> 8 & Lanes, fx), fy);
-    return rb | ag << 8;
+    const std::uint32_t w11 = fx * fy >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256u - fx - fy + w11;
+    const std::uint32_t rb =
+        ((c00 & Lanes) * w00 + (c10 & Lanes) * w10 + (c01 & Lanes) * w01 + (c11 & Lanes) * w11) >> 8 & Lanes;
+    const std::uint32_t ag = ((c00 >> 8 & Lanes) * w00 + (c10 >> 8 & Lanes) * w10 + (c01 >> 8 & Lanes) * w01 +
+                              (c11 >> 8 & Lanes) * w11) & ~Lanes;
+    return rb | ag;
 }
 
 inline std::uint32_t Tinted(std::uint32_t c, const TurnedCopyParams& p)
@@ -84,15 +84,20 @@ void TurnedCopy(const PixelBuffer& src, const PixelBuffer& dst, const TurnedCopy
     const std::uint32_t* const spx = src.pixels;
     const long spitch = src.pitch;
     const bool blend = p.blend, dstAlpha = dst.alpha;
-    auto put = [&](std::uint32_t* px, std::uint32_t c) {
-        if (tinted) c = Tinted(c, p);
-        if (blend) {
-            if ((c >> 24) == 0) return;
-            c = Over(c, *px, dstAlpha);
-        }
-        *px = dstAlpha ? c : (*px & 0xFF000000u) | (c & 0xFFFFFFu);
-    };
-    auto rows = [&](int yFrom, int yTo) {
+    // Made for each way of putting a pixel (tinted, blended, into a target with alpha), so that
+    // the loop over a row asks none of it per pixel.
+    auto rows = [&](int yFrom, int yTo, auto tintedK, auto blendK, auto dstAlphaK) {
+        constexpr bool Tint = decltype(tintedK)::value, Blend = decltype(blendK)::value,
+                       DstAlpha = decltype(dstAlphaK)::value;
+        auto put = [&](std::uint32_t* px, std::uint32_t c) {
+            if constexpr (Tint) c = Tinted(c, p);
+            if constexpr (Blend) {
+                if ((c >> 24) == 0) return;
+                c = Over(c, *px, DstAlpha);
+            }
+            if constexpr (DstAlpha) *px = c;
+            else *px = (*px & 0xFF000000u) | (c & 0xFFFFFFu);
+        };
         for (int y = yFrom; y < yTo; ++y) {
             const double ry = y + 0.5;
             const double ur = u0 + (x0 + 0.5) * dux + ry * duy, vr = v0 + (x0 + 0.5) * dvx + ry * dvy;
@@ -153,22 +158,37 @@ void TurnedCopy(const PixelBuffer& src, const PixelBuffer& dst, const TurnedCopy
             for (; x < last; ++x, fu += fdux, fv += fdvx) edge(x);
         }
     };
+    auto all = [&](auto tintedK, auto blendK, auto dstAlphaK) {
+        auto band = [&](int yFrom, int yTo) { rows(yFrom, yTo, tintedK, blendK, dstAlphaK); };
 #ifdef __EMSCRIPTEN__
-    rows(y0, y1);
+        band(y0, y1);
 #else
-    // A big copy (a turned background) in bands side by side: a frame's time is what the player sees.
-    const long area = static_cast<long>(x1 - x0) * (y1 - y0);
-    const int bands = area >= 200000 ? 4 : 1;
-    if (bands == 1) {
-        rows(y0, y1);
-    } else {
-        std::vector<std::thread> helpers;
-        auto band = [&](int i) { return y0 + (y1 - y0) * i / bands; };
-        for (int i = 1; i < bands; ++i) helpers.emplace_back(rows, band(i), band(i + 1));
-        rows(band(0), band(1));
-        for (std::thread& t : helpers) t.join();
-    }
+        // A big copy (a turned background) in bands side by side: a frame's time is what the player sees.
+        const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+        const int bands = area >= 200000 ? 4 : 1;
+        if (bands == 1) {
+            band(y0, y1);
+        } else {
+            std::vector<std::thread> helpers;
+            auto from = [&](int i) { return y0 + (y1 - y0) * i / bands; };
+            for (int i = 1; i < bands; ++i) helpers.emplace_back(band, from(i), from(i + 1));
+            band(from(0), from(1));
+            for (std::thread& t : helpers) t.join();
+        }
 #endif
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    auto withAlpha = [&](auto tintedK, auto blendK) {
+        if (dstAlpha) all(tintedK, blendK, Yes{});
+        else all(tintedK, blendK, No{});
+    };
+    auto withBlend = [&](auto tintedK) {
+        if (blend) withAlpha(tintedK, Yes{});
+        else withAlpha(tintedK, No{});
+    };
+    if (tinted) withBlend(Yes{});
+    else withBlend(No{});
 }
 
 } // namespace engine

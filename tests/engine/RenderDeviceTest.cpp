@@ -1418,3 +1418,62 @@ TEST_F(RenderDeviceTest, AFrameUnderAWholeCurtainDrawsItAloneAndTheNextShowsEver
     EXPECT_TRUE(pixels() == drawnAtOnce) << "the picture made ahead, the red one and the text all show";
     _device.EndFrame();
 }
+
+// A picture a little larger than the screen (a background with a soft rim) is copied to the screen
+// unblended where only its covered pixels land: the screen must come out as SDL's blended copy
+// leaves it, whole or cut to a region, and where its rim shows it is blended as before.
+TEST_F(RenderDeviceTest, APictureCoveringTheScreenIsCopiedAsItsBlendedCopyWouldBe)
+{
+    constexpr int W = 660, H = 380;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(s);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool rim = x == 0 || y == 0 || x == W - 1 || y == H - 1;
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                (rim ? 0x60000000u : 0xFF000000u) | ((static_cast<Uint32>(x) * 2654435761u ^ static_cast<Uint32>(y) * 40503u) & 0xFFFFFFu);
+        }
+    TexturePtr ours = _device.CreateTexture(s);
+    ASSERT_TRUE(ours);
+    ours->SetPixelExact(true);
+    SDL_Texture* sdls = SDL_CreateTextureFromSurface(_device.Renderer(), s);
+    ASSERT_TRUE(sdls);
+    SDL_SetTextureBlendMode(sdls, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+    auto screen = [&] {
+        std::vector<Uint32> p(640 * 360);
+        SDL_RenderReadPixels(_device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.data(), 640 * 4);
+        return p;
+    };
+    struct Case {
+        const char* what;
+        float x, y;
+        bool region;
+    };
+    const Case cases[] = {{"covering the screen, rim off it", -10, -10, false},
+                          {"covering the screen, cut to a region", -10, -10, true},
+                          {"its rim on the screen", 0, -10, false},
+                          {"its rim on the screen, cut to a region", -10, 0, true}};
+    const PixelRect region(100, 50, 230, 120);
+    for (const Case& c : cases) {
+        auto draw = [&](bool mine) {
+            _device.BeginFrame(Color(0.2f, 0.4f, 0.6f, 1));
+            _device.SetRegion(c.region ? &region : nullptr);
+            if (mine) {
+                EXPECT_TRUE(_device.DrawTexture(*ours, Quad(c.x, c.y, W, H))) << c.what;
+            } else {
+                SDL_Rect clip{100, 50, 230, 120}, dst{static_cast<int>(c.x), static_cast<int>(c.y), W, H};
+                SDL_RenderSetClipRect(_device.Renderer(), c.region ? &clip : nullptr);
+                SDL_RenderCopy(_device.Renderer(), sdls, nullptr, &dst);
+            }
+            _device.SetRegion(nullptr);
+            std::vector<Uint32> seen = screen();
+            _device.EndFrame();
+            return seen;
+        };
+        const std::vector<Uint32> expected = draw(false), seen = draw(true);
+        EXPECT_TRUE(seen == expected) << c.what;
+    }
+    EXPECT_EQ(ours->OpaqueInside(), 1);
+    SDL_DestroyTexture(sdls);
+}
