@@ -475,6 +475,10 @@ void CombatScene::BuildEnemy(GameObject& root)
     Label* name = MakeLabel("Enemy Name", hud, "", {0.5f, 0.5f}, EnemyNamePos, EnemyNameSize, EnemyNameFont, Palette::Ink,
                             true, TextAnchor::MiddleRight);
     name->wrap = false;
+    // The rune's caption stands where the day's title is, and on a screen of 16:9 and wider its last
+    // word reaches over the name: the name steps aside while the rune plays, as the title does.
+    if (auto* minigame = engine::FindObjectOfType<Quorvane::MinigameManager>())
+        name->gameObject()->AddComponent<AspectRatio::GiveWay>()->Wire({.WhileEnabled = {minigame->Background()}});
 
     // The intent: the next action's icon with the amount of its attack.
     Image* intent = Picture("Enemy Intent", hud, "", {0.5f, 0.5f}, EnemyIntentPos, EnemyIntentSize);

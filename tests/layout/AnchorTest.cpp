@@ -262,6 +262,44 @@ TEST_F(AnchorTest, ATitleStepsAsideWhileAPanelOverItIsUp)
     }
 }
 
+// A button that lives across scenes steps aside whole, face and words, for the panels each scene
+// adds; a panel gone with its scene leaves it alone.
+TEST_F(AnchorTest, AButtonStepsAsideWholeForEachScenesPanel)
+{
+    Screen();
+    GameObject* button = GameObject::Create("Button");
+    auto* face = button->AddComponent<Image>();
+    GameObject* wordObject = GameObject::Create("Word");
+    wordObject->transform().SetParent(button);
+    auto* word = wordObject->AddComponent<Label>();
+    GameObject* settings = GameObject::Create("Settings");
+    settings->SetActive(false);
+    auto* way = button->AddComponent<Quorvane::AspectRatio::GiveWay>();
+    way->Wire({.WhileShown = {settings}, .WithChildren = true});
+    GameObject* first = GameObject::Create("First Scene's Close-Up");
+    way->AlsoWhileShown(first);
+    Frames(1);
+    EXPECT_FALSE(face->enabled());
+    EXPECT_FALSE(word->enabled()) << "the words go with the face";
+    Destroy(first);
+    Frames(2); // gone at the end of the first
+    EXPECT_TRUE(face->enabled());
+    EXPECT_TRUE(word->enabled());
+    GameObject* second = GameObject::Create("Next Scene's Close-Up");
+    second->SetActive(false);
+    way->AlsoWhileShown(second);
+    struct Step {
+        bool settingsShown, closeUpShown, expectShown;
+    } steps[] = {{false, false, true}, {true, false, false}, {false, true, false}, {false, false, true}};
+    for (const Step& s : steps) {
+        settings->SetActive(s.settingsShown);
+        second->SetActive(s.closeUpShown);
+        Frames(1);
+        EXPECT_EQ(face->enabled(), s.expectShown);
+        EXPECT_EQ(word->enabled(), s.expectShown);
+    }
+}
+
 TEST_F(AnchorTest, ATitleStepsAsideOnlyWhileAMovingBubbleCoversIt)
 {
     Screen();
