@@ -128,7 +128,11 @@ void FirstFightGuide::LateUpdate()
         // Doing what the hint says answers it as well as a tap does.
         const bool played = hand->Cards().size() < _cardsWhenShown;
         const bool turnOver = turns->Phase() != TurnSystem::TurnPhase::Play;
-        if ((_showing == Hint::PlayCard && played) || (_showing == Hint::EndTurn && turnOver)) {
+        const engine::RectTransform* intent = _showing == Hint::Intent ? IntentRect() : nullptr;
+        const auto* intentWords = intent ? intent->gameObject()->GetComponent<EnemyIndicatorTooltip>() : nullptr;
+        const bool read = intentWords && intentWords->IsShowing();
+        if ((_showing == Hint::PlayCard && played) || (_showing == Hint::Intent && read) ||
+            (_showing == Hint::EndTurn && turnOver)) {
             Dismiss();
         } else {
             _links.Bubble->gameObject()->SetActive(!captionShowing);

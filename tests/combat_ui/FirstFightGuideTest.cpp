@@ -40,7 +40,10 @@ TEST_F(FirstFightGuideTest, HintsComeOneAfterAnotherAndEachIsStoredAsItShows)
     EXPECT_FALSE(Shown("Guide Play Line"));
     ASSERT_TRUE(WaitForHint(Guide::Hint::Intent));
     EXPECT_EQ(BubbleText(), Guide::IntentHint);
-    TapObject(Guide::BubbleName);
+    // Tapping the intent, as the hint says, answers it.
+    TapObject("Enemy Intent");
+    Frames(2);
+    EXPECT_EQ(TheGuide()->Showing(), Guide::Hint::None) << "the intent's words were read";
     ASSERT_TRUE(WaitForHint(Guide::Hint::EndTurn));
     EXPECT_EQ(BubbleText(), Guide::EndTurnHint);
 
