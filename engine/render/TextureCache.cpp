@@ -70,6 +70,7 @@ int TextureCache::PathId(const std::string& path)
     const int id = static_cast<int>(_paths.size());
     _paths.push_back(path);
     _failed.push_back(false);
+    _drawn.push_back(-1);
     _pathIds.emplace(path, id);
     return id;
 }
@@ -116,12 +117,18 @@ bool TextureCache::KeepsProportions(Vec2 natural, int w, int h)
            std::abs(static_cast<int>(std::ceil(natural.y * fit)) - h) <= 1;
 }
 
+int TextureCache::KeyId(std::uint64_t key)
+{
+    return key >> 63 ? static_cast<int>((key >> 40) & 0x7fffffu) : static_cast<int>(key >> 32);
+}
+
 const Texture* TextureCache::Find(std::uint64_t key, long frame)
 {
     auto found = _entries.find(key);
     if (found == _entries.end()) return nullptr;
     auto it = found->second;
     it->LastFrame = frame;
+    _drawn[static_cast<size_t>(KeyId(key))] = frame;
     if (it != _lru.begin()) _lru.splice(_lru.begin(), _lru, it);
     return it->Tex.get();
 }
@@ -412,6 +419,7 @@ const Texture* TextureCache::Adopt(std::uint64_t key, TexturePtr tex, bool exact
 {
     if (exact) tex->SetPixelExact(true);
     ++_rasters;
+    _drawn[static_cast<size_t>(KeyId(key))] = frame;
     _bytes += tex->Bytes();
     _lru.push_front(Entry{key, std::move(tex), frame});
     _entries.emplace(key, _lru.begin());
@@ -549,6 +557,16 @@ void TextureCache::EndFrame(long frame)
     _superseded.clear();
     Evict(frame, _budget);
     Evict(frame - IdleFrames, _idleFloor);
+    for (auto it = _lru.begin(); _bytes > _idleFloor && it != _lru.end();) {
+        if (it->LastFrame >= frame - PassedFrames || it->Key >> 63 ||
+            _drawn[static_cast<size_t>(KeyId(it->Key))] <= it->LastFrame) {
+            ++it;
+            continue;
+        }
+        _bytes -= it->Tex->Bytes();
+        _entries.erase(it->Key);
+        it = _lru.erase(it);
+    }
     for (auto it = _settling.begin(); it != _settling.end();)
         it = it->second.lastFrame < frame ? _settling.erase(it) : std::next(it);
 }
@@ -575,6 +593,7 @@ void TextureCache::Clear()
     _bytes = 0;
     // A picture that failed may have been fixed (or the device was reopened): try again.
     for (size_t i = 0; i < _failed.size(); ++i) _failed[i] = false;
+    std::fill(_drawn.begin(), _drawn.end(), -1L);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,6 +80,10 @@ public:
     void SetIdleFloorBytes(size_t bytes) { _idleFloor = bytes; }
     size_t IdleFloorBytes() const { return _idleFloor; }
     static constexpr long IdleFrames = 90;
+    // A size a picture has moved on from (one a dealt card passed through as it grew) goes sooner:
+    // once no frame has drawn it for this many frames while the picture was drawn at another size
+    // since. Other cards of the same deal still find it; the next deal makes it again.
+    static constexpr long PassedFrames = 10;
     size_t BytesUsed() const { return _bytes; }
     int Count() const { return static_cast<int>(_entries.size()); }
     long RasterCount() const { return _rasters; } // pictures rasterised so far
@@ -134,6 +138,8 @@ private:
     std::unordered_map<std::string, int> _pathIds;
     std::vector<std::string> _paths;
     std::vector<bool> _failed; // by path id: could not be read, do not retry every frame
+    std::vector<long> _drawn;  // by path id: the last frame that drew the picture at any size
+    static int KeyId(std::uint64_t key);
     std::list<Entry> _lru;     // most recently used first
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> _entries;
 };

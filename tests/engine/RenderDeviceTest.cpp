@@ -1081,6 +1081,44 @@ TEST_F(RenderDeviceTest, PicturesNotDrawnForAWhileGoWhileTheCacheIsOverItsFloor)
     }
 }
 
+// A size a picture has moved on from (a dealt card's sizes as it grew) goes sooner than one that
+// is simply not drawn: after PassedFrames frames, while the cache is over its floor.
+TEST_F(RenderDeviceTest, ASizeAPictureHasMovedOnFromGoesSoon)
+{
+    struct Case {
+        const char* what;
+        size_t floor;
+        long frames;
+        bool drawnAgainElsewhere, firstStays;
+    };
+    // Red at 128 × 128 and at 160 × 160 hold 164 KiB.
+    const Case cases[] = {
+        {"moved on, just under the wait", 100 * 1024, TextureCache::PassedFrames, true, true},
+        {"moved on, past the wait", 100 * 1024, TextureCache::PassedFrames + 1, true, false},
+        {"not drawn at all since", 100 * 1024, TextureCache::PassedFrames + 1, false, true},
+        {"moved on, under the floor", 400 * 1024, TextureCache::PassedFrames + 1, true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(_device.OpenOffscreen(640, 360));
+        SpritePtr red = Load("red.svg"), blue = Load("blue.svg");
+        TextureCache& cache = _device.Textures();
+        cache.SetIdleFloorBytes(c.floor);
+        _device.BeginFrame(kBackground);
+        ASSERT_TRUE(cache.Get(*red, 128, 128) && cache.Get(*red, 160, 160) && cache.Get(*blue, 16, 16));
+        _device.EndFrame();
+        for (long i = 0; i < c.frames; ++i) {
+            _device.BeginFrame(kBackground);
+            ASSERT_TRUE(c.drawnAgainElsewhere ? cache.Get(*red, 160, 160) : cache.Get(*blue, 16, 16));
+            _device.EndFrame();
+        }
+        const long rasters = cache.RasterCount();
+        _device.BeginFrame(kBackground);
+        ASSERT_TRUE(cache.Get(*red, 128, 128));
+        _device.EndFrame();
+        EXPECT_EQ(cache.RasterCount() == rasters, c.firstStays) << c.what;
+    }
+}
+
 TEST_F(RenderDeviceTest, MissingAndBrokenPicturesAreNamed)
 {
     Log::ResetCounts();
