@@ -103,10 +103,13 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
 
     std::mt19937 gen(std::random_device{}());
     std::uniform_int_distribution<int> pause(0, 5000); // microseconds until the kill
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(18);
+    // The kills are counted, not timed: a busy machine makes each take longer, and the time-out only
+    // bounds a run that hangs.
+    constexpr int Kills = 250;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     int kills = 0;
     std::uint64_t newestSeen = 0;
-    while (kills < 250 && std::chrono::steady_clock::now() < deadline) {
+    while (kills < Kills && std::chrono::steady_clock::now() < deadline) {
         const std::uint64_t first = progress->handed.load() + 1;
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -153,7 +156,7 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheStoreHoldsAWholeRecentRecord)
         PrefsStore::Close();
         if (HasFailure()) break;
     }
-    EXPECT_GE(kills, 200);
+    if (!HasFailure()) EXPECT_EQ(kills, Kills) << "the kills took longer than the time-out";
     EXPECT_GT(newestSeen, 0u) << "the child never got a record written";
     EXPECT_GT(progress->durable.load(), 0u) << "the child never saw a record durable";
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,21 @@ bool ProgramEnded(int pid)
 {
     int status = 0;
     return pid <= 0 || waitpid(pid, &status, WNOHANG) != 0;
+}
+
+bool KillProgramWhen(const std::vector<std::string>& args, const std::function<bool()>& when, double afterSeconds)
+{
+    const int pid = StartProgram(args);
+    bool seen = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+        seen = when();
+        if (seen || ProgramEnded(pid)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (seen && afterSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(afterSeconds));
+    KillProgram(pid);
+    return seen;
 }
 
 std::string WriteTempFile(const std::string& name, const std::string& content)

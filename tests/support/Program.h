@@ -1,5 +1,6 @@
 // Runs the real quorvane executable and captures what it prints.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ int StartProgram(const std::vector<std::string>& args);
 void KillProgram(int pid);
 // Whether the program started so has ended by itself (it is then reaped).
 bool ProgramEnded(int pid);
+// Starts the program and kills it once `when` holds (looked at every few milliseconds) and then
+// `afterSeconds` more have passed; false if it never held. A program told to hold at a game moment
+// (--hold-when) stands still there with the store on the disk, so the kill lands on that moment
+// however slow the machine is; the time-out only bounds a run that hangs or has ended by itself.
+bool KillProgramWhen(const std::vector<std::string>& args, const std::function<bool()>& when, double afterSeconds = 0);
 std::string WriteTempFile(const std::string& name, const std::string& content);
 std::string FreshDataDir();
 

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,23 +23,9 @@ namespace {
 
 using Check = std::function<bool(const std::string& dir)>;
 
-// Starts the program and kills it once `when` holds for its data folder; false if it never did.
-// Where the program is told to hold at the moment (--hold-when), it stands still there with the
-// store on the disk, so the kill lands on that moment however slow the machine is; the time-out only
-// bounds a run that hangs.
 bool KillWhen(const std::vector<std::string>& args, const std::string& dir, const Check& when, double afterSeconds = 0)
 {
-    const int pid = StartProgram(args);
-    bool seen = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!seen && std::chrono::steady_clock::now() < giveUp) {
-        seen = when(dir);
-        if (seen || ProgramEnded(pid)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (seen && afterSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(afterSeconds));
-    KillProgram(pid);
-    return seen;
+    return KillProgramWhen(args, [&] { return when(dir); }, afterSeconds);
 }
 
 ProgramResult Launch(const std::string& dir, const std::string& script, double seconds, const std::string& size = "1920x1080")

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +15,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -238,16 +236,12 @@ TEST_P(FightResume, AFightKilledMidTurnGoesOnAtThatTurnsStart)
     }
     ASSERT_EQ(played, static_cast<int>(c.thenPlay.size())) << "the cards to play are in the hand: " << state["combat"]["hand"];
     const std::string dir = play.StartCopy();
-    const int pid = StartProgram(play.Args(dir, play.Script(), "100000"));
-    bool stored = false;
-    for (int i = 0; i < 3000 && !stored; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool stored = KillProgramWhen(play.Args(dir, play.Script(), "100000"), [&] {
         const auto run = StoredRecord(dir, "Progression");
         const auto fight = StoredRecord(dir, "Fight");
-        stored = run.is_object() && fight.is_object() && fight["Turn"] == c.turn &&
-                 run["TotalCardsUsed"].get<int>() >= cardsBefore + played;
-    }
-    KillProgram(pid);
+        return run.is_object() && fight.is_object() && fight["Turn"] == c.turn &&
+               run["TotalCardsUsed"].get<int>() >= cardsBefore + played;
+    });
     ASSERT_TRUE(stored) << "the store never showed the cards played in turn " << c.turn;
 
     const ProgramResult resumed = RunProgram({"--headless", "--size", "1920x1080", "--data-dir", dir, "--input",
