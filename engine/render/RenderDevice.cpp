@@ -850,10 +850,6 @@ bool RenderDevice::DrawTexture(const Texture& texture, const DrawQuad& quad)
     // copy scales it filtered, in bands.
     const bool bigScaled = quad.RotationDeg == 0.f && !p.copy && p.dest.W * p.dest.H >= BigScaledPixels &&
                            (p.dest.W != static_cast<float>(texture.Width()) || p.dest.H != static_cast<float>(texture.Height()));
-    if (blend == BlendMode::None && upright && !page && CopyInPlace(texture, quad, p)) {
-        ++_drawCalls;
-        return true;
-    }
     if ((quad.RotationDeg != 0.f || bigScaled) && !page && TurnInPlace(texture, quad, p, blend)) {
         ++_drawCalls;
         return true;
@@ -910,35 +906,6 @@ bool RenderDevice::OpaqueInside(const Texture& texture)
         texture.SetOpaqueInside(opaque);
     }
     return texture.OpaqueInside() == 1;
-}
-
-bool RenderDevice::CopyInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p)
-{
-    // Copied untinted and unblended pixel for pixel, a picture's rows go to the screen as they
-    // are: SDL's software renderer converts each pixel between the two formats (a background costs
-    // it some 5 ms a frame at 1080p).
-    if (!p.copy || p.flip != SDL_FLIP_NONE || quad.HasClip || quad.Tint.r < 1.f || quad.Tint.g < 1.f ||
-        quad.Tint.b < 1.f || quad.Tint.a < 1.f)
-        return false;
-    PixelBuffer screen, src;
-    PixelRect clip;
-    if (!ScreenPixels(screen, clip, quad)) return false;
-    const int dx = static_cast<int>(p.dest.X), dy = static_cast<int>(p.dest.Y);
-    const int x0 = std::max(static_cast<int>(clip.X), dx), x1 = std::min(static_cast<int>(clip.Right()), dx + texture.Width());
-    const int y0 = std::max(static_cast<int>(clip.Y), dy), y1 = std::min(static_cast<int>(clip.Bottom()), dy + texture.Height());
-    if (x0 >= x1 || y0 >= y1) return true;
-    if (!LockPicture(texture, src)) return false;
-    for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* from = src.pixels + static_cast<long>(y - dy) * src.pitch + (x0 - dx);
-        std::uint32_t* to = screen.pixels + static_cast<long>(y) * screen.pitch + x0;
-        if (screen.alpha) {
-            std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4u);
-        } else {
-            for (int i = 0; i < x1 - x0; ++i) to[i] = (to[i] & 0xFF000000u) | (from[i] & 0xFFFFFFu);
-        }
-    }
-    SDL_UnlockTexture(texture.Handle());
-    return true;
 }
 
 bool RenderDevice::ScreenPixels(PixelBuffer& screen, PixelRect& clip, const DrawQuad& quad)

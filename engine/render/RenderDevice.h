@@ -267,8 +267,6 @@ private:
     // A software picture's own pixels, locked (SDL_UnlockTexture when done); false where they
     // cannot be read so.
     bool LockPicture(const Texture& texture, PixelBuffer& pixels);
-    // An upright picture copied pixel for pixel, unblended, straight into the screen's pixels.
-    bool CopyInPlace(const Texture& texture, const DrawQuad& quad, const Placed& p);
     // The screen's pixels and what a draw there may touch (the region, the quad's clip); false
     // where the screen is not plain memory or a picture is being drawn into.
     bool ScreenPixels(PixelBuffer& screen, PixelRect& clip, const DrawQuad& quad);
