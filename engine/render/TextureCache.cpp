@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #ifndef __EMSCRIPTEN__
 #include <atomic>
@@ -222,6 +223,19 @@ SDL_Surface* RasterSvg(const std::string& data, int w, int h, std::string& error
     if (!surface) error = SDL_GetError();
     return surface;
 }
+
+// Rows y0 to y1 of the picture made at w × h pixels, exactly that size; nullptr when they cannot
+// be made so (the picture is then made whole). Thread-safe, as RasterSvg.
+SDL_Surface* RasterBand(const std::string& svg, int w, int h, int y0, int y1)
+{
+    std::string band, error;
+    SDL_Surface* s = SvgBand(svg, w, h, y0, y1, band) ? RasterSvg(band, w, y1 - y0, error) : nullptr;
+    if (s && (s->w != w || s->h != y1 - y0)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    return s;
+}
 } // namespace
 
 namespace {
@@ -247,25 +261,20 @@ const Texture* TextureCache::RasterBanded(std::uint64_t key, const std::string& 
     bool opaque = true;
     for (int first = 0; first < bands; first += BandsAtOnce) {
         const int count = std::min(BandsAtOnce, bands - first);
-        std::string text[BandsAtOnce], error[BandsAtOnce];
         SDL_Surface* made[BandsAtOnce] = {};
         auto y0 = [&](int i) { return (first + i) * rows; };
-        auto y1 = [&](int i) { return std::min(h, (first + i + 1) * rows); };
-        bool ok = true;
-        for (int i = 0; i < count && ok; ++i) ok = SvgBand(data, w, h, y0(i), y1(i), text[i]);
-        auto work = [&](int i) { made[i] = RasterSvg(text[i], w, y1(i) - y0(i), error[i]); };
-        if (ok) {
+        auto work = [&](int i) { made[i] = RasterBand(data, w, h, y0(i), std::min(h, y0(i) + rows)); };
 #ifdef __EMSCRIPTEN__
-            for (int i = 0; i < count; ++i) work(i);
+        for (int i = 0; i < count; ++i) work(i);
 #else
-            std::vector<std::thread> helpers;
-            for (int i = 1; i < count; ++i) helpers.emplace_back(work, i);
-            work(0);
-            for (std::thread& t : helpers) t.join();
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < count; ++i) helpers.emplace_back(work, i);
+        work(0);
+        for (std::thread& t : helpers) t.join();
 #endif
-        }
+        bool ok = true;
         for (int i = 0; i < count; ++i) {
-            ok = ok && made[i] && made[i]->w == w && made[i]->h == y1(i) - y0(i);
+            ok = ok && made[i];
             if (ok && !tex) ok = (tex = _device.CreateTexture(w, h)) != nullptr;
             if (ok) ok = _device.UpdateTexture(*tex, y0(i), made[i]);
             if (ok) opaque = opaque && IsOpaque(made[i]);
@@ -325,13 +334,12 @@ void TextureCache::RasterAhead(const std::string& path, Vec2 natural, float draw
         std::atomic<bool> ok{true};
         auto worker = [&] {
             for (size_t i; (i = next++) < a->bands.size();) {
-                const int y0 = static_cast<int>(i) * a->rows, y1 = std::min(a->h, y0 + a->rows);
-                std::string band, error;
-                SDL_Surface* s = a->whole                                 ? RasterSvg(data, a->w, a->h, error)
-                                 : SvgBand(data, a->w, a->h, y0, y1, band) ? RasterSvg(band, a->w, y1 - y0, error)
-                                                                           : nullptr;
+                const int y0 = static_cast<int>(i) * a->rows;
+                std::string error;
+                SDL_Surface* s = a->whole ? RasterSvg(data, a->w, a->h, error)
+                                          : RasterBand(data, a->w, a->h, y0, std::min(a->h, y0 + a->rows));
                 a->bands[i] = s;
-                if (!s || s->w != a->w || s->h != y1 - y0) ok = false;
+                if (!s || (a->whole && (s->w != a->w || s->h != a->h))) ok = false; // a band is its size
             }
         };
         std::vector<std::thread> helpers;
@@ -533,19 +541,19 @@ void TextureCache::Prepare(const std::vector<Request>& requests, bool dropOthers
 
 void TextureCache::Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found)
 {
-    _bytes -= found->second->Tex->Bytes();
-    _lru.erase(found->second);
-    _entries.erase(found);
+    Erase(found->second);
+}
+
+std::list<TextureCache::Entry>::iterator TextureCache::Erase(std::list<Entry>::iterator it)
+{
+    _bytes -= it->Tex->Bytes();
+    _entries.erase(it->Key);
+    return _lru.erase(it);
 }
 
 void TextureCache::Evict(long keepFrame, size_t limit)
 {
-    while (_bytes > limit && !_lru.empty() && _lru.back().LastFrame < keepFrame) {
-        Entry& e = _lru.back();
-        _bytes -= e.Tex->Bytes();
-        _entries.erase(e.Key);
-        _lru.pop_back();
-    }
+    while (_bytes > limit && !_lru.empty() && _lru.back().LastFrame < keepFrame) Erase(std::prev(_lru.end()));
 }
 
 void TextureCache::EndFrame(long frame)
@@ -557,31 +565,18 @@ void TextureCache::EndFrame(long frame)
     _superseded.clear();
     Evict(frame, _budget);
     Evict(frame - IdleFrames, _idleFloor);
-    for (auto it = _lru.begin(); _bytes > _idleFloor && it != _lru.end();) {
-        if (it->LastFrame >= frame - PassedFrames || it->Key >> 63 ||
-            _drawn[static_cast<size_t>(KeyId(it->Key))] <= it->LastFrame) {
-            ++it;
-            continue;
-        }
-        _bytes -= it->Tex->Bytes();
-        _entries.erase(it->Key);
-        it = _lru.erase(it);
-    }
+    for (auto it = _lru.begin(); _bytes > _idleFloor && it != _lru.end();)
+        it = it->LastFrame >= frame - PassedFrames || it->Key >> 63 ||
+                     _drawn[static_cast<size_t>(KeyId(it->Key))] <= it->LastFrame
+                 ? std::next(it)
+                 : Erase(it);
     for (auto it = _settling.begin(); it != _settling.end();)
         it = it->second.lastFrame < frame ? _settling.erase(it) : std::next(it);
 }
 
 void TextureCache::DropUnusedSince(long frame)
 {
-    for (auto it = _lru.begin(); it != _lru.end();) {
-        if (it->LastFrame >= frame) {
-            ++it;
-            continue;
-        }
-        _bytes -= it->Tex->Bytes();
-        _entries.erase(it->Key);
-        it = _lru.erase(it);
-    }
+    for (auto it = _lru.begin(); it != _lru.end();) it = it->LastFrame >= frame ? std::next(it) : Erase(it);
 }
 
 void TextureCache::Clear()

@@ -106,6 +106,8 @@ private:
     void Evict(long keepFrame, size_t limit);
     std::uint64_t BucketKey(int id, Vec2 naturalSize, float drawW, float drawH) const;
     void Drop(std::unordered_map<std::uint64_t, std::list<Entry>::iterator>::iterator found);
+    // Frees one texture; the next entry of the list.
+    std::list<Entry>::iterator Erase(std::list<Entry>::iterator it);
     const Texture* Find(std::uint64_t key, long frame);
     // `inBands`: a big picture is made in bands side by side (RasterBanded), as a frame's missing
     // pictures are (Prepare).
