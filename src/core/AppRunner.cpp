@@ -442,7 +442,7 @@ private:
             }
             const nlohmann::json::json_pointer ptr(c.pointer);
             const nlohmann::json value = at->second.contains(ptr) ? at->second.at(ptr) : nlohmann::json();
-            if ((value == nlohmann::json::parse(c.value)) != c.equal) return false;
+            if ((value == c.value) != c.equal) return false;
         }
         return true;
     }

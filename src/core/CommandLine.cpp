@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 namespace Quorvane::Core {
 
 namespace {
@@ -80,9 +78,10 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             HoldCondition c;
             c.equal = !(eq != std::string::npos && eq > 0 && v[eq - 1] == '!');
             c.pointer = eq == std::string::npos ? v : v.substr(0, c.equal ? eq : eq - 1);
-            c.value = eq == std::string::npos ? std::string() : v.substr(eq + 1);
-            if (c.pointer.empty() || c.pointer[0] != '/' || !nlohmann::json::accept(c.value))
+            const std::string json = eq == std::string::npos ? std::string() : v.substr(eq + 1);
+            if (c.pointer.empty() || c.pointer[0] != '/' || !nlohmann::json::accept(json))
                 throw UsageError("--hold-when: expected /POINTER=JSON or /POINTER!=JSON, got \"" + v + "\"");
+            c.value = nlohmann::json::parse(json);
             try {
                 (void)nlohmann::json::json_pointer(c.pointer);
             } catch (const nlohmann::json::exception&) {

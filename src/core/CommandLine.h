@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace Quorvane::Core {
 
 // One fact of the --dump-state object: the value at a JSON pointer (null when it is not there)
 // equal, or not equal, to a JSON value.
 struct HoldCondition {
     std::string pointer;
-    std::string value; // JSON text
+    nlohmann::json value;
     bool equal = true;
 };
 
